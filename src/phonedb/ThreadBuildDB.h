@@ -1,0 +1,74 @@
+#pragma once
+
+#include "iTunesDB.h"
+#include "trackstore/TrackStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+// Everything the database build needs, copied from the track store on the user-interface
+// thread so that the worker never reads a table the window may change.
+struct BuildDbJob {
+    TrackTable tracks{TrackTable({})};
+    QStringList playlistNames;
+    TrackStore::Slots playlistRows;
+    QChar phoneDrive;
+    QString uploadPath;
+
+    // The log texts, as the current language gives them.
+    struct Texts {
+        QString creatingDirectories = QStringLiteral("Creating directories for iTunesDB");
+        QString building = QStringLiteral("Building iTunesDB");
+        QString saving = QStringLiteral("Saving iTunesDB");
+        QString updated = QStringLiteral("Mobile updated!");
+    } texts;
+
+    static BuildDbJob FromStore(const TrackStore &store, QChar phoneDrive, const QString &uploadPath);
+};
+
+// The phone's database file: PhoneDrive + ":\iTunes\iTunes_Control\iTunes\iTunesDB".
+QString DatabasePath(QChar phoneDrive);
+
+// What the build reports while it works.
+struct BuildDbSink {
+    std::function<void(const QString &)> log;
+    std::function<void()> progressToMaximum;
+};
+
+// The work of the build: abort check, removing the converter's work files, creating the
+// database folders when missing, building, and writing the file atomically, with its log
+// lines. Returns false with `error` set when the build or the write failed; nothing is written
+// then. Returns true without doing anything when `abortRequested` is set. Any thread.
+bool ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortRequested, const BuildDbSink &sink,
+                          QString *error);
+
+// The database build worker: runs ThreadBuildDBExecute on its own thread. Its signals reach
+// receivers on the user-interface thread queued, in the order they were sent.
+class ThreadBuildDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ThreadBuildDB(const std::atomic<bool> &abortRequested, QObject *parent = nullptr);
+    ~ThreadBuildDB() override;
+
+    // Starts a build; refused (false) while one runs.
+    bool start(BuildDbJob job);
+    bool isRunning() const;
+    // Blocks until the running build has ended (used at exit).
+    void wait();
+
+signals:
+    void logLine(const QString &line);
+    void progressToMaximum();
+    // The build ended; `ok` is false when it failed, `error` says why.
+    void finished(bool ok, const QString &error);
+
+private:
+    const std::atomic<bool> &abortRequested_;
+    QPointer<QThread> thread_;
+};

@@ -1,0 +1,119 @@
+#include "DriveTable.h"
+
+#include "FilePaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QChar Normalised(QChar letter)
+{
+    return letter.toUpper();
+}
+
+QString WithoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+DriveTable &DriveTable::Instance()
+{
+    static DriveTable table;
+    return table;
+}
+
+void DriveTable::setDrive(QChar letter, const QString &hostFolder, DriveType type, const QString &label)
+{
+    QWriteLocker locker(&lock_);
+    const QChar key = Normalised(letter);
+    drives_.insert(key, Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder)), type, label});
+}
+
+void DriveTable::removeDrive(QChar letter)
+{
+    QWriteLocker locker(&lock_);
+    drives_.remove(Normalised(letter));
+}
+
+void DriveTable::clear()
+{
+    QWriteLocker locker(&lock_);
+    drives_.clear();
+}
+
+QList<DriveTable::Drive> DriveTable::drives() const
+{
+    QReadLocker locker(&lock_);
+    return drives_.values();
+}
+
+QString DriveTable::root(QChar letter) const
+{
+    QReadLocker locker(&lock_);
+    return rootLocked(letter);
+}
+
+QString DriveTable::rootLocked(QChar letter) const
+{
+    const QChar key = Normalised(letter);
+    const auto it = drives_.constFind(key);
+    if (it != drives_.constEnd())
+        return it->root;
+#ifndef Q_OS_WIN
+    if (key == u'C') {
+        // The program's work folder stands for C: (the converter's temporary files live there).
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(cache);
+        return cache;
+    }
+#endif
+    return {};
+}
+
+QString DriveTable::hostPath(const QString &programPath) const
+{
+    if (!FilePaths::IsDrivePath(programPath))
+        return programPath;
+#ifdef Q_OS_WIN
+    return programPath;
+#else
+    QReadLocker locker(&lock_);
+    const QString root = rootLocked(programPath.at(0));
+    if (root.isEmpty())
+        return {};
+    QString rest = programPath.mid(2);
+    rest.replace(u'\\', u'/');
+    if (rest.isEmpty())
+        return root;
+    if (!rest.startsWith(u'/'))
+        rest.prepend(u'/');
+    return root == QLatin1String("/") ? rest : root + rest;
+#endif
+}
+
+QString DriveTable::programPath(QChar letter, const QString &hostPath) const
+{
+    const QString root = this->root(letter);
+    if (root.isEmpty())
+        return {};
+    const QString path = QDir::fromNativeSeparators(hostPath);
+    QString rest;
+    if (path == root)
+        rest = QString();
+    else if (path.startsWith(root + u'/') || root == QLatin1String("/"))
+        rest = path.mid(root == QLatin1String("/") ? 1 : root.size() + 1);
+    else
+        return {};
+    rest.replace(u'/', u'\\');
+    return QString(Normalised(letter)) + QLatin1String(":\\") + rest;
+}
+
+QString HostPath(const QString &programPath)
+{
+    return DriveTable::Instance().hostPath(programPath);
+}

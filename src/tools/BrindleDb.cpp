@@ -1,0 +1,40 @@
+// brindle-db: the phone database from the command line, for scripting and checking.
+
+#include "DbBuildCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "usage: brindle-db build --drive LETTER --upload-path PATH --tracks TRACKS.tsv\n"
+    "                        [--playlist NAME=ROW,ROW,...]... -o FILE\n"
+    "\n"
+    "  TRACKS.tsv  UTF-8, tab-separated; a header line naming the columns Artist, Title, Album,\n"
+    "              Time, Size, FileName and BitRate (any order); then one line per track.\n"
+    "  --playlist  a playlist and its tracks by row number, counting from 0; give it once per\n"
+    "              playlist, the first one standing for the whole library. Without it the only\n"
+    "              playlist is \"All Music\" with every row in order.\n";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    if (command == QLatin1String("build"))
+        return RunDbBuild(arguments, out, err);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        out << QString::fromUtf8(kUsage);
+        return 0;
+    }
+    err << QString::fromUtf8(kUsage);
+    return 1;
+}

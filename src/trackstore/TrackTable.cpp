@@ -1,0 +1,257 @@
+#include "TrackTable.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void UndeclaredColumn(QStringView name)
+{
+    const QByteArray text = "TrackTable: undeclared column " + name.toUtf8();
+    Q_ASSERT_X(false, "TrackTable", text.constData());
+    throw std::logic_error(text.toStdString());
+}
+
+} // namespace
+
+TrackTable::TrackTable(const QStringList &trackColumns, const QStringList &listColumns)
+{
+    for (const QString &name : trackColumns)
+        columns_.push_back({name, {}, true});
+    for (const QString &name : listColumns)
+        columns_.push_back({name, {}, false});
+    countColumn_ = indexOf(TrackColumn::FileName);
+    if (countColumn_ < 0 && !trackColumns.isEmpty())
+        countColumn_ = 0;
+}
+
+QStringList TrackTable::columnNames() const
+{
+    QStringList names;
+    for (const Column &c : columns_)
+        names << c.name;
+    return names;
+}
+
+int TrackTable::indexOf(QStringView name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (name.compare(columns_[i].name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool TrackTable::hasColumn(QStringView name) const
+{
+    return indexOf(name) >= 0;
+}
+
+TrackTable::Column &TrackTable::columnRef(QStringView name)
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        UndeclaredColumn(name);
+    return columns_[size_t(i)];
+}
+
+const TrackTable::Column &TrackTable::columnRef(QStringView name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        UndeclaredColumn(name);
+    return columns_[size_t(i)];
+}
+
+const QStringList &TrackTable::column(QStringView name) const
+{
+    return columnRef(name).values;
+}
+
+int TrackTable::rowCount() const
+{
+    return countColumn_ < 0 ? 0 : int(columns_[size_t(countColumn_)].values.size());
+}
+
+QString TrackTable::value(QStringView name, int row) const
+{
+    return columnRef(name).values.at(row);
+}
+
+void TrackTable::setValue(QStringView name, int row, const QString &value)
+{
+    columnRef(name).values[row] = value;
+}
+
+TrackTable::RowId TrackTable::appendRow(const QStringList &values)
+{
+    syncIds();
+    qsizetype next = 0;
+    for (Column &c : columns_) {
+        if (!c.isTrackColumn)
+            continue;
+        c.values.append(next < values.size() ? values.at(next) : QString());
+        ++next;
+    }
+    const RowId id = nextId_++;
+    ids_.push_back(id);
+    return id;
+}
+
+TrackTable::RowId TrackTable::appendRow(const std::vector<std::pair<QString, QString>> &namedValues)
+{
+    QStringList values;
+    for (const Column &c : columns_) {
+        if (c.isTrackColumn)
+            values << QString();
+    }
+    for (const auto &[name, value] : namedValues) {
+        const int i = indexOf(name);
+        if (i < 0 || !columns_[size_t(i)].isTrackColumn)
+            UndeclaredColumn(name);
+        int trackIndex = 0;
+        for (int k = 0; k < i; ++k)
+            trackIndex += columns_[size_t(k)].isTrackColumn ? 1 : 0;
+        values[trackIndex] = value;
+    }
+    return appendRow(values);
+}
+
+void TrackTable::removeRow(int row)
+{
+    syncIds();
+    for (Column &c : columns_) {
+        if (c.isTrackColumn && row < c.values.size())
+            c.values.removeAt(row);
+    }
+    ids_.erase(ids_.begin() + row);
+}
+
+void TrackTable::moveRow(int from, int to)
+{
+    syncIds();
+    if (from == to)
+        return;
+    for (Column &c : columns_) {
+        if (c.isTrackColumn)
+            c.values.move(from, to);
+    }
+    const RowId id = ids_[size_t(from)];
+    ids_.erase(ids_.begin() + from);
+    ids_.insert(ids_.begin() + to, id);
+}
+
+void TrackTable::clearRows()
+{
+    for (Column &c : columns_) {
+        if (c.isTrackColumn)
+            c.values.clear();
+    }
+    ids_.clear();
+}
+
+TrackTable::RowId TrackTable::rowId(int row) const
+{
+    const_cast<TrackTable *>(this)->syncIds();
+    return ids_.at(size_t(row));
+}
+
+int TrackTable::rowOfId(RowId id) const
+{
+    const_cast<TrackTable *>(this)->syncIds();
+    const auto it = std::find(ids_.begin(), ids_.end(), id);
+    return it == ids_.end() ? -1 : int(it - ids_.begin());
+}
+
+void TrackTable::setColumn(QStringView name, const QStringList &values)
+{
+    columnRef(name).values = values;
+}
+
+void TrackTable::appendToColumn(QStringView name, const QString &value)
+{
+    columnRef(name).values.append(value);
+}
+
+void TrackTable::clearColumn(QStringView name)
+{
+    columnRef(name).values.clear();
+}
+
+QString TrackTable::columnText(QStringView name) const
+{
+    const QStringList &values = column(name);
+    QString text;
+    for (const QString &v : values) {
+        text += v;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+void TrackTable::setColumnText(QStringView name, const QString &text)
+{
+    // A line ends at CR, LF or CR LF; a final line break adds no empty row.
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || ch == u'\n') {
+            lines << text.mid(start, i - start);
+            if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    setColumn(name, lines);
+}
+
+QString TrackTable::field(int row, int field) const
+{
+    switch (field) {
+    case FieldArtist: return value(TrackColumn::Artist, row);
+    case FieldTitle: return value(TrackColumn::Title, row);
+    case FieldAlbum: return value(TrackColumn::Album, row);
+    case FieldGenre: return QStringLiteral("Other");
+    case FieldTime: return value(TrackColumn::Time, row);
+    case FieldSize: return value(TrackColumn::Size, row);
+    case FieldFileName: return value(TrackColumn::FileName, row);
+    case FieldBitRate: return value(TrackColumn::BitRate, row);
+    case FieldSampleRate: return QStringLiteral("44100");
+    default:
+        Q_ASSERT_X(false, "TrackTable::field", "unknown field index");
+        throw std::logic_error("TrackTable::field: unknown field index");
+    }
+}
+
+void TrackTable::syncIds()
+{
+    // Columns replaced whole (a media library load) may change the row count; rows without an
+    // identity get new ones, identities of rows that are gone are dropped.
+    const size_t rows = size_t(rowCount());
+    while (ids_.size() < rows)
+        ids_.push_back(nextId_++);
+    if (ids_.size() > rows)
+        ids_.resize(rows);
+}
+
+int TimeToSeconds(const QString &time, bool *ok)
+{
+    const qsizetype colon = time.indexOf(u':');
+    bool minutesOk = false;
+    bool secondsOk = false;
+    int minutes = 0;
+    int seconds = 0;
+    if (colon >= 0) {
+        minutes = time.left(colon).toInt(&minutesOk);
+        seconds = time.mid(colon + 1, 2).toInt(&secondsOk);
+    }
+    if (ok)
+        *ok = minutesOk && secondsOk;
+    return minutesOk && secondsOk ? minutes * 60 + seconds : 0;
+}
