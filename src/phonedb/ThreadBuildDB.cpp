@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
+#include "shell/MessageTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,8 @@ BuildDbJob BuildDbJob::FromStore(const TrackStore &store, QChar phoneDrive, cons
     job.playlistRows = store.AllPlaylistRows();
     job.phoneDrive = phoneDrive;
     job.uploadPath = uploadPath;
+    job.texts = {Msg(u"Creating directories for iTunesDB"), Msg(u"Building iTunesDB"), Msg(u"Saving iTunesDB"),
+                 Msg(u"Mobile updated!")};
     return job;
 }
 

@@ -19,12 +19,12 @@ struct BuildDbJob {
     QChar phoneDrive;
     QString uploadPath;
 
-    // The log texts, as the current language gives them.
+    // The log texts, as the current language gives them when the job is made.
     struct Texts {
-        QString creatingDirectories = QStringLiteral("Creating directories for iTunesDB");
-        QString building = QStringLiteral("Building iTunesDB");
-        QString saving = QStringLiteral("Saving iTunesDB");
-        QString updated = QStringLiteral("Mobile updated!");
+        QString creatingDirectories;
+        QString building;
+        QString saving;
+        QString updated;
     } texts;
 
     static BuildDbJob FromStore(const TrackStore &store, QChar phoneDrive, const QString &uploadPath);

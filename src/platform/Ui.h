@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a command needs from the person in front of the screen. The main window implements it
+// with real dialogs and its log panel; tests implement it with a scripted fake. Called on the
+// user-interface thread only.
+class Ui
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+    // The progress bars of the log panel.
+    enum class Bar { Copying, Encoding, Overall };
+
+    virtual ~Ui() = default;
+
+    // A question with Yes and No buttons (and Cancel when withCancel).
+    virtual Answer ask(const QString &text, bool withCancel = false) = 0;
+    // A message with an OK button.
+    virtual void warn(const QString &text) = 0;
+    // A one-line input dialog; nothing when the user cancels.
+    virtual std::optional<QString> askText(const QString &caption, const QString &prompt,
+                                           const QString &initialText) = 0;
+    // File and folder choosers; empty when the user cancels. `filter` is a Qt name filter.
+    virtual QStringList pickFiles(const QString &caption, const QString &filter) = 0;
+    virtual QString pickFolder(const QString &caption) = 0;
+    virtual QString pickSaveFile(const QString &caption, const QString &filter) = 0;
+
+    // Appends a line to the log (the log adds the time of day in front).
+    virtual void addLogLine(const QString &message) = 0;
+    virtual void setProgress(Bar bar, int value, int maximum) = 0;
+    // Redisplays the track list and the deleted list.
+    virtual void refreshViews() = 0;
+};

@@ -1,0 +1,62 @@
+#include "FakeUi.h"
+
+namespace {
+
+template <typename T> T Take(std::deque<T> &queue, T whenEmpty)
+{
+    if (queue.empty())
+        return whenEmpty;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+} // namespace
+
+Ui::Answer FakeUi::ask(const QString &text, bool withCancel)
+{
+    Q_UNUSED(withCancel);
+    questions << text;
+    return Take(answers, Answer::No);
+}
+
+void FakeUi::warn(const QString &text)
+{
+    warnings << text;
+}
+
+std::optional<QString> FakeUi::askText(const QString &caption, const QString &prompt, const QString &initialText)
+{
+    textPrompts << caption + u'|' + prompt + u'|' + initialText;
+    return Take(texts, std::optional<QString>());
+}
+
+QStringList FakeUi::pickFiles(const QString &, const QString &)
+{
+    return Take(files, QStringList());
+}
+
+QString FakeUi::pickFolder(const QString &)
+{
+    return Take(folders, QString());
+}
+
+QString FakeUi::pickSaveFile(const QString &, const QString &)
+{
+    return Take(saveFiles, QString());
+}
+
+void FakeUi::addLogLine(const QString &message)
+{
+    log << message;
+}
+
+void FakeUi::setProgress(Bar bar, int value, int maximum)
+{
+    progress.append({bar, value, maximum});
+}
+
+void FakeUi::refreshViews()
+{
+    ++refreshCount;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// A scripted stand-in for the person at the screen: answers come from queues filled by the
+// test (an empty queue answers No, cancels the text dialog and picks nothing), and everything
+// shown is recorded.
+class FakeUi : public Ui
+{
+public:
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> texts;
+    std::deque<QStringList> files;
+    std::deque<QString> folders;
+    std::deque<QString> saveFiles;
+
+    QStringList questions;
+    QStringList warnings;
+    QStringList textPrompts; // "caption|prompt|initial text"
+    QStringList log;
+    int refreshCount = 0;
+    struct Progress {
+        Bar bar;
+        int value;
+        int maximum;
+    };
+    QList<Progress> progress;
+
+    Answer ask(const QString &text, bool withCancel = false) override;
+    void warn(const QString &text) override;
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
+    QStringList pickFiles(const QString &caption, const QString &filter) override;
+    QString pickFolder(const QString &caption) override;
+    QString pickSaveFile(const QString &caption, const QString &filter) override;
+    void addLogLine(const QString &message) override;
+    void setProgress(Bar bar, int value, int maximum) override;
+    void refreshViews() override;
+};
