@@ -1,0 +1,163 @@
+// The database build worker writing to a folder that stands for the phone's card.
+
+#include "common/DatabaseFixture.h"
+#include "common/TestRegistry.h"
+
+#include "phonedb/ThreadBuildDB.h"
+#include "platform/DriveTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void AddTrack(TrackStore &store, const QString &time)
+{
+    store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, "Группа"},
+                                                {TrackColumn::Title, "Song"},
+                                                {TrackColumn::Album, "LP"},
+                                                {TrackColumn::Time, time},
+                                                {TrackColumn::Size, "1000"},
+                                                {TrackColumn::FileName, "/home/ann/a.mp3"},
+                                                {TrackColumn::BitRate, "128"},
+                                                {TrackColumn::UID, "0"}});
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ThreadBuildDBTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir card_;
+    QTemporaryDir work_;
+    std::atomic<bool> abort_{false};
+    TrackStore store_;
+
+    QString databaseFile() const { return card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB"); }
+
+    // Runs one build on the worker thread and returns its log lines; `ok` gets its outcome.
+    QStringList runBuild(bool *ok, QString *error = nullptr)
+    {
+        ThreadBuildDB worker(abort_);
+        QStringList log;
+        connect(&worker, &ThreadBuildDB::logLine, this, [&log](const QString &line) { log << line; });
+        QSignalSpy finished(&worker, &ThreadBuildDB::finished);
+        QSignalSpy full(&worker, &ThreadBuildDB::progressToMaximum);
+        if (!worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")))
+            return {"not started"};
+        if (!finished.wait(10000))
+            return {"did not finish"};
+        *ok = finished.first().at(0).toBool();
+        if (error)
+            *error = finished.first().at(1).toString();
+        if (*ok && !abort_)
+            log.prepend(full.count() == 1 ? "bars full" : "bars not full");
+        return log;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(card_.isValid() && work_.isValid());
+        DriveTable::Instance().setDrive(u'E', card_.path());
+        DriveTable::Instance().setDrive(u'C', work_.path(), DriveType::Fixed);
+        abort_ = false;
+        store_ = TrackStore();
+        store_.PlaylistNames() = {"All music"};
+        AddTrack(store_, "3:05");
+        store_.PlaylistRows(0) = {"0"};
+        QDir(card_.path()).removeRecursively();
+        QDir().mkpath(card_.path());
+    }
+
+    void cleanup() { DriveTable::Instance().clear(); }
+
+    void writesTheDatabaseAndLogsInOrder()
+    {
+        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"}) {
+            QFile file(work_.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        bool ok = false;
+        QCOMPARE(runBuild(&ok), QStringList({"bars full", "Creating directories for iTunesDB", "Building iTunesDB",
+                                             "Saving iTunesDB", "Mobile updated!"}));
+        QVERIFY(ok);
+        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"})
+            QVERIFY2(!QFile::exists(work_.filePath(name)), name);
+
+        iTunesDB::BuildInput input;
+        input.tracks = &store_.TrackListHolder();
+        input.playlistNames = store_.PlaylistNames();
+        input.playlistRows = &store_.AllPlaylistRows();
+        input.phoneDrive = u'E';
+        input.uploadPath = "\\mobile\\audio\\";
+        QCOMPARE(DatabaseFixture::WithoutRandomBytes(ReadAll(databaseFile())),
+                 DatabaseFixture::WithoutRandomBytes(iTunesDB::BuildDatabase(input).bytes));
+
+        // With the folders in place the second build does not create them again.
+        QCOMPARE(runBuild(&ok), QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
+        QVERIFY(QDir(card_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) == QStringList{"iTunes"});
+        QCOMPARE(QDir(card_.filePath("iTunes/iTunes_Control/iTunes")).entryList(QDir::Files), QStringList{"iTunesDB"});
+    }
+
+    void abortWritesNothing()
+    {
+        abort_ = true;
+        bool ok = false;
+        QCOMPARE(runBuild(&ok), QStringList());
+        QVERIFY(ok);
+        QVERIFY(!QFile::exists(card_.filePath("iTunes")));
+    }
+
+    void failedBuildKeepsTheOldDatabase()
+    {
+        QVERIFY(QDir().mkpath(card_.filePath("iTunes/iTunes_Control/iTunes")));
+        QFile old(databaseFile());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous database");
+        old.close();
+
+        AddTrack(store_, "broken");
+        bool ok = true;
+        QString error;
+        QCOMPARE(runBuild(&ok, &error), QStringList({"Building iTunesDB"}));
+        QVERIFY(!ok);
+        QVERIFY2(error.contains("Row 1, column Time"), qPrintable(error));
+        QCOMPARE(ReadAll(databaseFile()), QByteArray("previous database"));
+    }
+
+    void missingCardIsAFailure()
+    {
+        DriveTable::Instance().removeDrive(u'E');
+        bool ok = true;
+        QString error;
+        QCOMPARE(runBuild(&ok, &error), QStringList());
+        QVERIFY(!ok);
+        QVERIFY2(error.contains("E:"), qPrintable(error));
+    }
+
+    void secondStartIsRefusedWhileRunning()
+    {
+        ThreadBuildDB worker(abort_);
+        QSignalSpy finished(&worker, &ThreadBuildDB::finished);
+        QVERIFY(worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")));
+        QVERIFY(!worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")));
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!worker.isRunning());
+        QVERIFY(worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")));
+        QVERIFY(finished.wait(10000));
+    }
+};
+
+BRINDLE_TEST(ThreadBuildDBTest)
+#include "ThreadBuildDBTest.moc"
