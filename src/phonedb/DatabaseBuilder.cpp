@@ -2,12 +2,12 @@
 
 #include "iTunesDB.h"
 
-#include "platform/FilePaths.h"
+#include "RecordWriter.h"
+#include "platform/LargePages.h"
 #include "trackstore/TrackTable.h"
 
 #include <QRandomGenerator>
 
-#include <cstring>
 #include <limits>
 
 namespace iTunesDB {
@@ -36,8 +36,28 @@ QString ValueError(int row, const QString &column, const QString &value)
     return QStringLiteral("Row %1, column %2: \"%3\" is not a number").arg(row).arg(column, value);
 }
 
-// Writes the track section (header, list and every track with its strings) at the end of `out`.
-bool AppendTracks(QByteArray &out, const BuildInput &input, QString *error)
+// A size the file cannot exceed: every string at three UTF-8 bytes per character.
+qsizetype UpperBound(const BuildInput &input)
+{
+    const TrackTable &tracks = *input.tracks;
+    qsizetype chars = 0;
+    for (const QString &column : {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album, TrackColumn::FileName}) {
+        for (const QString &value : tracks.column(column))
+            chars += value.size();
+    }
+    const qsizetype rows = tracks.rowCount();
+    chars += rows * (5 + input.uploadPath.size() + 1); // the genre, and a re-pointed location's folder
+    qsizetype playlists = kListSize;
+    for (qsizetype i = 0; i < input.playlistNames.size() && i < qsizetype(input.playlistRows->size()); ++i) {
+        playlists += kPlaylistSize + kStringHeaderSize + 3 * input.playlistNames.at(i).size() + kFixedBlockSize +
+                     (kItemSize + kPositionSize) * input.playlistRows->at(size_t(i)).size();
+    }
+    return kDatabaseHeaderSize + kSectionSize + kListSize + rows * (kTrackSize + 5 * kStringHeaderSize) + 3 * chars +
+           2 * (kSectionSize + playlists);
+}
+
+// Writes the track section: its header, the track list and every track with its strings.
+bool WriteTracks(RecordWriter &writer, const BuildInput &input, QString *error)
 {
     const TrackTable &tracks = *input.tracks;
     const QStringList &artists = tracks.column(TrackColumn::Artist);
@@ -50,16 +70,14 @@ bool AppendTracks(QByteArray &out, const BuildInput &input, QString *error)
     // Field 3: every track's genre is "Other".
     const QString genre = QStringLiteral("Other");
 
-    const qsizetype sectionStart = out.size();
-    AppendSection(out, 0, SectionTracks); // total length patched below
+    const qsizetype sectionStart = writer.position();
+    writer.section(0, SectionTracks); // total length set below
     const int rows = tracks.rowCount();
-    AppendTrackList(out, quint32(rows));
+    writer.trackList(quint32(rows));
 
-    QByteArray strings;
     for (int r = 0; r < rows; ++r) {
         bool timeOk = false;
-        const qint64 seconds = TimeToSeconds(times.at(r), &timeOk);
-        const qint64 playTimeMs = seconds * 1000;
+        const qint64 playTimeMs = qint64(TimeToSeconds(times.at(r), &timeOk)) * 1000;
         if (!timeOk || playTimeMs < 0 || playTimeMs > std::numeric_limits<quint32>::max()) {
             *error = QStringLiteral("Row %1, column Time: \"%2\" is not a play time").arg(r).arg(times.at(r));
             return false;
@@ -74,37 +92,39 @@ bool AppendTracks(QByteArray &out, const BuildInput &input, QString *error)
             *error = ValueError(r, TrackColumn::BitRate, bitRates.at(r));
             return false;
         }
-
         const QString &fileName = fileNames.at(r);
-        const quint32 kind = FilePaths::LowerExtension(fileName) == QLatin1String(".mp3") ? kKindMp3 : kKindOther;
+        // The extension is ".mp3" exactly when the name ends with it.
+        const quint32 kind = fileName.endsWith(u".mp3", Qt::CaseInsensitive) ? kKindMp3 : kKindOther;
 
-        strings.clear();
+        // The track record goes first with its lengths still unknown; its strings follow it.
+        const qsizetype trackStart = writer.position();
+        writer.track(0, 0, quint32(r) + kTrackIdBase, kind, quint32(r) + kDatabaseIdBase, kSampleRate, bitRate, kYear,
+                     quint32(playTimeMs), size);
         quint32 stringCount = 0;
-        auto addString = [&](quint32 type, QStringView text) {
-            if (text.isEmpty())
-                return;
-            AppendString(strings, type, text);
+        for (const auto &[type, text] : {std::pair<quint32, const QString &>(StringArtist, artists.at(r)),
+                                         {StringTitle, titles.at(r)},
+                                         {StringAlbum, albums.at(r)},
+                                         {StringGenre, genre}}) {
+            if (!text.isEmpty()) {
+                writer.string(type, text);
+                ++stringCount;
+            }
+        }
+        if (!fileName.isEmpty()) {
+            writer.location(fileName, input.phoneDrive, input.uploadPath);
             ++stringCount;
-        };
-        addString(StringArtist, artists.at(r));
-        addString(StringTitle, titles.at(r));
-        addString(StringAlbum, albums.at(r));
-        addString(StringGenre, genre);
-        if (!fileName.isEmpty())
-            addString(StringLocation, PhoneLocation(fileName, input.phoneDrive, input.uploadPath));
-
-        AppendTrack(out, quint32(kTrackSize + strings.size()), stringCount, quint32(r) + kTrackIdBase, kind,
-                    quint32(r) + kDatabaseIdBase, kSampleRate, bitRate, kYear, quint32(playTimeMs), size);
-        out.append(strings);
+        }
+        char *track = writer.at(trackStart);
+        RecordWriter::Put32(track + 8, quint32(writer.position() - trackStart));
+        RecordWriter::Put32(track + 12, stringCount);
     }
 
-    const QByteArray section = MakeSection(quint32(out.size() - sectionStart), SectionTracks);
-    std::memcpy(out.data() + sectionStart, section.constData(), size_t(section.size()));
+    RecordWriter::Put32(writer.at(sectionStart) + 8, quint32(writer.position() - sectionStart));
     return true;
 }
 
-// The playlist list with every playlist, its name, the fixed block and its items.
-bool BuildPlaylistText(QByteArray &text, const BuildInput &input, QString *error)
+// Writes the playlist list with every playlist, its name, the fixed block and its items.
+bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *error)
 {
     const int rows = input.tracks->rowCount();
     const QStringList &names = input.playlistNames;
@@ -115,17 +135,19 @@ bool BuildPlaylistText(QByteArray &text, const BuildInput &input, QString *error
         return false;
     }
 
-    AppendPlaylistList(text, quint32(names.size()));
-    QByteArray name;
+    writer.playlistList(quint32(names.size()));
+    // The item bytes are drawn from a generator seeded once per build from the program's own.
+    QRandomGenerator random(QRandomGenerator::global()->generate());
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QStringList &slot = input.playlistRows->at(size_t(i));
-        name.clear();
-        AppendString(name, StringTitle, names.at(i));
-        const quint32 itemsLength = quint32(slot.size()) * (kItemSize + kPositionSize);
-        AppendPlaylist(text, quint32(kPlaylistSize + name.size() + kFixedBlockSize) + itemsLength,
-                       quint32(slot.size()), false);
-        text.append(name);
-        AppendPlaylistFixedBlock(text);
+        const quint32 items = quint32(slot.size());
+        const qsizetype playlistStart = writer.position();
+        writer.playlist(0, items, false); // total length set once the name is written
+        writer.string(StringTitle, names.at(i));
+        writer.playlistFixedBlock();
+        const quint32 total = quint32(writer.position() - playlistStart) + items * (kItemSize + kPositionSize);
+        RecordWriter::Put32(writer.at(playlistStart) + 8, total);
+
         for (qsizetype k = 0; k < slot.size(); ++k) {
             bool ok = false;
             const int row = slot.at(k).toInt(&ok);
@@ -136,9 +158,9 @@ bool BuildPlaylistText(QByteArray &text, const BuildInput &input, QString *error
                              .arg(slot.at(k));
                 return false;
             }
-            const quint32 random = QRandomGenerator::global()->bounded(255u * 255u);
-            AppendPlaylistItem(text, quint32(row) + kTrackIdBase, quint8(random / 255), quint8(random % 255));
-            AppendPosition(text, quint32(k + 1));
+            const quint32 pair = random.bounded(255u * 255u);
+            writer.playlistItem(quint32(row) + kTrackIdBase, quint8(pair / 255), quint8(pair % 255));
+            writer.position(quint32(k + 1));
         }
     }
     return true;
@@ -150,22 +172,32 @@ BuildResult BuildDatabase(const BuildInput &input)
 {
     BuildResult result;
     QByteArray &out = result.bytes;
-    AppendDatabaseHeader(out, 0); // file length patched below
+    // One allocation for the whole file: untouched reserved memory costs nothing, while regrowing
+    // a hundred megabytes costs copies, and large pages save most of the page faults.
+    out.reserve(UpperBound(input));
+    PreferLargePages(out.data(), size_t(out.capacity()));
 
-    QByteArray playlists;
-    if (!AppendTracks(out, input, &result.error) || !BuildPlaylistText(playlists, input, &result.error)) {
-        result.bytes.clear();
-        return result;
+    bool ok = false;
+    {
+        RecordWriter writer(out);
+        writer.databaseHeader(0); // file length set below
+        if (WriteTracks(writer, input, &result.error)) {
+            const qsizetype section3 = writer.position();
+            writer.section(0, SectionPodcasts);
+            if (WritePlaylists(writer, input, &result.error)) {
+                const qsizetype playlistLength = writer.position() - section3 - kSectionSize;
+                const quint32 sectionLength = quint32(kSectionSize + playlistLength);
+                RecordWriter::Put32(writer.at(section3) + 8, sectionLength);
+                // The second copy is the same bytes, random bytes included.
+                writer.section(sectionLength, SectionPlaylists);
+                writer.copyFrom(section3 + kSectionSize, playlistLength);
+                RecordWriter::Put32(writer.at(0) + 8, quint32(writer.position()));
+                ok = true;
+            }
+        }
     }
-
-    out.reserve(out.size() + 2 * (kSectionSize + playlists.size()));
-    AppendSection(out, quint32(kSectionSize + playlists.size()), SectionPodcasts);
-    out.append(playlists);
-    AppendSection(out, quint32(kSectionSize + playlists.size()), SectionPlaylists);
-    out.append(playlists);
-
-    const QByteArray header = MakeDatabaseHeader(quint32(out.size()));
-    std::memcpy(out.data(), header.constData(), size_t(header.size()));
+    if (!ok)
+        out.clear();
     return result;
 }
 

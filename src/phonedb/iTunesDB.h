@@ -51,7 +51,8 @@ constexpr int kFixedBlockSize = 1048;
 constexpr int kItemSize = 76;
 constexpr int kPositionSize = 44;
 
-// Each writer returns the record's own bytes, without its children.
+// Each writer returns the record's own bytes, without its children (RecordWriter writes the
+// same records into one growing array).
 QByteArray MakeDatabaseHeader(quint32 fileLength);
 QByteArray MakeSection(quint32 totalLength, quint32 sectionType);
 QByteArray MakeTrackList(quint32 trackCount);
@@ -67,20 +68,6 @@ QByteArray MakePlaylist(quint32 totalLength, quint32 itemCount, bool hidden);
 // Draws its two random bytes (offsets 22 and 23, 0 to 254) from the program's generator.
 QByteArray MakePlaylistItem(quint32 trackId);
 QByteArray MakePosition(quint32 position);
-
-// The same writers, appending to `out`; the builder uses these to avoid a buffer per record.
-void AppendDatabaseHeader(QByteArray &out, quint32 fileLength);
-void AppendSection(QByteArray &out, quint32 totalLength, quint32 sectionType);
-void AppendTrackList(QByteArray &out, quint32 trackCount);
-void AppendTrack(QByteArray &out, quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode,
-                 quint32 databaseIdLow, quint32 sampleRate, quint32 bitRate, quint32 year, quint32 playTimeMs,
-                 quint32 fileSize);
-void AppendString(QByteArray &out, quint32 stringType, QStringView text);
-void AppendPlaylistFixedBlock(QByteArray &out);
-void AppendPlaylistList(QByteArray &out, quint32 playlistCount);
-void AppendPlaylist(QByteArray &out, quint32 totalLength, quint32 itemCount, bool hidden);
-void AppendPlaylistItem(QByteArray &out, quint32 trackId, quint8 random1, quint8 random2);
-void AppendPosition(QByteArray &out, quint32 position);
 
 // What BuildDatabase reads: the tracklist rows, the playlist names in list order with slot i
 // holding the row numbers of playlist i, the phone's drive letter and the upload folder.

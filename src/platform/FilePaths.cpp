@@ -10,7 +10,7 @@ bool IsSeparator(QChar ch)
 namespace {
 
 // Index of the first character of the file name part.
-qsizetype NameStart(const QString &path)
+qsizetype NameStart(QStringView path)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         const QChar ch = path.at(i);
@@ -31,6 +31,11 @@ qsizetype ExtensionDot(const QString &path)
 } // namespace
 
 QString FileNamePart(const QString &path)
+{
+    return path.mid(NameStart(path));
+}
+
+QStringView FileNameView(QStringView path)
 {
     return path.mid(NameStart(path));
 }
@@ -69,7 +74,7 @@ QString DrivePart(const QString &path)
 
 bool IsOnDrive(const QString &path, QChar driveLetter)
 {
-    return DrivePart(path).toLower() == QString(driveLetter).toLower() + u':';
+    return IsDrivePath(path) && path.at(0).toLower() == driveLetter.toLower();
 }
 
 QString WithTrailingBackslash(const QString &folder)

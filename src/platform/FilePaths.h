@@ -10,6 +10,7 @@ bool IsSeparator(QChar ch);
 
 // "E:\mobile\a.mp3" -> "a.mp3"; the whole text when it has no separator or drive.
 QString FileNamePart(const QString &path);
+QStringView FileNameView(QStringView path);
 // Everything up to and including the last separator (or the drive's colon).
 QString FolderPart(const QString &path);
 // The extension with its dot, as written: "SONG.MP3" -> ".MP3"; empty when there is none.

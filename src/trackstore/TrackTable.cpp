@@ -240,7 +240,7 @@ void TrackTable::syncIds()
         ids_.resize(rows);
 }
 
-int TimeToSeconds(const QString &time, bool *ok)
+int TimeToSeconds(QStringView time, bool *ok)
 {
     const qsizetype colon = time.indexOf(u':');
     bool minutesOk = false;

@@ -113,4 +113,4 @@ enum TrackField {
 
 // Play time in seconds from a Time text "m:s": the integer before the first ":" and the integer
 // formed by at most two characters after it. `ok` is false when either part is not a number.
-int TimeToSeconds(const QString &time, bool *ok = nullptr);
+int TimeToSeconds(QStringView time, bool *ok = nullptr);
