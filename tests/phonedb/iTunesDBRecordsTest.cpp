@@ -94,6 +94,7 @@ private slots:
         QTest::newRow("empty") << quint32(StringTitle) << "" << QByteArray();
         QTest::newRow("ascii") << quint32(StringArtist) << "Band" << QByteArray("Band");
         QTest::newRow("cyrillic counts bytes") << quint32(StringTitle) << "Песня" << QString("Песня").toUtf8();
+        QTest::newRow("outside the basic plane") << quint32(StringTitle) << "Ноты 🎵 ♪" << QString("Ноты 🎵 ♪").toUtf8();
         QTest::newRow("location drops the drive") << quint32(StringLocation) << "F:\\x.mp3" << QByteArray(":x.mp3");
         QTest::newRow("location folders become colons")
             << quint32(StringLocation) << "E:\\mobile\\audio\\Ёж.mp3" << QString(":mobile:audio:Ёж.mp3").toUtf8();
