@@ -1,7 +1,8 @@
 // Brindle: a desktop music manager for phones that take their library from an iTunesDB file.
 
+#include "shell/main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -9,9 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brindle"));
-    window.resize(900, 600);
+    MainWindow window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+class QVBoxLayout;
+
+// One panel of the side bar: a caption that opens and closes it, and its contents below.
+// Opening and closing go through the side bar (requestToggle), which keeps one panel open.
+class CollapsiblePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CollapsiblePanel(const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const;
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
+
+    // The panel's contents; add widgets to it.
+    QVBoxLayout *contentLayout() const { return contentLayout_; }
+
+signals:
+    // The user clicked the caption.
+    void toggleRequested();
+
+private:
+    QToolButton *header_;
+    QWidget *content_;
+    QVBoxLayout *contentLayout_;
+    bool expanded_ = false;
+};

@@ -1,0 +1,86 @@
+#include "LogPanel.h"
+
+#include "LogLine.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QProgressBar *MakeBar(QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(12);
+    bar->setValue(0);
+    return bar;
+}
+
+} // namespace
+
+LogPanel::LogPanel(QWidget *parent)
+    : QWidget(parent)
+    , memoLog_(new QPlainTextEdit(this))
+    , copying_(MakeBar(this))
+    , encoding_(MakeBar(this))
+    , overall_(MakeBar(this))
+    , abort_(new QPushButton(tr("Abort"), this))
+{
+    memoLog_->setReadOnly(true);
+    memoLog_->setAccessibleName(QStringLiteral("Log"));
+    memoLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoLog_->setMinimumHeight(180);
+    memoLog_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    auto *copyingLabel = new QLabel(tr("Copying:"), this);
+    copyingLabel->setBuddy(copying_);
+    copying_->setAccessibleName(copyingLabel->text());
+    auto *encodingLabel = new QLabel(tr("Encoding:"), this);
+    encodingLabel->setBuddy(encoding_);
+    encoding_->setAccessibleName(encodingLabel->text());
+    overall_->setAccessibleName(QStringLiteral("Overall progress"));
+    // The command behind "Abort" belongs to the update run; until one runs there is nothing to stop.
+    abort_->setEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memoLog_);
+    layout->addWidget(copyingLabel);
+    layout->addWidget(copying_);
+    layout->addWidget(encodingLabel);
+    layout->addWidget(encoding_);
+    layout->addWidget(overall_);
+    layout->addWidget(abort_);
+}
+
+void LogPanel::addLogLine(const QString &message)
+{
+    memoLog_->appendPlainText(LogLineText(QTime::currentTime(), message));
+    memoLog_->verticalScrollBar()->setValue(memoLog_->verticalScrollBar()->maximum());
+}
+
+QProgressBar *LogPanel::bar(Ui::Bar which) const
+{
+    switch (which) {
+    case Ui::Bar::Copying: return copying_;
+    case Ui::Bar::Encoding: return encoding_;
+    case Ui::Bar::Overall: return overall_;
+    }
+    return overall_;
+}
+
+void LogPanel::setProgress(Ui::Bar which, int value, int maximum)
+{
+    QProgressBar *b = bar(which);
+    b->setMaximum(std::max(maximum, 1));
+    b->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+}
+
+QString LogPanel::text() const
+{
+    return memoLog_->toPlainText();
+}

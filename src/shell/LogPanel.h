@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The "Log" panel: the program's one log (MemoLog), the "Copying:" and "Encoding:" bars, the
+// overall bar and the "Abort" button. User-interface thread only; workers reach it through
+// queued signals.
+class LogPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LogPanel(QWidget *parent = nullptr);
+
+    // Appends "(h:nn) message" and scrolls to it.
+    void addLogLine(const QString &message);
+    void setProgress(Ui::Bar bar, int value, int maximum);
+    QString text() const;
+    QPushButton *abortButton() const { return abort_; }
+
+private:
+    QProgressBar *bar(Ui::Bar bar) const;
+
+    QPlainTextEdit *memoLog_;
+    QProgressBar *copying_;
+    QProgressBar *encoding_;
+    QProgressBar *overall_;
+    QPushButton *abort_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class MediaPreview;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The "MediaPlayer" panel: the previewed track's name, Play and Stop, and its position.
+class MediaPlayerPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MediaPlayerPanel(MediaPreview &preview, QWidget *parent = nullptr);
+
+private:
+    MediaPreview &preview_;
+    QLabel *file_;
+    QPushButton *play_;
+    QPushButton *stop_;
+    QSlider *position_;
+};

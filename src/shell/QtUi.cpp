@@ -1,0 +1,76 @@
+#include "QtUi.h"
+
+#include "LogPanel.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+QtUi::QtUi(QWidget *window, LogPanel *log, std::function<void()> refreshViews)
+    : window_(window)
+    , log_(log)
+    , refreshViews_(std::move(refreshViews))
+{
+}
+
+Ui::Answer QtUi::ask(const QString &text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    // The program's texts separate lines with CR.
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    switch (QMessageBox::question(window_, QApplication::applicationDisplayName(), shown, buttons)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::No;
+    }
+}
+
+void QtUi::warn(const QString &text)
+{
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    QMessageBox::warning(window_, QApplication::applicationDisplayName(), shown);
+}
+
+std::optional<QString> QtUi::askText(const QString &caption, const QString &prompt, const QString &initialText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(window_, caption, prompt, QLineEdit::Normal, initialText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QStringList QtUi::pickFiles(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(window_, caption, QString(), filter);
+}
+
+QString QtUi::pickFolder(const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(window_, caption);
+}
+
+QString QtUi::pickSaveFile(const QString &caption, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(window_, caption, QString(), filter);
+}
+
+void QtUi::addLogLine(const QString &message)
+{
+    log_->addLogLine(message);
+}
+
+void QtUi::setProgress(Bar bar, int value, int maximum)
+{
+    log_->setProgress(bar, value, maximum);
+}
+
+void QtUi::refreshViews()
+{
+    refreshViews_();
+}

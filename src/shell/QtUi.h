@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <functional>
+
+class LogPanel;
+class QWidget;
+
+// The Ui port with real dialogs, the window's log panel and its views.
+class QtUi : public Ui
+{
+public:
+    QtUi(QWidget *window, LogPanel *log, std::function<void()> refreshViews);
+
+    Answer ask(const QString &text, bool withCancel = false) override;
+    void warn(const QString &text) override;
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
+    QStringList pickFiles(const QString &caption, const QString &filter) override;
+    QString pickFolder(const QString &caption) override;
+    QString pickSaveFile(const QString &caption, const QString &filter) override;
+    void addLogLine(const QString &message) override;
+    void setProgress(Bar bar, int value, int maximum) override;
+    void refreshViews() override;
+
+private:
+    QWidget *window_;
+    LogPanel *log_;
+    std::function<void()> refreshViews_;
+};

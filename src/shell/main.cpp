@@ -1,0 +1,320 @@
+#include "main.h"
+
+#include "CollapsiblePanel.h"
+#include "EditTagsPanel.h"
+#include "InfoHintPanel.h"
+#include "LogPanel.h"
+#include "MediaPlayerPanel.h"
+#include "QtUi.h"
+#include "SidePanelBar.h"
+#include "TrackListView.h"
+#include "UnitAbout.h"
+#include "platform/DriveTable.h"
+#include "platform/MediaPreview.h"
+#include "shell/MessageTexts.h"
+#include "trackstore/TrackListEditing.h"
+#include "trackstore/TrackListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The panels, in the order of the side bar.
+const QString kActions = QStringLiteral("Actions");
+const QString kPlaylists = QStringLiteral("Playlists");
+const QString kEditTags = QStringLiteral("Edit tags");
+const QString kMediaPlayer = QStringLiteral("MediaPlayer");
+const QString kLog = QStringLiteral("Log");
+
+} // namespace
+
+MainWindow::MainWindow(Ui *ui, QWidget *parent)
+    : QMainWindow(parent)
+    , preview_(new MediaPreview(this))
+{
+    setWindowTitle(QStringLiteral("Brindle"));
+    resize(744, 814);
+
+    JvPlaylist = new TrackListView(this);
+    model_ = new TrackListModel(store_, [this](int row) { return lineText(row); }, this);
+    JvPlaylist->setModel(model_);
+
+    log_ = new LogPanel(this);
+    if (ui) {
+        ui_ = ui;
+    } else {
+        ownUi_ = std::make_unique<QtUi>(this, log_, [this] { RefreshViews(); });
+        ui_ = ownUi_.get();
+    }
+
+    buildSidePanels();
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(sideBar_);
+    splitter->addWidget(JvPlaylist);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({201, 543});
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
+
+    buildMenus();
+    buildSpeedBar();
+
+    hint_ = new InfoHintPanel(JvPlaylist->viewport(), this);
+    hint_->setHasLines([this] { return model_->rowCount() > 0; });
+    hint_->setTextAt([this](const QPoint &point) {
+        const int line = JvPlaylist->lineAt(point);
+        const int row = TrackListEditing::RowOfLine(store_, line);
+        return row < 0 ? QString() : hintText(row);
+    });
+    connect(hint_, &InfoHintPanel::activated, this, [this](const QPoint &point) {
+        sideBar_->close(panel(kEditTags));
+        JvPlaylist->focusLine(JvPlaylist->lineAt(point));
+        JvPlaylistClick();
+    });
+
+    connect(JvPlaylist, &TrackListView::removeRequested, this, &MainWindow::btnRemoveClick);
+    connect(JvPlaylist, &TrackListView::moveUpRequested, this, &MainWindow::MoveUp2Click);
+    connect(JvPlaylist, &TrackListView::moveDownRequested, this, &MainWindow::MoveDown2Click);
+    connect(JvPlaylist, &TrackListView::lineDragged, this, &MainWindow::JvPlaylistDragDrop);
+    connect(JvPlaylist, &TrackListView::lineClicked, this, &MainWindow::JvPlaylistClick);
+    connect(JvPlaylist, &TrackListView::lineDoubleClicked, this, &MainWindow::JvPlaylistDblClick);
+    connect(JvPlaylist, &TrackListView::pointerEntered, hint_, &InfoHintPanel::pointerEntered);
+    connect(JvPlaylist, &TrackListView::pointerMoved, hint_, &InfoHintPanel::pointerMoved);
+    connect(JvPlaylist, &TrackListView::pointerLeft, hint_, &InfoHintPanel::pointerLeft);
+
+    store_.PlaylistNames() = {Msg(u"All music")};
+    store_.SetSelectedPlaylist(0);
+    showPlaylistNames();
+
+    // Until the drive selector exists, the phone is the first drive the table names.
+    for (const DriveTable::Drive &drive : DriveTable::Instance().drives()) {
+        if (drive.letter != u'C') {
+            phoneDrive_ = drive.letter;
+            break;
+        }
+    }
+
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildSidePanels()
+{
+    sideBar_ = new SidePanelBar(this);
+    sideBar_->setMinimumWidth(201);
+
+    ListBoxPlayLists = new QListWidget(this);
+    ListBoxPlayLists->setAccessibleName(QStringLiteral("Playlists"));
+    ListBoxPlayLists->setMinimumHeight(160);
+    connect(ListBoxPlayLists, &QListWidget::itemClicked, this, &MainWindow::ListBoxPlayListsClick);
+    sideBar_->addPanel(tr("Playlists"))->contentLayout()->addWidget(ListBoxPlayLists);
+
+    editTags_ = new EditTagsPanel(store_, this);
+    connect(editTags_, &EditTagsPanel::tagTyped, this, &MainWindow::TagTyped);
+    sideBar_->addPanel(tr("Edit tags"))->contentLayout()->addWidget(editTags_);
+
+    sideBar_->addPanel(tr("MediaPlayer"))->contentLayout()->addWidget(new MediaPlayerPanel(*preview_, this));
+    sideBar_->addPanel(tr("Log"))->contentLayout()->addWidget(log_);
+
+    connect(sideBar_, &SidePanelBar::panelOpened, this, &MainWindow::panelOpened);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
+
+    QMenu *tracklist = menuBar()->addMenu(tr("&Tracklist"));
+    QAction *remove = tracklist->addAction(tr("Remove selected"), this, &MainWindow::btnRemoveClick);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
+    QAction *selectAll = tracklist->addAction(tr("Select all"), this, &MainWindow::Selectall1Click);
+    selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    tracklist->addAction(tr("Invert selection"), this, &MainWindow::Inverseselection1Click);
+    tracklist->addAction(tr("Select none"), this, &MainWindow::Selectnone1Click);
+
+    QMenu *help = menuBar()->addMenu(tr("Help"));
+    help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);
+
+    // The track list's pop-up menu.
+    JvPlaylist->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(JvPlaylist, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        QMenu menu(this);
+        menu.addAction(tr("Remove file(s)"), this, &MainWindow::btnRemoveClick);
+        menu.addAction(tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), this, &MainWindow::MoveUp2Click);
+        menu.addAction(tr("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), this, &MainWindow::MoveDown2Click);
+        menu.exec(JvPlaylist->viewport()->mapToGlobal(point));
+    });
+}
+
+void MainWindow::buildSpeedBar()
+{
+    SpeedBar = addToolBar(tr("Buttons"));
+    SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
+    SpeedBar->setMovable(false);
+    SpeedBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedBar->setIconSize(QSize(40, 40));
+    SpeedBar->setFixedHeight(91);
+    QStyle *s = style();
+    SpeedBar->addAction(s->standardIcon(QStyle::SP_TrashIcon), tr("Remove"), this, &MainWindow::btnRemoveClick);
+    SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowDown), tr("Move down"), this, &MainWindow::MoveDown2Click);
+    SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowUp), tr("Move up"), this, &MainWindow::MoveUp2Click);
+}
+
+CollapsiblePanel *MainWindow::panel(const QString &caption) const
+{
+    return sideBar_->panel(caption);
+}
+
+void MainWindow::panelOpened(CollapsiblePanel *opened)
+{
+    if (opened->caption() == kMediaPlayer)
+        JvPlaylistClick();
+}
+
+QString MainWindow::lineText(int row) const
+{
+    // Until the display template arrives: artist - title (m:ss).
+    return store_.GetTrackField(row, FieldArtist) + QLatin1String(" - ") + store_.GetTrackField(row, FieldTitle) +
+           QLatin1String(" (") + store_.GetTrackField(row, FieldTime) + u')';
+}
+
+QString MainWindow::hintText(int row) const
+{
+    return store_.GetTrackField(row, FieldArtist) + u'\n' + store_.GetTrackField(row, FieldTitle) + u'\n' +
+           store_.GetTrackField(row, FieldAlbum) + u'\n' + store_.GetTrackField(row, FieldTime);
+}
+
+void MainWindow::showPlaylistNames()
+{
+    ListBoxPlayLists->clear();
+    ListBoxPlayLists->addItems(store_.PlaylistNames());
+    ListBoxPlayLists->setCurrentRow(store_.SelectedPlaylist());
+}
+
+void MainWindow::RefreshViews()
+{
+    model_->refresh();
+    editTags_->reshow();
+}
+
+void MainWindow::ClosePreview()
+{
+    preview_->close();
+}
+
+void MainWindow::AddLogLine(const QString &message)
+{
+    ui_->addLogLine(message);
+}
+
+void MainWindow::btnRemoveClick()
+{
+    const TrackListEditing::RemoveResult result =
+        TrackListEditing::RemoveSelected(store_, JvPlaylist->selectedLines(), phoneDrive_, *ui_);
+    if (result.cancelled)
+        return;
+    RefreshViews();
+    if (!result.undeletedFiles.isEmpty())
+        ui_->warn(tr("These files could not be deleted from the phone:\r%1").arg(result.undeletedFiles.join(u'\r')));
+}
+
+void MainWindow::MoveUp2Click()
+{
+    const int line = TrackListEditing::MoveUp(store_, JvPlaylist->focusedLine());
+    if (line < 0)
+        return;
+    RefreshViews();
+    JvPlaylist->focusLine(line);
+}
+
+void MainWindow::MoveDown2Click()
+{
+    const int line = TrackListEditing::MoveDown(store_, JvPlaylist->focusedLine());
+    if (line < 0)
+        return;
+    RefreshViews();
+    JvPlaylist->focusLine(line);
+}
+
+void MainWindow::JvPlaylistDragDrop(int from, int to)
+{
+    const int line = TrackListEditing::MoveByDrag(store_, from, to);
+    if (line < 0)
+        return;
+    RefreshViews();
+    JvPlaylist->focusLine(line);
+}
+
+void MainWindow::Selectall1Click()
+{
+    JvPlaylist->selectAll();
+}
+
+void MainWindow::Inverseselection1Click()
+{
+    JvPlaylist->invertSelection();
+}
+
+void MainWindow::Selectnone1Click()
+{
+    RefreshViews();
+}
+
+void MainWindow::Exit1Click()
+{
+    close();
+}
+
+void MainWindow::JvSpeedItem1Click()
+{
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainWindow::JvPlaylistClick()
+{
+    const int row = TrackListEditing::RowOfLine(store_, JvPlaylist->focusedLine());
+    if (row < 0)
+        return;
+    editTags_->showTrack(row);
+    if (panel(kMediaPlayer)->isExpanded())
+        preview_->load(store_.GetTrackField(row, FieldFileName));
+}
+
+void MainWindow::JvPlaylistDblClick()
+{
+    if (JvPlaylist->focusedLine() < 0 || !panel(kMediaPlayer)->isExpanded())
+        sideBar_->open(panel(kEditTags));
+    else
+        preview_->play();
+    JvPlaylist->focusLine(JvPlaylist->lineAt(hint_->rememberedPointer()));
+}
+
+void MainWindow::ListBoxPlayListsClick()
+{
+    const int entry = ListBoxPlayLists->currentRow();
+    if (entry < 0)
+        return;
+    store_.SetSelectedPlaylist(entry);
+    RefreshViews();
+}
+
+void MainWindow::TagTyped(const QString &column, const QString &text)
+{
+    if (!TrackListEditing::StoreTagEdit(store_, editTags_->shownTrack(), column, text))
+        return;
+    const int line = JvPlaylist->focusedLine();
+    RefreshViews();
+    JvPlaylist->focusLine(line);
+}

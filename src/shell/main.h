@@ -1,0 +1,94 @@
+#pragma once
+
+#include "trackstore/TrackStore.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class CollapsiblePanel;
+class EditTagsPanel;
+class InfoHintPanel;
+class LogPanel;
+class MediaPreview;
+class QListWidget;
+class QToolBar;
+class SidePanelBar;
+class TrackListModel;
+class TrackListView;
+class Ui;
+
+// The main window: it owns the track store and every view of it, and its handlers (named after
+// the control and the event) call the commands of the subsystem folders and refresh.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `ui` answers questions and takes log lines; without one the window uses real dialogs.
+    explicit MainWindow(Ui *ui = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    TrackStore &store() { return store_; }
+    Ui &ui() { return *ui_; }
+
+    // The phone's drive letter (PhoneDrive).
+    QChar phoneDrive() const { return phoneDrive_; }
+    void setPhoneDrive(QChar letter) { phoneDrive_ = letter.toUpper(); }
+
+    // Redisplays the track list from the selected playlist (and the panels that show a track).
+    void RefreshViews();
+    // Stops the preview and lets go of its file.
+    void ClosePreview();
+    void AddLogLine(const QString &message);
+
+    TrackListView *trackList() const { return JvPlaylist; }
+    QListWidget *playlistList() const { return ListBoxPlayLists; }
+    SidePanelBar *sideBar() const { return sideBar_; }
+    CollapsiblePanel *panel(const QString &caption) const;
+    EditTagsPanel *editTags() const { return editTags_; }
+    LogPanel *logPanel() const { return log_; }
+    InfoHintPanel *infoHint() const { return hint_; }
+    MediaPreview *preview() const { return preview_; }
+    QToolBar *speedBar() const { return SpeedBar; }
+
+    // Command handlers.
+    void btnRemoveClick();
+    void MoveUp2Click();
+    void MoveDown2Click();
+    void Selectall1Click();
+    void Inverseselection1Click();
+    void Selectnone1Click();
+    void Exit1Click();
+    void JvSpeedItem1Click();
+    // Clicks and keys of the track list.
+    void JvPlaylistClick();
+    void JvPlaylistDblClick();
+    void JvPlaylistDragDrop(int from, int to);
+    void ListBoxPlayListsClick();
+    void TagTyped(const QString &column, const QString &text);
+
+private:
+    void buildMenus();
+    void buildSpeedBar();
+    void buildSidePanels();
+    void panelOpened(CollapsiblePanel *panel);
+    QString lineText(int row) const;
+    QString hintText(int row) const;
+    void showPlaylistNames();
+
+    TrackStore store_;
+    std::unique_ptr<Ui> ownUi_;
+    Ui *ui_ = nullptr;
+    QChar phoneDrive_;
+
+    TrackListModel *model_ = nullptr;
+    TrackListView *JvPlaylist = nullptr;
+    QListWidget *ListBoxPlayLists = nullptr;
+    SidePanelBar *sideBar_ = nullptr;
+    EditTagsPanel *editTags_ = nullptr;
+    LogPanel *log_ = nullptr;
+    InfoHintPanel *hint_ = nullptr;
+    MediaPreview *preview_ = nullptr;
+    QToolBar *SpeedBar = nullptr;
+};
