@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 
@@ -73,10 +74,14 @@ std::optional<QString> FormatHintText(const TrackTable &tracks, int row, const T
     auto captioned = [&](const QString &caption, const QString &value) { return caption + QLatin1Char(' ') + value; };
     bool timeOk = true;
     QString text = texts.hintTemplate;
-    ReplaceSwitch(text, QLatin1String("<artist>"), [&] { return captioned(texts.artistCaption, tracks.value(Artist, row)); });
-    ReplaceSwitch(text, QLatin1String("<title>"), [&] { return captioned(texts.titleCaption, tracks.value(Title, row)); });
-    ReplaceSwitch(text, QLatin1String("<album>"), [&] { return captioned(texts.albumCaption, tracks.value(Album, row)); });
-    ReplaceSwitch(text, QLatin1String("<time>"), [&] { return captioned(texts.timeCaption, PlayTime(tracks, row, timeOk)); });
+    ReplaceSwitch(text, QLatin1String("<artist>"),
+                  [&] { return captioned(texts.artistCaption, tracks.value(Artist, row)); });
+    ReplaceSwitch(text, QLatin1String("<title>"),
+                  [&] { return captioned(texts.titleCaption, tracks.value(Title, row)); });
+    ReplaceSwitch(text, QLatin1String("<album>"),
+                  [&] { return captioned(texts.albumCaption, tracks.value(Album, row)); });
+    ReplaceSwitch(text, QLatin1String("<time>"),
+                  [&] { return captioned(texts.timeCaption, PlayTime(tracks, row, timeOk)); });
     ReplaceSwitch(text, QLatin1String("<size>"), [&] { return captioned(texts.sizeCaption, tracks.value(Size, row)); });
     const QString extension = FilePaths::LowerExtension(tracks.value(FileName, row));
     QString type;
@@ -86,7 +91,8 @@ std::optional<QString> FormatHintText(const TrackTable &tracks, int row, const T
         type = QStringLiteral("AAC Audio");
     if (!type.isEmpty())
         ReplaceSwitch(text, QLatin1String("<type>"), [&] { return type; });
-    ReplaceSwitch(text, QLatin1String("<bitrate>"), [&] { return captioned(texts.bitrateCaption, tracks.value(BitRate, row)); });
+    ReplaceSwitch(text, QLatin1String("<bitrate>"),
+                  [&] { return captioned(texts.bitrateCaption, tracks.value(BitRate, row)); });
     if (!timeOk)
         return std::nullopt;
     return text;

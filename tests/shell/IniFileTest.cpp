@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray ReadAll(const QString &path)
 {
@@ -87,20 +88,32 @@ private slots:
 
         const QByteArray base = "; top\r\n[A]\r\nx=1\r\n; note\r\ny = old \r\n\r\n[B]\r\nz=2\r\n";
         QTest::newRow("value replaced in place, blanks before it kept")
-            << "A" << "Y" << "new" << base << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\ny = new\r\n\r\n[B]\r\nz=2\r\n");
+            << "A"
+            << "Y"
+            << "new" << base << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\ny = new\r\n\r\n[B]\r\nz=2\r\n");
         QTest::newRow("missing key after the last entry of its section")
-            << "A" << "w" << "3" << base
-            << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\ny = old \r\nw=3\r\n\r\n[B]\r\nz=2\r\n");
-        QTest::newRow("missing section at the end")
-            << "C" << "k" << "v" << base << QByteArray(base + "[C]\r\nk=v\r\n");
+            << "A"
+            << "w"
+            << "3" << base << QByteArray("; top\r\n[A]\r\nx=1\r\n; note\r\ny = old \r\nw=3\r\n\r\n[B]\r\nz=2\r\n");
+        QTest::newRow("missing section at the end") << "C"
+                                                    << "k"
+                                                    << "v" << base << QByteArray(base + "[C]\r\nk=v\r\n");
         QTest::newRow("last line without a line break gets the file's own")
-            << "A" << "k" << "v" << QByteArray("[A]\nx=1") << QByteArray("[A]\nx=1\nk=v\n");
+            << "A"
+            << "k"
+            << "v" << QByteArray("[A]\nx=1") << QByteArray("[A]\nx=1\nk=v\n");
         QTest::newRow("empty section header only")
-            << "A" << "k" << "v" << QByteArray("[A]\r\n[B]\r\n") << QByteArray("[A]\r\nk=v\r\n[B]\r\n");
+            << "A"
+            << "k"
+            << "v" << QByteArray("[A]\r\n[B]\r\n") << QByteArray("[A]\r\nk=v\r\n[B]\r\n");
         QTest::newRow("line breaks in a value become blanks")
-            << "A" << "k" << "one\r\ntwo\nthree" << QByteArray("[A]\n") << QByteArray("[A]\nk=one two three\n");
-        QTest::newRow("UTF-8 value")
-            << "A" << "k" << "Кино" << QByteArray("[A]\n") << QByteArray("[A]\nk=\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\n");
+            << "A"
+            << "k"
+            << "one\r\ntwo\nthree" << QByteArray("[A]\n") << QByteArray("[A]\nk=one two three\n");
+        QTest::newRow("UTF-8 value") << "A"
+                                     << "k"
+                                     << "Кино" << QByteArray("[A]\n")
+                                     << QByteArray("[A]\nk=\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\n");
     }
 
     void writesInPlaceAndAppendsWhatIsMissing()

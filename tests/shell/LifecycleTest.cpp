@@ -15,7 +15,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QByteArray ReadAll(const QString &path)
 {
@@ -38,8 +39,7 @@ struct Run {
     QStringList opened;
     Lifecycle lifecycle;
 
-    explicit Run(const ShellPaths &paths)
-        : lifecycle(paths, store, settings, ui)
+    explicit Run(const ShellPaths &paths) : lifecycle(paths, store, settings, ui)
     {
         lifecycle.setOpenFile([this](const QString &path) { opened << path; });
         lifecycle.createMainWindowState();
@@ -103,7 +103,8 @@ private slots:
 
     void aSecondRunChangesNoByte()
     {
-        WriteAll(file("brindle.ini"), "; mine\r\n[DRIVES]\r\nE=" + dir_->path().toUtf8() + "\r\n[SETTINGS]\r\nOdd=1\r\n");
+        WriteAll(file("brindle.ini"),
+                 "; mine\r\n[DRIVES]\r\nE=" + dir_->path().toUtf8() + "\r\n[SETTINGS]\r\nOdd=1\r\n");
         {
             Run first(paths_);
             first.store.AppendTrack(first.store.MediaDB(), {{TrackColumn::Artist, "Ария"},

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray ReadAll(const QString &path)
 {
@@ -97,9 +98,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
-        const QList<QByteArray> files = {"a\rb\nc", "t1\r\nt2\nt3\r\n", "x\r\ny\r\nz\r\n", "1\n2\n3\n",
-                                         "1:0\r2:0\r3:0\r",  "128\r\n128\r\n128\r\n", "0\r\n1\r\n2\r\n",
-                                         "/a\r\n/b\r\n/c\r\n"};
+        const QList<QByteArray> files = {"a\rb\nc",         "t1\r\nt2\nt3\r\n",  "x\r\ny\r\nz\r\n",
+                                         "1\n2\n3\n",       "1:0\r2:0\r3:0\r",   "128\r\n128\r\n128\r\n",
+                                         "0\r\n1\r\n2\r\n", "/a\r\n/b\r\n/c\r\n"};
         for (int i = 0; i < 8; ++i)
             WriteAll(folder + MediaLibraryFiles::FileNames().at(i), files.at(i));
         TrackStore store;
