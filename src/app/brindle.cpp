@@ -1,5 +1,6 @@
 // Brindle: a desktop music manager for phones that take their library from an iTunesDB file.
 
+#include "shell/ShellPaths.h"
 #include "shell/main.h"
 
 #include <QApplication>
@@ -10,7 +11,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
 
-    MainWindow window;
+    // Creating the window reads the media library; start() loads and applies the settings.
+    MainWindow window(ShellPaths::OfRunningProgram());
+    window.start();
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    // Settings and media library are written once the window has closed.
+    window.finish();
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "CollapsiblePanel.h"
 #include "EditTagsPanel.h"
 #include "InfoHintPanel.h"
+#include "Lifecycle.h"
 #include "LogPanel.h"
 #include "MediaPlayerPanel.h"
 #include "QtUi.h"
@@ -16,6 +17,7 @@
 #include "trackstore/TrackListModel.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -36,7 +38,7 @@ const QString kLog = QStringLiteral("Log");
 
 } // namespace
 
-MainWindow::MainWindow(Ui *ui, QWidget *parent)
+MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
     : QMainWindow(parent)
     , preview_(new MediaPreview(this))
 {
@@ -90,8 +92,10 @@ MainWindow::MainWindow(Ui *ui, QWidget *parent)
     connect(JvPlaylist, &TrackListView::pointerMoved, hint_, &InfoHintPanel::pointerMoved);
     connect(JvPlaylist, &TrackListView::pointerLeft, hint_, &InfoHintPanel::pointerLeft);
 
-    store_.PlaylistNames() = {Msg(u"All music")};
-    store_.SetSelectedPlaylist(0);
+    editTags_->setTimeFormatter([](const QString &time) { return FormatPlayTime(time); });
+
+    lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
+    lifecycle_->createMainWindowState();
     showPlaylistNames();
 
     // Until the drive selector exists, the phone is the first drive the table names.
@@ -107,6 +111,73 @@ MainWindow::MainWindow(Ui *ui, QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::start()
+{
+    lifecycle_->loadAndApplySettings(this);
+    texts_ = TrackTextsOf(settings_);
+    hint_->setEnabledHints(settings_.infoHints);
+    showPlaylistNames();
+    RefreshViews();
+}
+
+void MainWindow::finish()
+{
+    lifecycle_->close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    lifecycle_->closeRequest();
+    ClosePreview();
+    event->accept();
+}
+
+void MainWindow::setDriveSelectorVisible(bool)
+{
+    // The phone-drive selector comes with card detection.
+}
+
+void MainWindow::setDetectionTimerEnabled(bool)
+{
+    // The card-detection timer comes with card detection.
+}
+
+void MainWindow::setDetectionInterval(int)
+{
+}
+
+void MainWindow::setButtonPanelVisible(bool visible)
+{
+    SpeedBar->setVisible(visible);
+}
+
+void MainWindow::setOfferedDriveTypes(const QList<DriveType> &)
+{
+}
+
+void MainWindow::loadLanguage(const QString &)
+{
+    // Language files are read by the translation step; English is built in.
+}
+
+void MainWindow::setTrackListWordWrap(bool wrap)
+{
+    JvPlaylist->setWordWrap(wrap);
+    // Wrapped lines differ in height; unwrapped lines keep the fast uniform layout.
+    JvPlaylist->setUniformItemSizes(!wrap);
+    JvPlaylist->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void MainWindow::setInfoHintDelays(int showAfterMs, int hideAfterMs)
+{
+    hint_->setDelays(showAfterMs, hideAfterMs);
+}
+
+void MainWindow::showConverterGroups(const Settings &)
+{
+    // The converter groups live in the options dialog.
+}
 
 void MainWindow::buildSidePanels()
 {
@@ -184,15 +255,13 @@ void MainWindow::panelOpened(CollapsiblePanel *opened)
 
 QString MainWindow::lineText(int row) const
 {
-    // Until the display template arrives: artist - title (m:ss).
-    return store_.GetTrackField(row, FieldArtist) + QLatin1String(" - ") + store_.GetTrackField(row, FieldTitle) +
-           QLatin1String(" (") + store_.GetTrackField(row, FieldTime) + u')';
+    return FormatTrackLine(store_.TrackListHolder(), row, TrackLineKind::TrackList, texts_);
 }
 
 QString MainWindow::hintText(int row) const
 {
-    return store_.GetTrackField(row, FieldArtist) + u'\n' + store_.GetTrackField(row, FieldTitle) + u'\n' +
-           store_.GetTrackField(row, FieldAlbum) + u'\n' + store_.GetTrackField(row, FieldTime);
+    // The hint's lines are separated by CR LF; the label wants plain line breaks.
+    return FormatHintText(store_.TrackListHolder(), row, texts_).value_or(QString()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 void MainWindow::showPlaylistNames()

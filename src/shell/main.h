@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Settings.h"
+#include "SettingsView.h"
+#include "ShellPaths.h"
 #include "trackstore/TrackStore.h"
+#include "trackstore/TrackTemplates.h"
 
 #include <QMainWindow>
 
@@ -9,6 +13,7 @@
 class CollapsiblePanel;
 class EditTagsPanel;
 class InfoHintPanel;
+class Lifecycle;
 class LogPanel;
 class MediaPreview;
 class QListWidget;
@@ -18,18 +23,25 @@ class TrackListModel;
 class TrackListView;
 class Ui;
 
-// The main window: it owns the track store and every view of it, and its handlers (named after
-// the control and the event) call the commands of the subsystem folders and refresh.
-class MainWindow : public QMainWindow
+// The main window: it owns the track store, the settings and every view of them, and its
+// handlers (named after the control and the event) call the commands of the subsystem folders
+// and refresh. Creating it reads the media library of the program folder.
+class MainWindow : public QMainWindow, public SettingsView
 {
     Q_OBJECT
 
 public:
     // `ui` answers questions and takes log lines; without one the window uses real dialogs.
-    explicit MainWindow(Ui *ui = nullptr, QWidget *parent = nullptr);
+    explicit MainWindow(const ShellPaths &paths, Ui *ui = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Loads and applies the settings (the language included) and names the first playlist.
+    void start();
+    // Writes the settings and the media library; call once the window has closed.
+    void finish();
+
     TrackStore &store() { return store_; }
+    Settings &settings() { return settings_; }
     Ui &ui() { return *ui_; }
 
     // The phone's drive letter (PhoneDrive).
@@ -68,6 +80,20 @@ public:
     void ListBoxPlayListsClick();
     void TagTyped(const QString &column, const QString &text);
 
+    // What applying the settings changes in the window.
+    void setDriveSelectorVisible(bool visible) override;
+    void setDetectionTimerEnabled(bool enabled) override;
+    void setDetectionInterval(int milliseconds) override;
+    void setButtonPanelVisible(bool visible) override;
+    void setOfferedDriveTypes(const QList<DriveType> &types) override;
+    void loadLanguage(const QString &languageFile) override;
+    void setTrackListWordWrap(bool wrap) override;
+    void setInfoHintDelays(int showAfterMs, int hideAfterMs) override;
+    void showConverterGroups(const Settings &settings) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildMenus();
     void buildSpeedBar();
@@ -78,6 +104,9 @@ private:
     void showPlaylistNames();
 
     TrackStore store_;
+    Settings settings_;
+    TrackTexts texts_;
+    std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<Ui> ownUi_;
     Ui *ui_ = nullptr;
     QChar phoneDrive_;

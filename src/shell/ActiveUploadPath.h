@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The upload folder in effect on the phone's card ("\mobile\audio\" until the settings are
+// loaded). Loading and applying the settings set it from UploadPath and nothing else changes
+// it; the copy, conversion and build runs read it. Any thread may read it.
+QString ActiveUploadPath();
+void SetActiveUploadPath(const QString &uploadPath);
+
+// "\mobile\audio\", the value at start.
+QString DefaultUploadPath();

@@ -1,0 +1,58 @@
+#include "ApplySettings.h"
+
+#include "ActiveUploadPath.h"
+#include "LanguageFiles.h"
+#include "SettingsView.h"
+#include "platform/ProgramLookup.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr int kFormatMp3 = 0;
+constexpr int kFormatAac = 1;
+
+} // namespace
+
+QString LameMissingText()
+{
+    return QStringLiteral("LAME path is invalid! You need LAME for all types of conversion!");
+}
+
+QString AacpMissingText()
+{
+    return QStringLiteral("AACP path is invalid! You need AACP for AAC conversion!");
+}
+
+void CheckEncoderPaths(Settings &settings, Ui &ui)
+{
+    if (!ProgramLookup::ProgramExists(settings.lame)) {
+        ui.warn(LameMissingText());
+        settings.autoEncode = false;
+    }
+    if (settings.convertToFormat == kFormatAac && !ProgramLookup::ProgramExists(settings.aacp)) {
+        ui.warn(AacpMissingText());
+        settings.convertToFormat = kFormatMp3;
+    }
+}
+
+void ApplySettings(Settings &settings, const ShellPaths &paths, Ui &ui, SettingsView *view)
+{
+    SetActiveUploadPath(settings.uploadPath);
+    if (view) {
+        view->setDriveSelectorVisible(!settings.autoDetect);
+        view->setDetectionTimerEnabled(settings.autoDetect);
+        view->setButtonPanelVisible(settings.showPanel);
+        if (settings.onlyRemovableDevices)
+            view->setOfferedDriveTypes({DriveType::Removable});
+        else
+            view->setOfferedDriveTypes(
+                {DriveType::Removable, DriveType::Fixed, DriveType::Network, DriveType::CdRom, DriveType::Ram});
+        view->setDetectionInterval(settings.detectIntervalMs());
+        view->loadLanguage(LanguageFiles::PathOf(paths, settings.language));
+        view->setTrackListWordWrap(settings.multiLinePlaylist);
+        view->setInfoHintDelays(settings.hintShowAfterMs(), settings.hintHideAfterMs());
+    }
+    CheckEncoderPaths(settings, ui);
+    if (view)
+        view->showConverterGroups(settings);
+}
