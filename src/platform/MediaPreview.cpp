@@ -9,9 +9,8 @@
 MediaPreview::MediaPreview(QObject *parent)
     : QObject(parent)
     , player_(new QMediaPlayer(this))
-    , output_(new QAudioOutput(this))
+    , output_(nullptr)
 {
-    player_->setAudioOutput(output_);
 }
 
 MediaPreview::~MediaPreview()
@@ -31,8 +30,14 @@ void MediaPreview::load(const QString &programPath)
 
 void MediaPreview::play()
 {
-    if (!player_->source().isEmpty())
-        player_->play();
+    if (player_->source().isEmpty())
+        return;
+    // The sound device is opened on the first play, not when the window starts.
+    if (!output_) {
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+    }
+    player_->play();
 }
 
 void MediaPreview::stop()
