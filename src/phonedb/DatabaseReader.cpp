@@ -1,5 +1,6 @@
 #include "DatabaseReader.h"
 
+#include "ByteWindow.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
 
@@ -18,6 +19,9 @@ enum class Tag { Other, Database, Section, TrackList, Track, String, PlaylistLis
 // String mhods have types below this; other mhod types (the playlist blocks, positions) are not.
 constexpr int kFirstNonStringType = 15;
 constexpr int kStringTextOffset = 40;
+// The scan keeps this many bytes ahead of its position: more than the largest record extent
+// (a string of 65 535 bytes after its 40-byte header).
+constexpr qint64 kLookahead = 1 << 17;
 
 // The encodings of a string mhod (byte 32); stored in files, never renumber.
 constexpr uchar kEncodingUtf16 = 0;
@@ -55,15 +59,24 @@ Tag TagAt(const uchar *p)
 qint64 RecordExtent(Tag tag, const uchar *p, qint64 available)
 {
     switch (tag) {
-    case Tag::Database: return 33;
-    case Tag::Section: return 16;
-    case Tag::TrackList: return 12;
-    case Tag::Track: return 212;
-    case Tag::PlaylistList: return 12;
-    case Tag::Playlist: return 42;
-    case Tag::Item: return 32;
-    case Tag::Other: return 4;
-    case Tag::String: break;
+    case Tag::Database:
+        return 33;
+    case Tag::Section:
+        return 16;
+    case Tag::TrackList:
+        return 12;
+    case Tag::Track:
+        return 212;
+    case Tag::PlaylistList:
+        return 12;
+    case Tag::Playlist:
+        return 42;
+    case Tag::Item:
+        return 32;
+    case Tag::Other:
+        return 4;
+    case Tag::String:
+        break;
     }
     if (available < 16)
         return 16;
@@ -75,15 +88,18 @@ qint64 RecordExtent(Tag tag, const uchar *p, qint64 available)
     case 16:
     case 17: // the text whose length is at offset 10, from offset 24
         return std::max<qint64>(16, 24 + Be16(p + 10));
-    case 50: return 96;
+    case 50:
+        return 96;
     case 52: { // the sort index of c entries follows when the length says so
         if (available < 69)
             return 69;
         const int entries = p[28];
         return Be16(p + 10) == 4 * entries + 72 ? std::max(69, 72 + 4 * entries) : 69;
     }
-    case 100: return 28;
-    default: return 16;
+    case 100:
+        return 28;
+    default:
+        return 16;
     }
 }
 
@@ -98,11 +114,7 @@ class Reader
 {
 public:
     Reader(TrackStore &store, QChar phoneDrive, const DatabaseReadSink *sink)
-        : store_(store)
-        , temp_(store.TempStringHolder())
-        , flags_(store.DbReaderState())
-        , drive_(phoneDrive)
-        , sink_(sink)
+        : store_(store), temp_(store.TempStringHolder()), flags_(store.DbReaderState()), drive_(phoneDrive), sink_(sink)
     {
     }
 
@@ -115,15 +127,15 @@ public:
             slot.clear();
         // Where the values go in a row of TempStringHolder: track columns come first, in
         // declaration order, so a column's index is its place in a row.
-        const QString *names[] = {&TrackColumn::Artist, &TrackColumn::Title,    &TrackColumn::Album,
-                                  &TrackColumn::Time,   &TrackColumn::Size,     &TrackColumn::FileName,
+        const QString *names[] = {&TrackColumn::Artist,  &TrackColumn::Title, &TrackColumn::Album,
+                                  &TrackColumn::Time,    &TrackColumn::Size,  &TrackColumn::FileName,
                                   &TrackColumn::BitRate, &TrackColumn::UID};
         for (size_t i = 0; i < std::size(names); ++i)
             place_[i] = temp_.indexOf(*names[i]);
         rowWidth_ = int(temp_.columnNames().size());
     }
 
-    DatabaseReadResult scan(QByteArrayView bytes, const QString &name);
+    DatabaseReadResult scan(ByteWindow &window, const QString &name);
 
 private:
     enum Place { PArtist, PTitle, PAlbum, PTime, PSize, PFileName, PBitRate, PUid, PCount };
@@ -135,6 +147,7 @@ private:
     void storePending();
     void readTrack(const uchar *p);
     // Returns the length of the text when the record is a string whose text lies inside it.
+    // `text` gets the text when it is not null.
     qint64 readString(const uchar *p, QString *text);
     void readItem(const uchar *p);
 
@@ -154,15 +167,15 @@ private:
     int droppedNames_ = 0;
 };
 
-DatabaseReadResult Reader::scan(QByteArrayView bytes, const QString &name)
+DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
 {
     DatabaseReadResult result;
-    result.fileSize = bytes.size();
+    const qint64 size = window.size();
+    result.fileSize = size;
     if (sink_ && sink_->started)
         sink_->started(name);
+    const bool describe = sink_ && sink_->record;
 
-    const auto *data = reinterpret_cast<const uchar *>(bytes.data());
-    const qint64 size = bytes.size();
     // Text ranges of recognised strings, [start, end), in the order they were found.
     std::deque<std::pair<qint64, qint64>> skips;
     // The database header at the start gives the length of the whole file; a shorter file was
@@ -171,21 +184,26 @@ DatabaseReadResult Reader::scan(QByteArrayView bytes, const QString &name)
 
     qint64 p = 0;
     while (p + 4 <= size) {
+        if (!window.reach(p, kLookahead)) {
+            result.error = QStringLiteral("Cannot read %1: %2").arg(name, window.error());
+            result.errorPosition = p;
+            break;
+        }
         if (!skips.empty() && p >= skips.front().first) {
             p = std::max(p, skips.front().second);
             skips.pop_front();
             continue;
         }
         // Every position is a candidate; only those with "hm" in bytes 2 and 3 matter, so jump
-        // to the next "m" that could be byte 3 before the next skipped range.
-        const qint64 stop = std::min(size - 3, skips.empty() ? size : skips.front().first);
-        const void *m = std::memchr(data + p + 3, 'm', size_t(stop - p));
+        // to the next "m" that could be byte 3, before the next skipped range and within the window.
+        const qint64 stop = std::min({size, window.end(), skips.empty() ? size : skips.front().first + 3}) - 3;
+        const auto *m = static_cast<const uchar *>(std::memchr(window.at(p + 3), 'm', size_t(stop - p)));
         if (!m) {
             p = stop;
             continue;
         }
-        p = static_cast<const uchar *>(m) - data - 3;
-        const uchar *at = data + p;
+        p += m - window.at(p + 3);
+        const uchar *at = window.at(p);
         if (at[2] != 'h') {
             ++p;
             continue;
@@ -194,17 +212,18 @@ DatabaseReadResult Reader::scan(QByteArrayView bytes, const QString &name)
         const Tag tag = TagAt(at);
         const qint64 available = size - p;
         if (RecordExtent(tag, at, available) > available) {
-            result.error = QStringLiteral("%1 is damaged: the record at byte %2 runs past the end of the file (%3 bytes)")
-                               .arg(name)
-                               .arg(p)
-                               .arg(size);
+            result.error =
+                QStringLiteral("%1 is damaged: the record at byte %2 runs past the end of the file (%3 bytes)")
+                    .arg(name)
+                    .arg(p)
+                    .arg(size);
             result.errorPosition = p;
             break;
         }
-
-        QString text;
         if (p == 0 && tag == Tag::Database)
             declaredEnd = Be32(at + 8);
+
+        QString text;
         switch (tag) {
         case Tag::Database:
         case Tag::Other:
@@ -220,7 +239,7 @@ DatabaseReadResult Reader::scan(QByteArrayView bytes, const QString &name)
             readTrack(at);
             break;
         case Tag::String:
-            if (const qint64 n = readString(at, &text); n > 0) {
+            if (const qint64 n = readString(at, describe ? &text : nullptr); n > 0) {
                 const auto range = std::make_pair(p + kStringTextOffset, p + kStringTextOffset + n);
                 skips.insert(std::upper_bound(skips.begin(), skips.end(), range), range);
             }
@@ -235,8 +254,8 @@ DatabaseReadResult Reader::scan(QByteArrayView bytes, const QString &name)
             readItem(at);
             break;
         }
-        if (sink_ && sink_->record)
-            sink_->record(RecordView{p, bytes.sliced(p), text});
+        if (describe)
+            sink_->record(RecordView{p, window.from(p), text});
         ++p;
     }
 
@@ -292,20 +311,39 @@ qint64 Reader::readString(const uchar *p, QString *text)
         return 0;
     const qint64 n = Be16(p + 30);
     const uchar encoding = p[32];
-    const auto *textBytes = reinterpret_cast<const char *>(p + kStringTextOffset);
-    if (encoding == kEncodingUtf8 || encoding == kEncodingUtf16) {
-        *text = encoding == kEncodingUtf8 ? QString::fromUtf8(textBytes, n) : DecodeUtf16Text({textBytes, n});
-        if (stringsLeft_ > 0 && flags_.inTrackList) {
-            switch (type) {
-            case 1: pending_.title = *text; break;
-            case 2: pending_.location = *text; break;
-            case 3: pending_.album = *text; break;
-            case 4: pending_.artist = *text; break;
-            default: break;
-            }
-        } else if (!flags_.inTrackList && type == 1 && flags_.inPlaylists && sections_ < 3) {
+
+    // Where the text goes: a value of the pending track, or a new playlist name.
+    QString *value = nullptr;
+    bool isName = false;
+    if (stringsLeft_ > 0 && flags_.inTrackList) {
+        switch (type) {
+        case 1:
+            value = &pending_.title;
+            break;
+        case 2:
+            value = &pending_.location;
+            break;
+        case 3:
+            value = &pending_.album;
+            break;
+        case 4:
+            value = &pending_.artist;
+            break;
+        default:
+            break;
+        }
+    } else {
+        isName = !flags_.inTrackList && type == 1 && flags_.inPlaylists && sections_ < 3;
+    }
+
+    if ((encoding == kEncodingUtf8 || encoding == kEncodingUtf16) && (value || isName || text)) {
+        const auto *bytes = reinterpret_cast<const char *>(p + kStringTextOffset);
+        const QString decoded = encoding == kEncodingUtf8 ? QString::fromUtf8(bytes, n) : DecodeUtf16Text({bytes, n});
+        if (value)
+            *value = decoded;
+        if (isName) {
             if (names_ < TrackStore::kSlotCount) {
-                temp_.appendToColumn(TrackColumn::Playlists, *text);
+                temp_.appendToColumn(TrackColumn::Playlists, decoded);
                 ++names_;
                 droppingItems_ = false;
             } else {
@@ -313,6 +351,8 @@ qint64 Reader::readString(const uchar *p, QString *text)
                 droppingItems_ = true;
             }
         }
+        if (text)
+            *text = decoded;
     }
     --stringsLeft_;
     // The text is skipped by the scan only when the record's own length covers it.
@@ -367,11 +407,11 @@ DatabaseReadResult ReadDatabaseBytes(QByteArrayView bytes, const QString &name, 
 {
     Reader reader(store, phoneDrive, sink);
     reader.begin();
-    return reader.scan(bytes, name);
+    ByteWindow window(bytes);
+    return reader.scan(window, name);
 }
 
-DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar phoneDrive,
-                                const DatabaseReadSink *sink)
+DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar phoneDrive, const DatabaseReadSink *sink)
 {
     Reader reader(store, phoneDrive, sink);
     reader.begin();
@@ -383,16 +423,12 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
         return result;
     }
     QFile file(host);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    return reader.scan(bytes, path);
+    ByteWindow window(file);
+    return reader.scan(window, path);
 }
 
 } // namespace iTunesDB

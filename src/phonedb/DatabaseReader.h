@@ -20,20 +20,23 @@ class TrackStore;
 //   "dohm" mhod  type (byte 15) below 15 is a string: length be16 30, encoding byte 32
 //                (1 UTF-8, 0 UTF-16), text from 40. In a track it fills the pending title (1),
 //                location (2), album (3) or artist (4); outside the track list a title (1)
-//                after the first mhyp is a playlist name, up to the second mhsd
+//                after the first mhyp is a playlist name, up to the third mhsd
 //   "plhm" mhlp  clears the in-track-list flag
 //   "pyhm" mhyp  sets the in-playlists flag
 //   "pihm" mhip  appends the key of its track ID (be32 24) to the last playlist name's items
 // A pending track is stored when the next mhit or mhsd is met, so the builder's last track is
 // stored at the header of the first playlist section, and the second playlist copy (the third
 // section) is only described. The text of a string that was recognised is not searched for tags.
+// The file is read in large blocks into one buffer; apart from those texts, every position is
+// examined in order.
 namespace iTunesDB {
 
 // One position of the file whose four bytes end in "hm", as the diagnostic view shows it.
 struct RecordView {
     qint64 position = 0;
-    // The file from `position` to its end. For the eight known tags it holds at least every
-    // field that the record's description reads; for other tags at least the four tag bytes.
+    // The file's bytes from `position` on (not always to the end of the file: the reader holds
+    // a window of it). For the eight known tags they cover every field that the record's
+    // description reads, texts included; for other tags at least the four tag bytes.
     QByteArrayView bytes;
     // For a string mhod (type below 15) in UTF-8 or UTF-16: its text.
     QString text;
@@ -54,7 +57,7 @@ struct DatabaseReadResult {
     QString error;             // empty when the whole file was read
     qint64 errorPosition = -1; // the byte position of the damaged record, when there is one
     qint64 fileSize = 0;
-    int droppedPlaylists = 0;  // playlist names beyond the 101 the program holds
+    int droppedPlaylists = 0; // playlist names beyond the 101 the program holds
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -68,8 +71,8 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
                                 const DatabaseReadSink *sink = nullptr);
 
 // The same read over bytes already in memory; `name` stands for the file in messages.
-DatabaseReadResult ReadDatabaseBytes(QByteArrayView bytes, const QString &name, TrackStore &store,
-                                     QChar phoneDrive, const DatabaseReadSink *sink = nullptr);
+DatabaseReadResult ReadDatabaseBytes(QByteArrayView bytes, const QString &name, TrackStore &store, QChar phoneDrive,
+                                     const DatabaseReadSink *sink = nullptr);
 
 // A track or item key: the identifier in decimal, without leading zeros.
 QString TrackKey(quint32 id);

@@ -17,9 +17,8 @@ namespace {
 const QString kPlaceholder = QStringLiteral(" ");
 
 // The columns a read track brings into the tracklist.
-const QStringList kMovedColumns = {TrackColumn::Artist, TrackColumn::Title,    TrackColumn::Album,
-                                   TrackColumn::Size,   TrackColumn::BitRate,  TrackColumn::Time,
-                                   TrackColumn::FileName, TrackColumn::UID};
+const QStringList kMovedColumns = {TrackColumn::Artist,  TrackColumn::Title, TrackColumn::Album,    TrackColumn::Size,
+                                   TrackColumn::BitRate, TrackColumn::Time,  TrackColumn::FileName, TrackColumn::UID};
 
 bool Exists(const QString &programPath)
 {

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QStringList kPrintedColumns = {TrackColumn::UID,  TrackColumn::Artist,  TrackColumn::Title,
-                                     TrackColumn::Album, TrackColumn::Time,   TrackColumn::Size,
+const QStringList kPrintedColumns = {TrackColumn::UID,     TrackColumn::Artist,  TrackColumn::Title,
+                                     TrackColumn::Album,   TrackColumn::Time,    TrackColumn::Size,
                                      TrackColumn::BitRate, TrackColumn::FileName};
 
 } // namespace

@@ -225,7 +225,11 @@ int TrackTable::findRow(QStringView name, const QString &value) const
     const int column = indexOf(name);
     if (column < 0)
         UndeclaredColumn(name);
-    auto it = std::find_if(indexes_.begin(), indexes_.end(), [column](const auto &entry) { return entry.first == column; });
+    if (columns_[size_t(column)].values.isEmpty())
+        return -1;
+    auto it = std::find_if(indexes_.begin(), indexes_.end(), [column](const auto &entry) {
+        return entry.first == column;
+    });
     if (it == indexes_.end()) {
         QHash<QString, int> index;
         const QStringList &values = columns_[size_t(column)].values;

@@ -8,7 +8,9 @@
 #include "phonedb/iTunesDB.h"
 #include "trackstore/TrackStore.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace iTunesDB;
@@ -25,22 +27,20 @@ struct RoundTripCase {
 QList<RoundTripCase> RoundTripCases()
 {
     return {
-        {"plain",
-         {NumberedRow(0), NumberedRow(1), NumberedRow(2)},
-         {{"All Music", "0,1,2"}, {"Mix", "2,0"}}},
+        {"plain", {NumberedRow(0), NumberedRow(1), NumberedRow(2)}, {{"All Music", "0,1,2"}, {"Mix", "2,0"}}},
         {"non-ASCII letters",
-         {{"Ёлка Алла", "Подмосковные вечера", "Café Müller", "4:33", "4000000", "E:\\mobile\\audio\\Вечера.mp3", "192"},
+         {{"Ёлка Алла", "Подмосковные вечера", "Café Müller", "4:33", "4000000", "E:\\mobile\\audio\\Вечера.mp3",
+           "192"},
           {"Σωκράτης", "東京 🎵", "Ærø", "0:7", "77", "E:\\Музыка\\Tōkyō.m4a", "96"}},
          {{"Все песни", "0,1"}, {"Ёжик в тумане", "1"}, {"Ça va ☺", "0"}}},
-        {"repeated items",
-         {NumberedRow(0), NumberedRow(1)},
-         {{"All Music", "0,1"}, {"Twice", "1,1,0,1"}}},
+        {"repeated items", {NumberedRow(0), NumberedRow(1)}, {{"All Music", "0,1"}, {"Twice", "1,1,0,1"}}},
         {"tags inside texts",
          {{"dshmdbhm", "dohm", "pihmpyhm", "1:1", "10", "E:\\mobile\\tlhm\\plhm dohm.mp3", "128"},
           {"tihm", "x dohm tihm y", "pyhm", "2:2", "20", "E:\\dohm.mp3", "64"}},
          {{"dohm", "0,1"}, {"pihm pyhm tihm", "1,0"}, {"hm", "1"}}},
         {"empty values and playlists",
-         {{"", "Only a title", "", "3:5", "0", "E:\\a.mp3", "0"}, {"Artist", "", "Album", "0:0", "1", "E:\\b.mp3", "1"}},
+         {{"", "Only a title", "", "3:5", "0", "E:\\a.mp3", "0"},
+          {"Artist", "", "Album", "0:0", "1", "E:\\b.mp3", "1"}},
          {{"", "0,1"}, {"Empty", ""}}},
         {"no tracks", {}, {{"All Music", ""}}},
         {"no playlists", {NumberedRow(5)}, {}},
@@ -282,12 +282,12 @@ private slots:
             QStringEncoder encoder(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
             return prefix + QByteArray(encoder(value)) + (oddByte ? "x" : "");
         };
-        const QByteArray db = Assemble({{7,
-                                         {RawString(StringTitle, 0, encode("T " + text)),
-                                          RawString(StringArtist, 0, encode("A " + text)),
-                                          RawString(StringAlbum, 0, encode("L " + text)),
-                                          RawString(StringLocation, 0, encode(":mobile:" + text + ".mp3"))}}},
-                                       {{RawString(StringTitle, 0, encode("P " + text)), {7}}});
+        const QByteArray db =
+            Assemble({{7,
+                       {RawString(StringTitle, 0, encode("T " + text)), RawString(StringArtist, 0, encode("A " + text)),
+                        RawString(StringAlbum, 0, encode("L " + text)),
+                        RawString(StringLocation, 0, encode(":mobile:" + text + ".mp3"))}}},
+                     {{RawString(StringTitle, 0, encode("P " + text)), {7}}});
         const auto read = ReadBytes(db);
         QVERIFY2(read->result.ok(), qPrintable(read->result.error));
         const TrackTable &temp = read->store.TempStringHolder();
@@ -304,10 +304,10 @@ private slots:
     // playlist before it. An item before any name is ignored.
     void unknownNameEncodingAndItemsWithoutAName()
     {
-        const QByteArray db = Assemble({{1, {MakeString(StringLocation, "E:\\a.mp3")}}},
-                                       {{RawString(StringTitle, 2, "junk"), {1}},
-                                        {Utf8Name("First"), {1, 1}},
-                                        {RawString(StringTitle, 2, "junk"), {5}}});
+        const QByteArray db =
+            Assemble({{1, {MakeString(StringLocation, "E:\\a.mp3")}}}, {{RawString(StringTitle, 2, "junk"), {1}},
+                                                                        {Utf8Name("First"), {1, 1}},
+                                                                        {RawString(StringTitle, 2, "junk"), {5}}});
         const auto read = ReadBytes(db);
         QVERIFY(read->result.ok());
         QCOMPARE(read->store.TempStringHolder().column(TrackColumn::Playlists), QStringList({"First"}));
@@ -428,6 +428,38 @@ private slots:
             QVERIFY2(!result.ok(), qPrintable(QString::number(length)));
             QVERIFY(result.errorPosition >= 0 && result.errorPosition < length);
         }
+    }
+
+    // A database larger than the reader's buffer reads from its file as it does from memory.
+    void aLargeFileReadsAsFromMemory()
+    {
+        TrackStore source;
+        for (int n = 0; n < 9000; ++n) {
+            Row row = NumberedRow(n);
+            row.title = QString(300 + n % 200, QChar(u'a' + n % 26)) + " dohm";
+            AddRow(source, row);
+        }
+        QStringList all;
+        for (int n = 0; n < 9000; ++n)
+            all << QString::number(n);
+        SetPlaylists(source, {{"All Music", all.join(',')}, {"Mix", "8999,0,4500"}});
+        const QByteArray db = Build(source);
+        QVERIFY(db.size() > 2 * 4 * 1024 * 1024);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("iTunesDB"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(db), db.size());
+        file.close();
+
+        const auto fromMemory = ReadBytes(db);
+        TrackStore fromFile;
+        const DatabaseReadResult result = ReadDatabase(file.fileName(), fromFile, u'E');
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(fromFile.TempStringHolder().rowCount(), 9000);
+        for (const QString &column : fromFile.TempStringHolder().columnNames())
+            QCOMPARE(fromFile.TempStringHolder().column(column), fromMemory->store.TempStringHolder().column(column));
+        QCOMPARE(fromFile.DbPlaylistItems(0), fromMemory->store.DbPlaylistItems(0));
+        QCOMPARE(fromFile.DbPlaylistItems(1), QStringList({"9091", "92", "4592"}));
     }
 
     void aFileThatCannotBeOpenedIsAnError()

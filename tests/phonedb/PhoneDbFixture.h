@@ -31,9 +31,10 @@ inline void AddRow(TrackStore &store, const Row &row)
 // A row whose values all derive from n, on drive E.
 inline Row NumberedRow(int n)
 {
-    return {QStringLiteral("Artist %1").arg(n), QStringLiteral("Title %1").arg(n), QStringLiteral("Album %1").arg(n),
-            QStringLiteral("%1:%2").arg(n % 7).arg(n % 60),   QString::number(1000 + n),
-            QStringLiteral("E:\\mobile\\audio\\t%1.mp3").arg(n), QString::number(128 + n % 200)};
+    return {QStringLiteral("Artist %1").arg(n), QStringLiteral("Title %1").arg(n),
+            QStringLiteral("Album %1").arg(n),  QStringLiteral("%1:%2").arg(n % 7).arg(n % 60),
+            QString::number(1000 + n),          QStringLiteral("E:\\mobile\\audio\\t%1.mp3").arg(n),
+            QString::number(128 + n % 200)};
 }
 
 // The playlists as "name" and "row,row,..." pairs; slot i gets the rows of playlist i.
