@@ -97,6 +97,8 @@ TrackTable::RowId TrackTable::appendRow(const QStringList &values)
         ++next;
     }
     for (auto &[column, index] : indexes_) {
+        if (!columns_[size_t(column)].isTrackColumn)
+            continue;
         const QStringList &columnValues = columns_[size_t(column)].values;
         const QString key = columnValues.last().toCaseFolded();
         if (!index.contains(key))
