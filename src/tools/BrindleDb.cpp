@@ -1,6 +1,7 @@
 // brindle-db: the phone database from the command line, for scripting and checking.
 
 #include "DbBuildCommand.h"
+#include "DbReadCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -17,7 +18,13 @@ const char kUsage[] =
     "              Time, Size, FileName and BitRate (any order); then one line per track.\n"
     "  --playlist  a playlist and its tracks by row number, counting from 0; give it once per\n"
     "              playlist, the first one standing for the whole library. Without it the only\n"
-    "              playlist is \"All Music\" with every row in order.\n";
+    "              playlist is \"All Music\" with every row in order.\n"
+    "\n"
+    "usage: brindle-db read FILE [--drive LETTER]\n"
+    "\n"
+    "  Reads an iTunesDB and prints, UTF-8 and tab-separated, a header line and one line per\n"
+    "  track (UID, Artist, Title, Album, Time, Size, BitRate, FileName), then one line\n"
+    "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n";
 
 } // namespace
 
@@ -31,6 +38,8 @@ int main(int argc, char *argv[])
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (command == QLatin1String("build"))
         return RunDbBuild(arguments, out, err);
+    if (command == QLatin1String("read"))
+        return RunDbRead(arguments, out, err);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << QString::fromUtf8(kUsage);
         return 0;

@@ -62,3 +62,46 @@ void TrackStore::DeleteTrack(int row, bool keepAsDeleted)
         }
     }
 }
+
+void TrackStore::DeleteTracks(std::vector<int> rows, bool keepAsDeleted)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+
+    if (keepAsDeleted) {
+        // Deleting from the last row to the first keeps them in that order.
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            std::vector<std::pair<QString, QString>> kept;
+            for (const QString &name : kDeletedValues)
+                kept.emplace_back(name, trackList_.value(name, *it));
+            deleted_.appendRow(kept);
+        }
+    }
+
+    trackList_.removeRows(rows);
+
+    // After the deletions one by one, an item equal to a deleted row is gone and every other
+    // item has dropped by the number of deleted rows below it.
+    for (QStringList &slot : slots_) {
+        QStringList kept;
+        kept.reserve(slot.size());
+        for (QString &item : slot) {
+            bool ok = false;
+            const int value = item.toInt(&ok);
+            if (!ok) {
+                kept.append(std::move(item));
+                continue;
+            }
+            const auto below = std::lower_bound(rows.begin(), rows.end(), value);
+            if (below != rows.end() && *below == value)
+                continue;
+            const auto lower = below - rows.begin();
+            if (lower > 0)
+                item = QString::number(value - int(lower));
+            kept.append(std::move(item));
+        }
+        slot = std::move(kept);
+    }
+}

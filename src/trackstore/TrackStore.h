@@ -36,7 +36,16 @@ public:
 
     // The item keys of each playlist the database reader found, by playlist index.
     QStringList &DbPlaylistItems(int index) { return dbItems_.at(size_t(index)); }
+    const QStringList &DbPlaylistItems(int index) const { return dbItems_.at(size_t(index)); }
     Slots &AllDbPlaylistItems() { return dbItems_; }
+
+    // The database reader's two section flags. A read does not reset them: a file that does
+    // not set them itself is read with the flags the previous read left.
+    struct DbReaderFlags {
+        bool inTrackList = false;
+        bool inPlaylists = false;
+    };
+    DbReaderFlags &DbReaderState() { return readerFlags_; }
 
     // The playlist names in list order (entry 0 is All Music) and the selected entry.
     QStringList &PlaylistNames() { return playlistNames_; }
@@ -58,6 +67,9 @@ public:
     // and renumbers every slot: items equal to row go, greater items drop by one. Items that
     // are not decimal integers stay untouched.
     void DeleteTrack(int row, bool keepAsDeleted);
+    // The same as DeleteTrack for each of `rows` from the last to the first, in one pass over
+    // the tables and slots. `rows` in any order; repeats count once.
+    void DeleteTracks(std::vector<int> rows, bool keepAsDeleted);
 
     // Empties the track columns of `table`.
     static void ClearTracks(TrackTable &table) { table.clearRows(); }
@@ -69,6 +81,7 @@ private:
     TrackTable deleted_;
     Slots slots_;
     Slots dbItems_;
+    DbReaderFlags readerFlags_;
     QStringList playlistNames_;
     int selected_ = 0;
 };

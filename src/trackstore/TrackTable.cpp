@@ -83,6 +83,7 @@ QString TrackTable::value(QStringView name, int row) const
 void TrackTable::setValue(QStringView name, int row, const QString &value)
 {
     columnRef(name).values[row] = value;
+    dropIndex(indexOf(name));
 }
 
 TrackTable::RowId TrackTable::appendRow(const QStringList &values)
@@ -94,6 +95,14 @@ TrackTable::RowId TrackTable::appendRow(const QStringList &values)
             continue;
         c.values.append(next < values.size() ? values.at(next) : QString());
         ++next;
+    }
+    for (auto &[column, index] : indexes_) {
+        if (!columns_[size_t(column)].isTrackColumn)
+            continue;
+        const QStringList &columnValues = columns_[size_t(column)].values;
+        const QString key = columnValues.last().toCaseFolded();
+        if (!index.contains(key))
+            index.insert(key, int(columnValues.size() - 1));
     }
     const RowId id = nextId_++;
     ids_.push_back(id);
@@ -127,6 +136,34 @@ void TrackTable::removeRow(int row)
             c.values.removeAt(row);
     }
     ids_.erase(ids_.begin() + row);
+    indexes_.clear();
+}
+
+void TrackTable::removeRows(const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    syncIds();
+    // One pass per column: copy every value whose row is not listed.
+    auto compact = [&rows](auto &list) {
+        std::remove_reference_t<decltype(list)> kept;
+        kept.reserve(list.size());
+        size_t next = 0;
+        for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
+            if (next < rows.size() && rows[next] == i) {
+                ++next;
+                continue;
+            }
+            kept.push_back(std::move(list[i]));
+        }
+        list = std::move(kept);
+    };
+    for (Column &c : columns_) {
+        if (c.isTrackColumn)
+            compact(c.values);
+    }
+    compact(ids_);
+    indexes_.clear();
 }
 
 void TrackTable::moveRow(int from, int to)
@@ -141,6 +178,7 @@ void TrackTable::moveRow(int from, int to)
     const RowId id = ids_[size_t(from)];
     ids_.erase(ids_.begin() + from);
     ids_.insert(ids_.begin() + to, id);
+    indexes_.clear();
 }
 
 void TrackTable::clearRows()
@@ -150,6 +188,7 @@ void TrackTable::clearRows()
             c.values.clear();
     }
     ids_.clear();
+    indexes_.clear();
 }
 
 TrackTable::RowId TrackTable::rowId(int row) const
@@ -168,16 +207,49 @@ int TrackTable::rowOfId(RowId id) const
 void TrackTable::setColumn(QStringView name, const QStringList &values)
 {
     columnRef(name).values = values;
+    dropIndex(indexOf(name));
 }
 
 void TrackTable::appendToColumn(QStringView name, const QString &value)
 {
     columnRef(name).values.append(value);
+    dropIndex(indexOf(name));
 }
 
 void TrackTable::clearColumn(QStringView name)
 {
     columnRef(name).values.clear();
+    dropIndex(indexOf(name));
+}
+
+int TrackTable::findRow(QStringView name, const QString &value) const
+{
+    const int column = indexOf(name);
+    if (column < 0)
+        UndeclaredColumn(name);
+    if (columns_[size_t(column)].values.isEmpty())
+        return -1;
+    auto it = std::find_if(indexes_.begin(), indexes_.end(), [column](const auto &entry) {
+        return entry.first == column;
+    });
+    if (it == indexes_.end()) {
+        QHash<QString, int> index;
+        const QStringList &values = columns_[size_t(column)].values;
+        index.reserve(values.size());
+        for (qsizetype row = 0; row < values.size(); ++row) {
+            const QString key = values.at(row).toCaseFolded();
+            if (!index.contains(key))
+                index.insert(key, int(row));
+        }
+        indexes_.emplace_back(column, std::move(index));
+        it = indexes_.end() - 1;
+    }
+    return it->second.value(value.toCaseFolded(), -1);
+}
+
+void TrackTable::dropIndex(int column) const
+{
+    std::erase_if(indexes_, [column](const auto &entry) { return entry.first == column; });
 }
 
 QString TrackTable::columnText(QStringView name) const

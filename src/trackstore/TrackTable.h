@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,9 @@ public:
     // Appends one row from name/value pairs; columns not named get empty text.
     RowId appendRow(const std::vector<std::pair<QString, QString>> &namedValues);
     void removeRow(int row);
+    // Removes several rows in one pass; `rows` ascending without repeats. The rows that stay
+    // keep their order and identities.
+    void removeRows(const std::vector<int> &rows);
     void moveRow(int from, int to);
     // Empties every track column; list columns stay.
     void clearRows();
@@ -66,6 +70,11 @@ public:
     // Index of the column in declaration order, or -1.
     int indexOf(QStringView name) const;
 
+    // The first row whose value in column `name` equals `value` ignoring letter case, or -1.
+    // Served from an index that is built on first use and kept up to date by appendRow, so a
+    // run of lookups and appends does not scan the table; any other change drops the index.
+    int findRow(QStringView name, const QString &value) const;
+
 private:
     struct Column {
         QString name;
@@ -76,8 +85,11 @@ private:
     Column &columnRef(QStringView name);
     const Column &columnRef(QStringView name) const;
     void syncIds();
+    void dropIndex(int column) const;
 
     std::vector<Column> columns_;
+    // findRow's indexes by column: case-folded value -> first row.
+    mutable std::vector<std::pair<int, QHash<QString, int>>> indexes_;
     int countColumn_ = -1;
     std::vector<RowId> ids_;
     RowId nextId_ = 1;

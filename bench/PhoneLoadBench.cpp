@@ -1,0 +1,190 @@
+// Loading a large phone: a database of 100 000 tracks with All Music and ten playlists of
+// 10 000 items and a Play Counts file, read into the tracklist; then the dead-link check with
+// half of the files missing from the card.
+
+#include "phonedb/DatabaseReader.h"
+#include "phonedb/PhoneDatabaseLoad.h"
+#include "phonedb/ThreadBuildDB.h"
+#include "phonedb/iTunesDB.h"
+#include "platform/DriveTable.h"
+#include "platform/Ui.h"
+#include "trackstore/TrackStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kTracks = 100000;
+constexpr int kPlaylists = 10;
+constexpr int kItems = 10000;
+
+class QuietUi : public Ui
+{
+public:
+    Answer ask(const QString &, bool) override { return Answer::No; }
+    void warn(const QString &) override {}
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList pickFiles(const QString &, const QString &) override { return {}; }
+    QString pickFolder(const QString &) override { return {}; }
+    QString pickSaveFile(const QString &, const QString &) override { return {}; }
+    void addLogLine(const QString &) override {}
+    void setProgress(Bar, int, int) override {}
+    void refreshViews() override {}
+};
+
+void WriteFile(const QString &programPath, const QByteArray &bytes)
+{
+    const QString host = HostPath(programPath);
+    QDir().mkpath(QFileInfo(host).path());
+    QFile file(host);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(host));
+}
+
+QByteArray PlayCounts(int entries)
+{
+    QByteArray bytes(96 + 16 * entries, '\0');
+    auto put32 = [&](qsizetype at, quint32 value) {
+        bytes[at] = char(value >> 24);
+        bytes[at + 1] = char(value >> 16);
+        bytes[at + 2] = char(value >> 8);
+        bytes[at + 3] = char(value);
+    };
+    put32(8, 16);
+    put32(12, quint32(entries));
+    for (int i = 0; i < entries; ++i)
+        put32(96 + 16 * i, quint32(i % 50));
+    return bytes;
+}
+
+// The card, made once: the database, the Play Counts file and every other track's file.
+struct Card {
+    QTemporaryDir dir;
+    QString database;
+    qint64 databaseSize = 0;
+
+    Card()
+    {
+        DriveTable::Instance().setDrive(u'E', dir.path());
+        TrackStore store;
+        TrackTable &tracks = store.TrackListHolder();
+        for (int n = 0; n < kTracks; ++n) {
+            tracks.appendRow(
+                QStringList{QStringLiteral("Artist %1").arg(n % 997), QStringLiteral("Title number %1").arg(n),
+                            QStringLiteral("Album %1").arg(n % 5003), QStringLiteral("%1:%2").arg(n % 9).arg(n % 60),
+                            QString::number(3000000 + n), QStringLiteral("E:\\mobile\\audio\\Track %1.mp3").arg(n),
+                            QString::number(128 + n % 192), QString::number(n), QStringLiteral("0")});
+        }
+        store.PlaylistNames() << QStringLiteral("All Music");
+        for (int n = 0; n < kTracks; ++n)
+            store.PlaylistRows(0) << QString::number(n);
+        for (int p = 1; p <= kPlaylists; ++p) {
+            store.PlaylistNames() << QStringLiteral("Playlist %1").arg(p);
+            for (int k = 0; k < kItems; ++k)
+                store.PlaylistRows(p) << QString::number((k * 7919 + p * 104729) % kTracks);
+        }
+        database = DatabasePath(u'E');
+        iTunesDB::BuildInput input;
+        input.tracks = &store.TrackListHolder();
+        input.playlistNames = store.PlaylistNames();
+        input.playlistRows = &store.AllPlaylistRows();
+        input.phoneDrive = u'E';
+        input.uploadPath = QStringLiteral("\\mobile\\audio\\");
+        const QByteArray bytes = iTunesDB::BuildDatabase(input).bytes;
+        databaseSize = bytes.size();
+        WriteFile(database, bytes);
+        WriteFile(PlayCountsPath(database), PlayCounts(kTracks));
+        for (int n = 0; n < kTracks; n += 2)
+            WriteFile(QStringLiteral("E:\\mobile\\audio\\Track %1.mp3").arg(n), {});
+    }
+};
+
+Card &TheCard()
+{
+    static Card card;
+    return card;
+}
+
+void BM_ReadDatabase(benchmark::State &state)
+{
+    Card &card = TheCard();
+    for (auto _ : state) {
+        TrackStore store;
+        const iTunesDB::DatabaseReadResult result = iTunesDB::ReadDatabase(card.database, store, u'E');
+        if (!result.ok() || store.TempStringHolder().rowCount() != kTracks)
+            state.SkipWithError("the read failed");
+    }
+    state.SetBytesProcessed(state.iterations() * card.databaseSize);
+}
+BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadPhoneDatabase(benchmark::State &state)
+{
+    Card &card = TheCard();
+    QuietUi ui;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TrackStore>();
+        state.ResumeTiming();
+        const PhoneLoadResult result = LoadPhoneDatabase(*store, ui, card.database, u'E');
+        if (!result.ok() || store->TrackCount() != kTracks || store->PlaylistRows(kPlaylists).size() != kItems)
+            state.SkipWithError("the load failed");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadPhoneDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RemoveDeadLinks(benchmark::State &state)
+{
+    Card &card = TheCard();
+    QuietUi ui;
+    TrackStore loaded;
+    LoadPhoneDatabase(loaded, ui, card.database, u'E');
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TrackStore>(loaded);
+        state.ResumeTiming();
+        RemoveDeadLinks(*store, ui);
+        if (store->TrackCount() != kTracks / 2)
+            state.SkipWithError("the check removed the wrong tracks");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemoveDeadLinks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The deletion part of the check alone: every other row of the loaded tracklist.
+void BM_DeleteTracks(benchmark::State &state)
+{
+    Card &card = TheCard();
+    QuietUi ui;
+    TrackStore loaded;
+    LoadPhoneDatabase(loaded, ui, card.database, u'E');
+    std::vector<int> rows;
+    for (int r = 1; r < kTracks; r += 2)
+        rows.push_back(r);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TrackStore>(loaded);
+        state.ResumeTiming();
+        store->DeleteTracks(rows, false);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteTracks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

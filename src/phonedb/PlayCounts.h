@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The phone's Play Counts file, beside the iTunesDB. It is read, never written. Only these
+// parts are used (integers big-endian):
+//   offset 8         be32 L, the length of one entry
+//   offset 12        be32 N, the number of entries
+//   offset 96 + i*L  be32 play count of the i-th track of the iTunesDB, for i = 0 .. N-1
+// Everything else in the file is ignored.
+
+// Empties `list`, then appends the play count of each entry in decimal, at most `maxEntries`.
+// An entry that lies beyond the end of a file cut short reads "0"; a file too short for its
+// header has no entries. Returns an error text when the file cannot be opened or read, and
+// an empty text otherwise. `path` is a program path (drive form or host path).
+QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries);

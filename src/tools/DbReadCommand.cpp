@@ -1,0 +1,66 @@
+#include "DbReadCommand.h"
+
+#include "phonedb/DatabaseReader.h"
+#include "trackstore/TrackStore.h"
+
+namespace {
+
+const QStringList kPrintedColumns = {TrackColumn::UID,     TrackColumn::Artist,  TrackColumn::Title,
+                                     TrackColumn::Album,   TrackColumn::Time,    TrackColumn::Size,
+                                     TrackColumn::BitRate, TrackColumn::FileName};
+
+} // namespace
+
+int RunDbRead(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QString file;
+    QChar drive = u'E';
+    QString error;
+    for (qsizetype i = 0; i < arguments.size() && error.isEmpty(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--drive")) {
+            const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+            const QString letter = value.endsWith(u':') ? value.chopped(1) : value;
+            if (letter.size() != 1 || !letter.at(0).isLetter() || letter.at(0).unicode() > 127)
+                error = QStringLiteral("--drive wants one drive letter, not \"%1\"").arg(value);
+            else
+                drive = letter.at(0).toUpper();
+        } else if (file.isEmpty() && !arg.startsWith(u'-')) {
+            file = arg;
+        } else {
+            error = QStringLiteral("unexpected argument %1").arg(arg);
+        }
+    }
+    if (error.isEmpty() && file.isEmpty())
+        error = QStringLiteral("read wants the database file");
+    if (!error.isEmpty()) {
+        err << "brindle-db: " << error << Qt::endl;
+        return 1;
+    }
+
+    TrackStore store;
+    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(file, store, drive);
+    if (!read.ok()) {
+        err << "brindle-db: " << read.error << Qt::endl;
+        return 1;
+    }
+
+    const TrackTable &tracks = store.TempStringHolder();
+    std::vector<const QStringList *> columns;
+    for (const QString &name : kPrintedColumns)
+        columns.push_back(&tracks.column(name));
+    out << kPrintedColumns.join(u'\t') << '\n';
+    for (int r = 0; r < tracks.rowCount(); ++r) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            out << (c ? "\t" : "") << columns[c]->at(r);
+        out << '\n';
+    }
+    const QStringList &names = tracks.column(TrackColumn::Playlists);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out << "playlist\t" << names.at(i) << '\t' << store.DbPlaylistItems(int(i)).join(u',') << '\n';
+    if (read.droppedPlaylists > 0)
+        err << "brindle-db: " << read.droppedPlaylists << " more playlists were not read (at most 101 are kept)"
+            << Qt::endl;
+    out.flush();
+    return 0;
+}
