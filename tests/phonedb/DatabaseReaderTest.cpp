@@ -102,33 +102,36 @@ struct HandPlaylist {
 QByteArray Assemble(const QList<HandTrack> &tracks, const QList<HandPlaylist> &playlists)
 {
     QByteArray trackText;
-    AppendTrackList(trackText, quint32(tracks.size()));
+    trackText += MakeTrackList(quint32(tracks.size()));
     for (const HandTrack &track : tracks) {
         const QByteArray strings = track.strings.join();
-        AppendTrack(trackText, quint32(244 + strings.size()), quint32(track.strings.size()), track.id, kKindMp3,
+        trackText += MakeTrack(quint32(244 + strings.size()), quint32(track.strings.size()), track.id, kKindMp3,
                     track.id, 44100, 128, 2005, 60000, 1000);
         trackText += strings;
     }
     QByteArray playlistText;
-    AppendPlaylistList(playlistText, quint32(playlists.size()));
+    playlistText += MakePlaylistList(quint32(playlists.size()));
     for (const HandPlaylist &playlist : playlists) {
         QByteArray items;
         for (qsizetype k = 0; k < playlist.items.size(); ++k) {
-            AppendPlaylistItem(items, playlist.items.at(k), 0, 0);
-            AppendPosition(items, quint32(k + 1));
+            QByteArray item = MakePlaylistItem(playlist.items.at(k));
+            item[22] = 0;
+            item[23] = 0;
+            items += item;
+            items += MakePosition(quint32(k + 1));
         }
-        AppendPlaylist(playlistText, quint32(108 + playlist.name.size() + 1048 + items.size()),
+        playlistText += MakePlaylist(quint32(108 + playlist.name.size() + 1048 + items.size()),
                        quint32(playlist.items.size()), false);
         playlistText += playlist.name;
-        AppendPlaylistFixedBlock(playlistText);
+        playlistText += MakePlaylistFixedBlock();
         playlistText += items;
     }
     QByteArray body;
-    AppendSection(body, quint32(96 + trackText.size()), SectionTracks);
+    body += MakeSection(quint32(96 + trackText.size()), SectionTracks);
     body += trackText;
-    AppendSection(body, quint32(96 + playlistText.size()), SectionPodcasts);
+    body += MakeSection(quint32(96 + playlistText.size()), SectionPodcasts);
     body += playlistText;
-    AppendSection(body, quint32(96 + playlistText.size()), SectionPlaylists);
+    body += MakeSection(quint32(96 + playlistText.size()), SectionPlaylists);
     body += playlistText;
     return MakeDatabaseHeader(quint32(104 + body.size())) + body;
 }
