@@ -10,6 +10,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
 #include <taglib/textidentificationframe.h>
 
@@ -92,6 +93,27 @@ QString FirstPerformer(const TagLib::ID3v2::Tag &tag)
     return text.section(u'/', 0, 0);
 }
 
+// The stream's bit rate. TagLib averages over the whole stream when it finds a Xing, Info or VBRI
+// header. An "Info" header marks a constant-rate stream, whose rate is exact in every frame
+// header; its average would come out a little high for short files (130 for a 1.5 s file at 128)
+// and make them look too fast for the phone.
+int StreamBitrate(TagLib::MPEG::File &file, const TagLib::MPEG::Properties &stream)
+{
+    if (!stream.xingHeader())
+        return stream.bitrate();
+    const long first = file.firstFrameOffset();
+    if (first < 0)
+        return stream.bitrate();
+    // The header follows the frame header and the side information: at most 4 + 32 bytes in.
+    file.seek(first);
+    const TagLib::ByteVector start = file.readBlock(4 + 32 + 4);
+    const int info = start.find("Info");
+    if (info < 4)
+        return stream.bitrate();
+    const TagLib::MPEG::Header header(&file, first, false);
+    return header.isValid() ? header.bitrate() : stream.bitrate();
+}
+
 void UseFileName(Mp3Info &info, const QString &path)
 {
     const NameTags names = TagsFromFileName(path, NameVariant::First);
@@ -121,7 +143,7 @@ Mp3Info ReadMp3Info(const QString &path)
 
     if (const TagLib::MPEG::Properties *stream = file.audioProperties()) {
         info.row.seconds = stream->lengthInSeconds();
-        info.row.bitRate = stream->bitrate();
+        info.row.bitRate = StreamBitrate(file, *stream);
     }
 
     if (file.hasID3v2Tag()) {
