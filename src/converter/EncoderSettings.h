@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <chrono>
-
 // The converter settings in effect for one conversion run, taken from either converter set of
 // the settings (the options dialog's set or the converter panel's custom set). Plain values; the
 // enums hold the list indexes stored in the settings file (stored in files; never renumber).
@@ -35,18 +33,4 @@ struct EncoderSettings {
     // True for the custom set used by "Convert selected": its VBR option is written "-v -b64"
     // (the minimum joined to -b), which lame reads the same as "-v -b 64".
     bool customSetOfConvertSelected = false;
-};
-
-// The executables of the three encoder programs, as the settings name them (a path in drive form,
-// a host path, or a bare program name found through PATH).
-struct EncoderPrograms {
-    QString lame;
-    QString aacd;
-    QString aacp;
-};
-
-// How long one run of an encoder program may take before it is stopped and reported.
-struct EncoderTimeLimits {
-    std::chrono::milliseconds information{30000}; // AACD information run, per file
-    std::chrono::milliseconds conversion{30 * 60 * 1000}; // one encode or decode
 };

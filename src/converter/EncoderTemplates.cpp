@@ -78,8 +78,9 @@ CommandLine AacpTagOption(const QString &option, const QString &value)
 const QStringList &AacVbrQualityNames()
 {
     static const QStringList names = {
-        QStringLiteral("tape"),   QStringLiteral("radio"),   QStringLiteral("internet"),   QStringLiteral("streaming"),
-        QStringLiteral("normal"), QStringLiteral("extreme"), QStringLiteral("audiophile"), QStringLiteral("transcoding"),
+        QStringLiteral("tape"),      QStringLiteral("radio"),   QStringLiteral("internet"),
+        QStringLiteral("streaming"), QStringLiteral("normal"),  QStringLiteral("extreme"),
+        QStringLiteral("audiophile"), QStringLiteral("transcoding"),
     };
     return names;
 }
@@ -121,11 +122,12 @@ CommandLine FillAacpEncode(const EncoderSettings &settings, const TrackTags &tag
     } else {
         line.replace(u"<bitrate>", QStringLiteral(" -cbr ") + settings.aacBitrate);
     }
-    line.replace(u"<mode>", settings.aacMode == EncoderSettings::AacMode::ForceMono ? QStringLiteral(" -mono mix")
-                                                                                     : QString());
-    line.replace(u"<profile>", settings.aacProfile == EncoderSettings::AacProfile::He ? QStringLiteral(" -profile HE")
-                                                                                       : QStringLiteral(" -profile LC"));
-    line.replace(u"<qual>", settings.aacQuality == 1 ? QStringLiteral(" -quality fast") : QStringLiteral(" -quality high"));
+    const bool mono = settings.aacMode == EncoderSettings::AacMode::ForceMono;
+    line.replace(u"<mode>", mono ? QStringLiteral(" -mono mix") : QString());
+    const bool he = settings.aacProfile == EncoderSettings::AacProfile::He;
+    line.replace(u"<profile>", he ? QStringLiteral(" -profile HE") : QStringLiteral(" -profile LC"));
+    const bool fast = settings.aacQuality == 1;
+    line.replace(u"<qual>", fast ? QStringLiteral(" -quality fast") : QStringLiteral(" -quality high"));
     line.replace(u"<infile>", QStringLiteral("\"C:\\temp.wav\""));
     line.replace(u"<outfile>", QStringLiteral("\"C:\\temp.m4a\""));
     line.replace(u"<artist>", AacpTagOption(QStringLiteral(" -artist "), tags.artist));

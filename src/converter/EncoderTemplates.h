@@ -11,10 +11,12 @@
 // as whole values (see CommandLine), so that no title can add, split or end an argument.
 
 // The templates, each quoted from its leading blank to its end.
-inline const QString LameEncodeTemplate = QStringLiteral(
-    R"( <bitrate> <qual> <mode> --disptime 3 --tt "<title>"  --ta "<artist>"  --tl "<album>" --add-id3v2 "<infile>" "<outdir>\<outfile>")");
+inline const QString LameEncodeTemplate = QStringLiteral(R"( <bitrate> <qual> <mode> --disptime 3 --tt "<title>" )"
+                                                         R"( --ta "<artist>"  --tl "<album>" --add-id3v2 "<infile>")"
+                                                         R"( "<outdir>\<outfile>")");
 inline const QString LameDecodeTemplate = QStringLiteral(R"( --decode --disptime 3 "<infile>" "<outfile>")");
-inline const QString AacpEncodeTemplate = QStringLiteral(" <bitrate> <qual> <profile> <mode> <tags> <infile> <outfile>");
+inline const QString AacpEncodeTemplate =
+    QStringLiteral(" <bitrate> <qual> <profile> <mode> <tags> <infile> <outfile>");
 
 // The work files on drive C (the program's work folder on systems without drive letters).
 inline const QString kWorkWav = QStringLiteral("c:\\temp.wav");

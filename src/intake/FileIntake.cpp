@@ -28,8 +28,7 @@ void CompleteAllMusic(TrackStore &store)
         }
     };
     for (int slot = 1; slot < TrackStore::kSlotCount; ++slot) {
-        const QStringList items = store.PlaylistRows(slot);
-        for (const QString &item : items)
+        for (const QString &item : std::as_const(store.PlaylistRows(slot)))
             add(item);
     }
     for (int row = 0; row < store.TrackCount(); ++row)

@@ -71,7 +71,7 @@ std::optional<AacFacts> InfoWithFaad(const QString &faad, const QString &file, c
         return std::nullopt;
     }
     const QStringList lines = ConsoleProcess::Lines(run.standardError + run.standardOutput);
-    static const QRegularExpression timePattern(QStringLiteral("\\s(\\d+\\.\\d+) secs\\b"));
+    static const QRegularExpression timePattern(QStringLiteral("(?:^|\\s)(\\d+\\.\\d+) secs\\b"));
 
     bool haveTime = false;
     bool inTags = false;
@@ -108,7 +108,8 @@ std::optional<AacFacts> InfoWithFaad(const QString &faad, const QString &file, c
         }
     }
     if (!haveTime) {
-        const QString reason = LastMessage(run.standardError, QRegularExpression(QStringLiteral("(?i)error|can't|cannot")));
+        static const QRegularExpression failure(QStringLiteral("(?i)error|can't|cannot"));
+        const QString reason = LastMessage(run.standardError, failure);
         SetError(error, reason.isEmpty() ? QStringLiteral("faad found no AAC audio") : OneLine(reason));
         return std::nullopt;
     }

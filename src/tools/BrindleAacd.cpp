@@ -129,7 +129,9 @@ int main(int argc, char *argv[])
         return Info(arguments.at(1), stop);
     if (arguments.size() == 3 && arguments.at(0) == QLatin1String("-o"))
         return Decode(arguments.at(1), arguments.at(2), stop);
-    if (arguments.size() == 1 && (arguments.at(0) == QLatin1String("--help") || arguments.at(0) == QLatin1String("-h"))) {
+    const bool help = arguments.size() == 1 &&
+                      (arguments.at(0) == QLatin1String("--help") || arguments.at(0) == QLatin1String("-h"));
+    if (help) {
         PrintLine(QString::fromLatin1(kUsage));
         return 0;
     }

@@ -101,7 +101,8 @@ private slots:
                                   << "  -cbr 128  -quality high  -profile LC  " + files;
         QTest::newRow("VBR normal, mono, HE, fast")
             << true << 1 << 1 << 1 << 1 << "LP"
-            << "  -vbrnormal  -quality fast  -profile HE  -mono mix  -artist \"Band\"  -title \"Song\"  -album \"LP\"" + files;
+            << "  -vbrnormal  -quality fast  -profile HE  -mono mix  -artist \"Band\"  -title \"Song\"  -album \"LP\"" +
+                   files;
     }
 
     void aacpEncodeIsFilledLetterForLetter()

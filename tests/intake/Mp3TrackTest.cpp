@@ -282,7 +282,8 @@ private slots:
         QCOMPARE(list.rowCount(), 2);
         const QStringList first = {"Группа", "Песня", "Unknown Album", "0:3", QString::number(QFileInfo(plain_).size()),
                                    onCard, "128", "0", "0"};
-        const QStringList columns = {"Artist", "Title", "Album", "Time", "Size", "FileName", "BitRate", "UID", "PlayCounts"};
+        const QStringList columns = {"Artist",   "Title",   "Album", "Time",      "Size",
+                                     "FileName", "BitRate", "UID",   "PlayCounts"};
         for (int c = 0; c < columns.size(); ++c)
             QCOMPARE(list.value(columns.at(c), 0), first.at(c));
         // A file that cannot be read still gets a whole row from its name.

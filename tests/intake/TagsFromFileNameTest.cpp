@@ -16,7 +16,8 @@ private slots:
         QTest::addColumn<bool>("second");
         QTest::addColumn<QString>("artist");
         QTest::addColumn<QString>("title");
-        QTest::newRow("dash, underscores") << "D:\\Music\\Some_Band - Best_Song.mp3" << false << "Some Band" << "Best Song";
+        QTest::newRow("dash, underscores") << "D:\\Music\\Some_Band - Best_Song.mp3" << false << "Some Band"
+                                           << "Best Song";
         QTest::newRow("edge underscores, first") << "_Foo-Bar_.mp3" << false << " Foo" << "Bar ";
         QTest::newRow("edge underscores, second") << "_Foo-Bar_.mp3" << true << "Foo" << "Bar";
         QTest::newRow("no dash, first") << "/home/ann/ _My_Song_.mp3" << false << "Unknown Artist" << "My Song";

@@ -22,7 +22,8 @@ private slots:
                                       << QStringList{"--tt", "My Song", "D:\\My Music\\x.mp3"};
         QTest::newRow("empty quoted argument") << "--tl \"\" x" << QStringList{"--tl", "", "x"};
         QTest::newRow("quotes inside a word") << "a\"b c\"d" << QStringList{"ab cd"};
-        QTest::newRow("backslashes are literal") << "\"C:\\\\temp.mp3\" C:\\dir\\" << QStringList{"C:\\\\temp.mp3", "C:\\dir\\"};
+        QTest::newRow("backslashes are literal")
+            << "\"C:\\\\temp.mp3\" C:\\dir\\" << QStringList{"C:\\\\temp.mp3", "C:\\dir\\"};
         QTest::newRow("escaped quote") << "a\\\"b \"c\\\"d\"" << QStringList{"a\"b", "c\"d"};
         QTest::newRow("even backslashes before a quote") << "\"a\\\\\" b" << QStringList{"a\\", "b"};
         QTest::newRow("doubled quote inside quotes") << "\"a\"\"b\" c" << QStringList{"a\"b", "c"};

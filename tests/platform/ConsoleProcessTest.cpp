@@ -80,7 +80,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pidFile = dir.filePath("child.pid");
-        const QString script = AudioFixture::WriteScript(dir.filePath("hang.sh"), "sleep 60 &\necho $! > \"$1\"\nwait\n");
+        const QString script =
+            AudioFixture::WriteScript(dir.filePath("hang.sh"), "sleep 60 &\necho $! > \"$1\"\nwait\n");
         ConsoleProcess::Options options;
         options.timeLimit = 300ms;
         QElapsedTimer clock;
