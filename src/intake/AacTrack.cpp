@@ -85,7 +85,10 @@ std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &se
         return std::nullopt;
     }
     QStringList lines = ConsoleProcess::Lines(run.standardOutput);
-    lines += ConsoleProcess::Lines(run.standardError);
+    // Standard error counts only from a decoder that succeeded: the error line of one that failed
+    // may name a file such as "Live 1.5 secs.m4a" and must not pass for a play time.
+    if (run.exitCode == 0)
+        lines += ConsoleProcess::Lines(run.standardError);
     std::optional<AacInfo> info = ParseAacInfo(lines);
     if (!info) {
         QString reason = FirstNonBlankLine(run.standardError);

@@ -25,7 +25,7 @@ struct AacInfo {
 std::optional<AacInfo> ParseAacInfo(QStringList lines);
 
 // Runs the AACD information run for `path` (a program path) and reads its output (standard output
-// first, then standard error). On failure (the decoder missing, stopped at the time limit, or no
+// first, then standard error when the decoder exited with code 0). On failure (the decoder missing, stopped at the time limit, or no
 // play time reported) returns nothing and sets `error` to a text for the user.
 // Blocks the calling thread until the decoder ends; any thread may call it.
 std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &settings, QString *error);

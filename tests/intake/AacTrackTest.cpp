@@ -163,6 +163,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("decoder missing") << QByteArray() << "Cannot find";
         QTest::newRow("no play time") << QByteArray("echo 'cannot open file' >&2\nexit 1\n") << "cannot open file";
+        QTest::newRow("error line naming a time")
+            << QByteArray("echo \"cannot read Live 1.5 secs.m4a\" >&2\nexit 1\n") << "Live 1.5 secs";
         QTest::newRow("decoder hangs") << QByteArray("exec sleep 60\n") << "did not finish";
         QTest::newRow("file gone after the run") << QByteArray("rm -f \"$2\"\necho '3.0 secs'\n") << "gone";
     }
