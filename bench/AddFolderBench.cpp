@@ -1,0 +1,171 @@
+// Adding a folder of 2 000 MP3 files to the tracklist, against `du` over the same folder (which
+// only reads each file's metadata) as the floor for touching that many files.
+//
+// The folder is made once in the temporary folder (copies of one small lame-made file with
+// different tags written by TagLib) and kept for later runs.
+
+#include "intake/FileIntake.h"
+#include "intake/MusicFiles.h"
+#include "platform/ConsoleProcess.h"
+#include "platform/Ui.h"
+#include "trackstore/TrackStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFileCount = 2000;
+
+class NullUi : public Ui
+{
+public:
+    Answer ask(const QString &, bool) override { return Answer::No; }
+    void warn(const QString &) override {}
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList pickFiles(const QString &, const QString &) override { return {}; }
+    QString pickFolder(const QString &) override { return {}; }
+    QString pickSaveFile(const QString &, const QString &) override { return {}; }
+    void addLogLine(const QString &) override {}
+    void setProgress(Bar, int, int) override {}
+    void refreshViews() override {}
+};
+
+QString BenchFolder()
+{
+    return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(kFileCount));
+}
+
+bool WriteToneWav(const QString &path, int seconds)
+{
+    const int rate = 44100;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 data = quint32(seconds * rate * 2);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << data;
+    for (int i = 0; i < seconds * rate; ++i)
+        out << qint16(10000 * std::sin(2 * M_PI * 440 * i / rate));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes the folder unless a complete one is there: one file in ten untagged, one in ten with
+// ID3v1 only, the rest with ID3v2 tags; spread over 20 sub-folders.
+bool EnsureFolder()
+{
+    const QString folder = BenchFolder();
+    QDir dir(folder);
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return true;
+    dir.removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
+    if (!WriteToneWav(wav, 2))
+        return false;
+    const ConsoleProcess::Result lame = ConsoleProcess::Run(
+        QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, base});
+    QFile::remove(wav);
+    if (!lame.ok())
+        return false;
+    for (int i = 0; i < kFileCount; ++i) {
+        const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
+        QDir().mkpath(sub);
+        const QString path = sub + QStringLiteral("/Artist %1 - Song %2.mp3").arg(i % 37).arg(i);
+        if (!QFile::copy(base, path))
+            return false;
+        if (i % 10 == 0)
+            continue;
+        TagLib::MPEG::File file(QFile::encodeName(path).constData());
+        const TagLib::String artist(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString());
+        const TagLib::String title(QStringLiteral("Song number %1").arg(i).toStdWString());
+        if (i % 10 == 1) {
+            file.ID3v1Tag(true)->setArtist("Old Artist");
+            file.ID3v1Tag(true)->setTitle(TagLib::String::number(i));
+            file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone, TagLib::ID3v2::v4,
+                      TagLib::File::DoNotDuplicate);
+        } else {
+            file.ID3v2Tag(true)->setArtist(artist);
+            file.ID3v2Tag(true)->setTitle(title);
+            file.ID3v2Tag(true)->setAlbum("Album");
+            file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4,
+                      TagLib::File::DoNotDuplicate);
+        }
+    }
+    QFile::remove(base);
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    return marker.open(QIODevice::WriteOnly);
+}
+
+void BM_AddFolderToTracklist(benchmark::State &state)
+{
+    if (!EnsureFolder()) {
+        state.SkipWithError("cannot make the folder of MP3 files");
+        return;
+    }
+    NullUi ui;
+    for (auto _ : state) {
+        TrackStore store;
+        FileIntake intake(store, ui, IntakeSettings());
+        QStringList paths;
+        CollectMusicFiles(BenchFolder(), paths);
+        const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
+        if (result.added != kFileCount) {
+            state.SkipWithError("not every file was added");
+            return;
+        }
+        benchmark::DoNotOptimize(store.TrackCount());
+    }
+    state.counters["files/s"] = benchmark::Counter(double(kFileCount) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_DuOverFolder(benchmark::State &state)
+{
+    if (!EnsureFolder()) {
+        state.SkipWithError("cannot make the folder of MP3 files");
+        return;
+    }
+    for (auto _ : state) {
+        const ConsoleProcess::Result du =
+            ConsoleProcess::Run(QStringLiteral("du"), {QStringLiteral("-s"), BenchFolder()});
+        if (!du.ok()) {
+            state.SkipWithError("du failed");
+            return;
+        }
+        state.SetLabel(QString::fromUtf8(du.standardOutput).section(u'\t', 0, 0).toStdString() + " KiB");
+    }
+    state.counters["files/s"] = benchmark::Counter(double(kFileCount) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_AddFolderToTracklist)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DuOverFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "IntakeSettings.h"
+#include "TagsFromFileName.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TrackStore;
+class TrackTable;
+
+// What the AAC decoder's information run reports about a file.
+struct AacInfo {
+    QString artist;
+    QString title;
+    QString album;
+    qint64 seconds = 0;
+};
+
+// Reads the decoder's information lines: the play time from the first line holding "secs" (the
+// digits before its decimal point), and the values of the first lines that begin with "artist:",
+// "title:" and "album:", trimmed. Nothing when no line holds "secs" or the time is too large.
+std::optional<AacInfo> ParseAacInfo(QStringList lines);
+
+// Runs the AACD information run for `path` (a program path) and reads its output (standard output
+// first, then standard error when the decoder exited with code 0). On failure (the decoder missing, stopped at the time limit, or no
+// play time reported) returns nothing and sets `error` to a text for the user.
+// Blocks the calling thread until the decoder ends; any thread may call it.
+std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &settings, QString *error);
+
+// The artist and title of a new AAC row: the decoder's when it reports an artist (a missing
+// title then becomes the file name with its extension), the file name's otherwise.
+NameTags AacRowTags(const AacInfo &info, const QString &path, NameVariant variant);
+
+// Appends one row for the AAC file `path` to `table` (the tracklist or the media library of
+// `store`). False, with nothing appended and `error` set, when the file cannot be read.
+bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, const IntakeSettings &settings,
+                 QString *error);

@@ -1,0 +1,197 @@
+#include "FileIntake.h"
+
+#include "AacTrack.h"
+#include "Mp3Track.h"
+#include "MusicFiles.h"
+#include "TracklistLookup.h"
+#include "platform/Ui.h"
+#include "trackstore/TrackStore.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// How often a long run reports progress and lets the window handle events.
+constexpr qint64 kReportIntervalMs = 30;
+
+// Completes All Music: first every item of the other playlists that All Music lacks, in slot
+// order, then every tracklist row that no slot names yet, in ascending order.
+// TODO(merge): replace with RebuildAllMusic from trackstore/Playlists once it is in main.
+void CompleteAllMusic(TrackStore &store)
+{
+    QStringList &all = store.PlaylistRows(0);
+    QSet<QString> present(all.cbegin(), all.cend());
+    auto add = [&](const QString &item) {
+        if (!present.contains(item)) {
+            present.insert(item);
+            all.append(item);
+        }
+    };
+    for (int slot = 1; slot < TrackStore::kSlotCount; ++slot) {
+        for (const QString &item : std::as_const(store.PlaylistRows(slot)))
+            add(item);
+    }
+    for (int row = 0; row < store.TrackCount(); ++row)
+        add(QString::number(row));
+}
+
+} // namespace
+
+const QString FileIntake::kFileFilter = QStringLiteral("Media files (*.mp3 *.m4a)");
+
+// Reports progress on the overall bar and lets the window breathe between files, at most every
+// few tens of milliseconds (and always for the last file); resets the bar when the run ends.
+class FileIntake::Progress
+{
+public:
+    Progress(Ui &ui, const std::function<void()> &betweenFiles, qsizetype total)
+        : ui_(ui)
+        , betweenFiles_(betweenFiles)
+        , total_(int(std::min<qsizetype>(total, INT_MAX)))
+    {
+        clock_.start();
+    }
+    ~Progress() { ui_.setProgress(Ui::Bar::Overall, 0, std::max(total_, 1)); }
+
+    void done(qsizetype count)
+    {
+        if (count < total_ && clock_.elapsed() < kReportIntervalMs)
+            return;
+        clock_.restart();
+        ui_.setProgress(Ui::Bar::Overall, int(count), total_);
+        if (betweenFiles_)
+            betweenFiles_();
+    }
+
+private:
+    Ui &ui_;
+    const std::function<void()> &betweenFiles_;
+    int total_;
+    QElapsedTimer clock_;
+};
+
+FileIntake::FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings)
+    : store_(store)
+    , ui_(ui)
+    , settings_(std::move(settings))
+{
+}
+
+FileIntake::Result FileIntake::AddFilesCommand()
+{
+    const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
+    if (paths.isEmpty()) {
+        finishTracklist();
+        Result result;
+        result.cancelled = true;
+        return result;
+    }
+    return AddFilesToTracklist(paths, true);
+}
+
+FileIntake::Result FileIntake::AddDirectoryCommand()
+{
+    const QString folder = ui_.pickFolder(QString());
+    if (folder.isEmpty()) {
+        Result result;
+        result.cancelled = true;
+        return result;
+    }
+    QStringList paths;
+    CollectMusicFiles(folder, paths);
+    return AddFilesToTracklist(paths, true);
+}
+
+FileIntake::Result FileIntake::DropFiles(const QStringList &paths)
+{
+    return AddFilesToTracklist(paths, false);
+}
+
+FileIntake::Result FileIntake::AddFilesToLibraryCommand()
+{
+    const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
+    if (paths.isEmpty()) {
+        Result result;
+        result.cancelled = true;
+        return result;
+    }
+    return AddFilesToLibrary(paths);
+}
+
+FileIntake::Result FileIntake::AddDirectoryToLibraryCommand()
+{
+    const QString folder = ui_.pickFolder(QString());
+    if (folder.isEmpty()) {
+        Result result;
+        result.cancelled = true;
+        return result;
+    }
+    QStringList paths;
+    CollectMusicFiles(folder, paths);
+    return AddFilesToLibrary(paths);
+}
+
+FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, bool checkDuplicates)
+{
+    Result result;
+    {
+        Progress progress(ui_, betweenFiles_, paths.size());
+        TracklistLookup lookup(store_);
+        TrackTable &tracklist = store_.TrackListHolder();
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString &path = paths.at(i);
+            const MusicKind kind = MusicKindOf(path);
+            if (kind != MusicKind::Other && !(checkDuplicates && lookup.contains(path))) {
+                if (kind == MusicKind::Mp3) {
+                    AddMp3Track(store_, tracklist, path);
+                } else if (!AddAacTrack(store_, tracklist, path, settings_, &result.error)) {
+                    ui_.warn(result.error);
+                    break;
+                }
+                lookup.add(path);
+                ++result.added;
+                const int selected = store_.SelectedPlaylist();
+                if (selected > 0 && selected < TrackStore::kSlotCount)
+                    store_.PlaylistRows(selected).append(QString::number(store_.TrackCount() - 1));
+            }
+            progress.done(i + 1);
+        }
+    }
+    // Also after an AAC file stopped the run, so that the rows added before it are in All Music
+    // and on screen.
+    finishTracklist();
+    return result;
+}
+
+FileIntake::Result FileIntake::AddFilesToLibrary(const QStringList &paths)
+{
+    Result result;
+    Progress progress(ui_, betweenFiles_, paths.size());
+    TrackTable &library = store_.MediaDB();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        switch (MusicKindOf(path)) {
+        case MusicKind::Mp3:
+            AddMp3Track(store_, library, path);
+            ++result.added;
+            break;
+        case MusicKind::Aac:
+            if (!AddAacTrack(store_, library, path, settings_, &result.error)) {
+                ui_.warn(result.error);
+                return result;
+            }
+            ++result.added;
+            break;
+        case MusicKind::Other:
+            break;
+        }
+        progress.done(i + 1);
+    }
+    return result;
+}
+
+void FileIntake::finishTracklist()
+{
+    CompleteAllMusic(store_);
+    ui_.refreshViews();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "IntakeSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TrackStore;
+class Ui;
+
+// The commands that bring music files from the computer into the tracklist and the media
+// library: "Add file(s)...", "Add directory..." and dropped files. MP3 files become rows through
+// AddMp3Track, ".m4a" and ".mp4" files through AddAacTrack; other files are skipped. New tracklist
+// rows also go into the selected playlist. Runs on the user-interface thread.
+class FileIntake
+{
+public:
+    // The file dialog's filter (several files may be picked).
+    static const QString kFileFilter;
+
+    // What one run did.
+    struct Result {
+        int added = 0;
+        QString error;          // the text shown when an AAC file stopped the run; empty otherwise
+        bool cancelled = false; // the user cancelled the dialog
+    };
+
+    FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings);
+
+    // Called between files while a run adds many of them (at most every few tens of
+    // milliseconds), so that the window can handle pending events.
+    void setBetweenFiles(std::function<void()> callback) { betweenFiles_ = std::move(callback); }
+
+    // The tracklist's "Add file(s)...": the file dialog, then AddFilesToTracklist with the
+    // duplicate check. A cancelled dialog still refreshes the views.
+    Result AddFilesCommand();
+    // The tracklist's "Add directory...": the folder dialog, then every ".mp3" and ".m4a" file
+    // of the folder and its sub-folders. A cancelled dialog changes nothing.
+    Result AddDirectoryCommand();
+    // Files dropped onto the window, in the order delivered; no duplicate check.
+    Result DropFiles(const QStringList &paths);
+    // The media library's "Add file(s)..." and "Add directory...". No duplicate check. The
+    // caller rebuilds the media library view afterwards, also after a cancelled file dialog;
+    // after a cancelled folder dialog (Result::cancelled) nothing changed.
+    Result AddFilesToLibraryCommand();
+    Result AddDirectoryToLibraryCommand();
+
+    // Adds each path in order to the tracklist, skipping other extensions and, with
+    // checkDuplicates, files the tracklist already holds; each new row also goes into the
+    // selected playlist unless that is All Music. An AAC file that cannot be read stops the run
+    // with its error shown; All Music is completed and the views refreshed in every case.
+    Result AddFilesToTracklist(const QStringList &paths, bool checkDuplicates);
+    // Adds each path in order to the media library, skipping other extensions.
+    Result AddFilesToLibrary(const QStringList &paths);
+
+private:
+    class Progress;
+
+    void finishTracklist();
+
+    TrackStore &store_;
+    Ui &ui_;
+    IntakeSettings settings_;
+    std::function<void()> betweenFiles_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TrackRow.h"
+
+#include <QString>
+
+class TrackStore;
+class TrackTable;
+
+// Where the artist, title and album of an MP3 row came from.
+enum class Mp3TagSource { Id3v2, Id3v1, FileName };
+
+struct Mp3Info {
+    TrackRow row;
+    Mp3TagSource source = Mp3TagSource::FileName;
+};
+
+// Reads the ID3v2 tag (TPE1's first value, TIT2, TALB), else the ID3v1 tag, else the file name,
+// and the MPEG stream's play time, bit rate (the average of a VBR stream with a Xing, Info or
+// VBRI header) and size. `path` is a program path (drive form or host path). A file that cannot
+// be read gives its file-name values with zero time and bit rate; this never fails.
+// Any thread may call it.
+Mp3Info ReadMp3Info(const QString &path);
+
+// Appends one row for the MP3 file `path` to `table` (the tracklist or the media library of
+// `store`). Does not look for duplicates.
+void AddMp3Track(TrackStore &store, TrackTable &table, const QString &path);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Finding music files in folders. Folders are program paths: in drive form (E:\Music) the paths
+// found use backslashes, as every card path does; host folders (/home/ann/Music) use "/".
+
+// The row builder a file goes to, by its extension (letter case ignored).
+enum class MusicKind { Mp3, Aac, Other };
+MusicKind MusicKindOf(const QString &path);
+
+// Appends to `list` (without emptying it) the paths of every ".mp3" and ".m4a" file in `folder`
+// and all its sub-folders, in the order the directory listings give them, depth first: a
+// sub-folder's files come at the sub-folder's place. Hidden entries are included; a folder that
+// cannot be listed contributes nothing; a folder reached twice through links is searched once.
+void CollectMusicFiles(const QString &folder, QStringList &list);
+
+// Empties `list` and fills it with the names (without folder) of the entries, files and folders,
+// hidden ones included, of the folder that holds `path` whose names match "*." + ext (letter case
+// ignored), in listing order. True when at least one entry matched.
+bool ListFilesByExtension(const QString &path, const QString &ext, QStringList &list);
+
+// `folder` and `name` joined with one separator: a backslash for drive paths, "/" otherwise.
+QString JoinProgramPath(const QString &folder, const QString &name);

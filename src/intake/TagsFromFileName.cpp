@@ -1,0 +1,55 @@
+#include "TagsFromFileName.h"
+
+#include "platform/FilePaths.h"
+
+namespace {
+
+// x without its last four characters (the extension with its dot).
+QString Cut4(const QString &text)
+{
+    return text.size() <= 4 ? QString() : text.left(text.size() - 4);
+}
+
+// Trim, then underscores to blanks: blanks that came from underscores at either end stay.
+QString TrimThenBlank(const QString &text)
+{
+    QString result = TrimTag(text);
+    result.replace(u'_', u' ');
+    return result;
+}
+
+// Underscores to blanks, then trim.
+QString BlankThenTrim(QString text)
+{
+    text.replace(u'_', u' ');
+    return TrimTag(text);
+}
+
+} // namespace
+
+QString TrimTag(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+NameTags TagsFromFileName(const QString &path, NameVariant variant)
+{
+    const QString name = FilePaths::FileNamePart(path);
+    const bool first = variant == NameVariant::First;
+    const qsizetype dash = name.indexOf(u'-');
+    if (dash < 0) {
+        const QString bare = Cut4(TrimTag(name));
+        return {QStringLiteral("Unknown Artist"), first ? BlankThenTrim(bare) : TrimThenBlank(bare)};
+    }
+    const QString left = name.left(dash);
+    const QString right = Cut4(name.mid(dash + 1));
+    if (first)
+        return {TrimThenBlank(left), TrimThenBlank(right)};
+    return {BlankThenTrim(left), BlankThenTrim(right)};
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The artist and title a file name gives when a file has no usable tags: "Some_Band - Best_Song.mp3"
+// gives "Some Band" and "Best Song"; a name without "-" gives "Unknown Artist" and the name
+// without its extension. Two variants differ only in the order of trimming and turning "_" into
+// blanks (which decides whether blanks that came from underscores at either end stay).
+enum class NameVariant {
+    First,  // MP3 files, and AAC files in the media library
+    Second, // AAC files in the tracklist
+};
+
+struct NameTags {
+    QString artist;
+    QString title;
+};
+
+NameTags TagsFromFileName(const QString &path, NameVariant variant);
+
+// Leading and trailing characters with codes up to 32 (blanks and control characters) removed.
+QString TrimTag(const QString &text);

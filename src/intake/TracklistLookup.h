@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+class TrackStore;
+
+// True when the tracklist's FileName column holds `path`, letter case ignored.
+bool IsInTracklist(const TrackStore &store, const QString &path);
+
+// The same question asked for many paths in a row: the tracklist's file names are read once,
+// and each path added since is remembered with `add`. Owned by one command run.
+class TracklistLookup
+{
+public:
+    explicit TracklistLookup(const TrackStore &store);
+
+    bool contains(const QString &path) const;
+    void add(const QString &path);
+
+private:
+    static QString Key(const QString &path) { return path.toCaseFolded(); }
+
+    QSet<QString> keys_;
+};
