@@ -5,6 +5,7 @@
 #include "MusicFiles.h"
 #include "TracklistLookup.h"
 #include "platform/Ui.h"
+#include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 
 #include <QElapsedTimer>
@@ -13,27 +14,6 @@ namespace {
 
 // How often a long run reports progress and lets the window handle events.
 constexpr qint64 kReportIntervalMs = 30;
-
-// Completes All Music: first every item of the other playlists that All Music lacks, in slot
-// order, then every tracklist row that no slot names yet, in ascending order.
-// TODO(merge): replace with RebuildAllMusic from trackstore/Playlists once it is in main.
-void CompleteAllMusic(TrackStore &store)
-{
-    QStringList &all = store.PlaylistRows(0);
-    QSet<QString> present(all.cbegin(), all.cend());
-    auto add = [&](const QString &item) {
-        if (!present.contains(item)) {
-            present.insert(item);
-            all.append(item);
-        }
-    };
-    for (int slot = 1; slot < TrackStore::kSlotCount; ++slot) {
-        for (const QString &item : std::as_const(store.PlaylistRows(slot)))
-            add(item);
-    }
-    for (int row = 0; row < store.TrackCount(); ++row)
-        add(QString::number(row));
-}
 
 } // namespace
 
@@ -150,9 +130,7 @@ FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, boo
                 }
                 lookup.add(path);
                 ++result.added;
-                const int selected = store_.SelectedPlaylist();
-                if (selected > 0 && selected < TrackStore::kSlotCount)
-                    store_.PlaylistRows(selected).append(QString::number(store_.TrackCount() - 1));
+                AppendToSelectedPlaylist(store_);
             }
             progress.done(i + 1);
         }
@@ -192,6 +170,6 @@ FileIntake::Result FileIntake::AddFilesToLibrary(const QStringList &paths)
 
 void FileIntake::finishTracklist()
 {
-    CompleteAllMusic(store_);
+    RebuildAllMusic(store_);
     ui_.refreshViews();
 }

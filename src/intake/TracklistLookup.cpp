@@ -2,11 +2,6 @@
 
 #include "trackstore/TrackStore.h"
 
-bool IsInTracklist(const TrackStore &store, const QString &path)
-{
-    return store.TrackListHolder().column(TrackColumn::FileName).contains(path, Qt::CaseInsensitive);
-}
-
 TracklistLookup::TracklistLookup(const TrackStore &store)
 {
     const QStringList &names = store.TrackListHolder().column(TrackColumn::FileName);

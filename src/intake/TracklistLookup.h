@@ -5,11 +5,9 @@
 
 class TrackStore;
 
-// True when the tracklist's FileName column holds `path`, letter case ignored.
-bool IsInTracklist(const TrackStore &store, const QString &path);
-
-// The same question asked for many paths in a row: the tracklist's file names are read once,
-// and each path added since is remembered with `add`. Owned by one command run.
+// Whether the tracklist holds a file (letter case ignored), asked for many paths in a row: the
+// tracklist's file names are read once, and each path added since is remembered with `add`.
+// Owned by one command run. For a single question use IsInTracklist (phonedb/DatabaseReader.h).
 class TracklistLookup
 {
 public:

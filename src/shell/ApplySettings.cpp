@@ -3,7 +3,7 @@
 #include "ActiveUploadPath.h"
 #include "LanguageFiles.h"
 #include "SettingsView.h"
-#include "platform/ProgramLookup.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -25,11 +25,11 @@ QString AacpMissingText()
 
 void CheckEncoderPaths(Settings &settings, Ui &ui)
 {
-    if (!ProgramLookup::ProgramExists(settings.lame)) {
+    if (!ExecutablePath::Exists(settings.lame)) {
         ui.warn(LameMissingText());
         settings.autoEncode = false;
     }
-    if (settings.convertToFormat == kFormatAac && !ProgramLookup::ProgramExists(settings.aacp)) {
+    if (settings.convertToFormat == kFormatAac && !ExecutablePath::Exists(settings.aacp)) {
         ui.warn(AacpMissingText());
         settings.convertToFormat = kFormatMp3;
     }

@@ -2,7 +2,7 @@
 
 #include "Settings.h"
 #include "platform/OpenWithSystem.h"
-#include "platform/ProgramLookup.h"
+#include "platform/ExecutablePath.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -14,7 +14,7 @@ namespace {
 // failures are ignored: discovery only helps, the user can still set the path by hand.
 void CopyWhenMissing(const QString &setting, const QString &source)
 {
-    if (ProgramLookup::ProgramExists(setting) || !QFile::exists(source))
+    if (ExecutablePath::Exists(setting) || !QFile::exists(source))
         return;
     QFile::remove(setting);
     QFile::copy(source, setting);
@@ -74,9 +74,9 @@ EncoderDiscovery DiscoverEncoders(const Settings &settings, const ShellPaths &pa
     CopyWhenMissing(settings.aacp, windows + QLatin1String("\\aacp.dll"));
 #endif
     EncoderDiscovery found;
-    found.lameFound = ProgramLookup::ProgramExists(settings.lame);
-    found.aacdFound = ProgramLookup::ProgramExists(settings.aacd);
-    found.aacpFound = ProgramLookup::ProgramExists(settings.aacp);
+    found.lameFound = ExecutablePath::Exists(settings.lame);
+    found.aacdFound = ExecutablePath::Exists(settings.aacd);
+    found.aacpFound = ExecutablePath::Exists(settings.aacp);
     const QString helper = paths.programFolder + SetupHelperName();
     if (QFile::exists(helper) && openFile) {
         openFile(helper);

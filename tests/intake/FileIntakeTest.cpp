@@ -5,6 +5,7 @@
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "intake/TracklistLookup.h"
+#include "phonedb/DatabaseReader.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
 

@@ -1,14 +1,14 @@
 #include "common/TestRegistry.h"
 
 #include "platform/DriveTable.h"
-#include "platform/ProgramLookup.h"
+#include "platform/ExecutablePath.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-class ProgramLookupTest : public QObject
+class ExecutablePathTest : public QObject
 {
     Q_OBJECT
 
@@ -59,10 +59,10 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, expected);
         DriveTable::Instance().setDrive('T', dir_.path());
-        QCOMPARE(ProgramLookup::ResolveProgram(setting), expected);
-        QCOMPARE(ProgramLookup::ProgramExists(setting), !expected.isEmpty());
+        QCOMPARE(ExecutablePath::Resolve(setting), expected);
+        QCOMPARE(ExecutablePath::Exists(setting), !expected.isEmpty());
     }
 };
 
-BRINDLE_TEST(ProgramLookupTest)
-#include "ProgramLookupTest.moc"
+BRINDLE_TEST(ExecutablePathTest)
+#include "ExecutablePathTest.moc"
