@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(intake.DropFiles({"D:\\A.mp3", "D:\\A.mp3"}).added, 2);
         QCOMPARE(FileNames(store), QStringList({"d:\\a.MP3", "D:\\A.mp3", "D:\\A.mp3"}));
         QCOMPARE(store.TrackListHolder().value(u"Time", 1), QString("0:1"));
-        QVERIFY(IsInTracklist(store, "D:\\a.mp3"));
-        QVERIFY(!IsInTracklist(store, "D:\\b.mp3"));
+        QVERIFY(iTunesDB::IsInTracklist(store, "D:\\a.mp3"));
+        QVERIFY(!iTunesDB::IsInTracklist(store, "D:\\b.mp3"));
 
         // One pick naming a file twice adds it once.
         TrackStore fresh;
