@@ -47,7 +47,11 @@ std::optional<QString> QtUi::askText(const QString &caption, const QString &prom
 
 QStringList QtUi::pickFiles(const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(window_, caption, QString(), filter);
+    // Several files at once, hidden files included (cards often carry hidden music folders).
+    QFileDialog dialog(window_, caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString QtUi::pickFolder(const QString &caption)

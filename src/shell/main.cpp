@@ -6,6 +6,7 @@
 #include "Lifecycle.h"
 #include "LogPanel.h"
 #include "MediaPlayerPanel.h"
+#include "PlaylistListWidget.h"
 #include "QtUi.h"
 #include "SidePanelBar.h"
 #include "TrackListView.h"
@@ -15,6 +16,7 @@
 #include "shell/MessageTexts.h"
 #include "trackstore/TrackListEditing.h"
 #include "trackstore/TrackListModel.h"
+#include "trackstore/Playlists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,6 +46,7 @@ MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Brindle"));
     resize(744, 814);
+    setAcceptDrops(true); // music files dropped from the desktop
 
     JvPlaylist = new TrackListView(this);
     model_ = new TrackListModel(store_, [this](int row) { return lineText(row); }, this);
@@ -184,10 +187,11 @@ void MainWindow::buildSidePanels()
     sideBar_ = new SidePanelBar(this);
     sideBar_->setMinimumWidth(201);
 
-    ListBoxPlayLists = new QListWidget(this);
-    ListBoxPlayLists->setAccessibleName(QStringLiteral("Playlists"));
+    ListBoxPlayLists = new PlaylistListWidget(this);
     ListBoxPlayLists->setMinimumHeight(160);
     connect(ListBoxPlayLists, &QListWidget::itemClicked, this, &MainWindow::ListBoxPlayListsClick);
+    connect(ListBoxPlayLists, &QListWidget::itemDoubleClicked, this, &MainWindow::Renameplaylist1Click);
+    connect(ListBoxPlayLists, &PlaylistListWidget::droppedOnEntry, this, &MainWindow::ListBoxPlayListsDragDrop);
     sideBar_->addPanel(tr("Playlists"))->contentLayout()->addWidget(ListBoxPlayLists);
 
     editTags_ = new EditTagsPanel(store_, this);
@@ -206,6 +210,10 @@ void MainWindow::buildMenus()
     file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
 
     QMenu *tracklist = menuBar()->addMenu(tr("&Tracklist"));
+    tracklist->addAction(tr("Add file(s)..."), this, &MainWindow::btnAddFileClick);
+    tracklist->addAction(tr("Add directory..."), this, &MainWindow::btnAddDIRClick);
+    tracklist->addAction(tr("Check for dead files"), this, &MainWindow::Checkforbadfiles1Click);
+    tracklist->addSeparator();
     QAction *remove = tracklist->addAction(tr("Remove selected"), this, &MainWindow::btnRemoveClick);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
@@ -213,6 +221,7 @@ void MainWindow::buildMenus()
     selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     tracklist->addAction(tr("Invert selection"), this, &MainWindow::Inverseselection1Click);
     tracklist->addAction(tr("Select none"), this, &MainWindow::Selectnone1Click);
+    buildPlaylistMenus(tracklist);
 
     QMenu *help = menuBar()->addMenu(tr("Help"));
     help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);
@@ -221,9 +230,12 @@ void MainWindow::buildMenus()
     JvPlaylist->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(JvPlaylist, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         QMenu menu(this);
+        menu.addAction(tr("Add file(s)..."), this, &MainWindow::btnAddFileClick);
         menu.addAction(tr("Remove file(s)"), this, &MainWindow::btnRemoveClick);
         menu.addAction(tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), this, &MainWindow::MoveUp2Click);
         menu.addAction(tr("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), this, &MainWindow::MoveDown2Click);
+        // Built afresh on each opening from the playlists as they are now.
+        menu.addMenu(copyToPlaylistMenu(&menu));
         menu.exec(JvPlaylist->viewport()->mapToGlobal(point));
     });
 }
@@ -237,6 +249,10 @@ void MainWindow::buildSpeedBar()
     SpeedBar->setIconSize(QSize(40, 40));
     SpeedBar->setFixedHeight(91);
     QStyle *s = style();
+    SpeedBar->addAction(s->standardIcon(QStyle::SP_FileIcon), tr("Add file(s)..."), this, &MainWindow::btnAddFileClick)
+        ->setToolTip(tr("Add file(s) to tracklist"));
+    SpeedBar->addAction(s->standardIcon(QStyle::SP_DirIcon), tr("Add directory..."), this, &MainWindow::btnAddDIRClick)
+        ->setToolTip(tr("Add files from directory and sub-directories to tracklist"));
     SpeedBar->addAction(s->standardIcon(QStyle::SP_TrashIcon), tr("Remove"), this, &MainWindow::btnRemoveClick);
     SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowDown), tr("Move down"), this, &MainWindow::MoveDown2Click);
     SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowUp), tr("Move up"), this, &MainWindow::MoveUp2Click);
@@ -273,6 +289,7 @@ void MainWindow::showPlaylistNames()
 
 void MainWindow::RefreshViews()
 {
+    showPlaylistNames();
     model_->refresh();
     editTags_->reshow();
 }
@@ -373,10 +390,8 @@ void MainWindow::JvPlaylistDblClick()
 void MainWindow::ListBoxPlayListsClick()
 {
     const int entry = ListBoxPlayLists->currentRow();
-    if (entry < 0)
-        return;
-    store_.SetSelectedPlaylist(entry);
-    RefreshViews();
+    if (entry >= 0)
+        SelectPlaylist(store_, *ui_, entry);
 }
 
 void MainWindow::TagTyped(const QString &column, const QString &text)

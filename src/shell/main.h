@@ -16,8 +16,9 @@ class InfoHintPanel;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
-class QListWidget;
+class PlaylistListWidget;
 class QToolBar;
+class QMenu;
 class SidePanelBar;
 class TrackListModel;
 class TrackListView;
@@ -55,7 +56,7 @@ public:
     void AddLogLine(const QString &message);
 
     TrackListView *trackList() const { return JvPlaylist; }
-    QListWidget *playlistList() const { return ListBoxPlayLists; }
+    PlaylistListWidget *playlistList() const { return ListBoxPlayLists; }
     SidePanelBar *sideBar() const { return sideBar_; }
     CollapsiblePanel *panel(const QString &caption) const;
     EditTagsPanel *editTags() const { return editTags_; }
@@ -80,6 +81,21 @@ public:
     void ListBoxPlayListsClick();
     void TagTyped(const QString &column, const QString &text);
 
+    // Playlists (mainPlaylists.cpp).
+    void mbNewPlstClick();
+    void Renameplaylist1Click();
+    void Deleteplaylist1Click();
+    void Clearplaylists2Click();
+    // Copies the selected lines of the track list into playlist entry `entry`.
+    void CopyToPlayListPopup1Click(int entry);
+    void ListBoxPlayListsDragDrop(int entry);
+    void Checkforbadfiles1Click();
+
+    // Adding music (mainIntake.cpp).
+    void btnAddFileClick();
+    void btnAddDIRClick();
+    void DropFiles(const QStringList &paths);
+
     // What applying the settings changes in the window.
     void setDriveSelectorVisible(bool visible) override;
     void setDetectionTimerEnabled(bool enabled) override;
@@ -93,6 +109,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -102,6 +120,10 @@ private:
     QString lineText(int row) const;
     QString hintText(int row) const;
     void showPlaylistNames();
+    void buildPlaylistMenus(QMenu *tracklistMenu);
+    QMenu *copyToPlaylistMenu(QWidget *parent);
+    // Runs an add command with the track list locked and the window responsive.
+    template <typename Command> void runIntake(Command command);
 
     TrackStore store_;
     Settings settings_;
@@ -113,7 +135,7 @@ private:
 
     TrackListModel *model_ = nullptr;
     TrackListView *JvPlaylist = nullptr;
-    QListWidget *ListBoxPlayLists = nullptr;
+    PlaylistListWidget *ListBoxPlayLists = nullptr;
     SidePanelBar *sideBar_ = nullptr;
     EditTagsPanel *editTags_ = nullptr;
     LogPanel *log_ = nullptr;

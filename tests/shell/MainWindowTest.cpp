@@ -1,5 +1,6 @@
 // The main window offscreen, driven through its handlers and widgets.
 
+#include "common/AudioFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 
@@ -7,6 +8,7 @@
 #include "shell/CollapsiblePanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/InfoHintPanel.h"
+#include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
 #include "shell/main.h"
@@ -184,6 +186,51 @@ private slots:
         QVERIFY(hint->isVisible());
         QVERIFY(!hint->showTimer().isActive());
         QVERIFY(hint->hideTimer().isActive());
+    }
+
+    void copyToPlaylistThroughTheSubmenu()
+    {
+        ui_.texts.push_back(QString("Mix"));
+        window_->mbNewPlstClick();
+        ui_.texts.push_back(QString("Mix"));
+        window_->mbNewPlstClick(); // two playlists with one name
+        QCOMPARE(window_->playlistList()->count(), 3);
+        TrackListView *list = window_->trackList();
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+        list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
+
+        // The submenu's second item stands for the second "Mix", not the first one of that name.
+        window_->CopyToPlayListPopup1Click(2);
+        window_->CopyToPlayListPopup1Click(2); // the same selection again adds nothing
+        QCOMPARE(window_->store().PlaylistRows(1), QStringList());
+        QCOMPARE(window_->store().PlaylistRows(2), QStringList({"1", "3"}));
+
+        window_->playlistList()->setCurrentRow(2);
+        window_->ListBoxPlayListsClick();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(LineText(*window_, 1), QStringLiteral("2. D - Four (03:05)"));
+    }
+
+    void addingFilesWhileAPlaylistIsSelected()
+    {
+        ui_.texts.push_back(QString("Mix"));
+        window_->mbNewPlstClick();
+        window_->playlistList()->setCurrentRow(1);
+        window_->ListBoxPlayListsClick();
+        // A dropped MP3 joins the selected playlist and the end of All Music; other files are
+        // passed over.
+        QTemporaryDir music;
+        QString error;
+        QVERIFY(AudioFixture::WriteWav(music.filePath("tone.wav"), 1.0));
+        QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3"), {"-b", "128"},
+                                       &error),
+                 qPrintable(error));
+        window_->DropFiles({music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3")});
+        QCOMPARE(window_->store().TrackCount(), 5);
+        QCOMPARE(window_->store().PlaylistRows(1), QStringList{"4"});
+        QCOMPARE(window_->store().PlaylistRows(0), QStringList({"0", "1", "2", "3", "4"}));
+        QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Группа - Песня (00:01)"));
+        QVERIFY(window_->trackList()->isEnabled());
     }
 
     void exitWritesSettingsAndLibrary()
