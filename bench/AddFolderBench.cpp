@@ -4,6 +4,8 @@
 // The folder is made once in the temporary folder (copies of one small lame-made file with
 // different tags written by TagLib) and kept for later runs.
 
+#include "QuietUi.h"
+
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "platform/ConsoleProcess.h"
@@ -26,20 +28,6 @@
 namespace {
 
 constexpr int kFileCount = 2000;
-
-class NullUi : public Ui
-{
-public:
-    Answer ask(const QString &, bool) override { return Answer::No; }
-    void warn(const QString &) override {}
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList pickFiles(const QString &, const QString &) override { return {}; }
-    QString pickFolder(const QString &) override { return {}; }
-    QString pickSaveFile(const QString &, const QString &) override { return {}; }
-    void addLogLine(const QString &) override {}
-    void setProgress(Bar, int, int) override {}
-    void refreshViews() override {}
-};
 
 QString BenchFolder()
 {
@@ -120,7 +108,7 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         state.SkipWithError("cannot make the folder of MP3 files");
         return;
     }
-    NullUi ui;
+    QuietUi ui;
     for (auto _ : state) {
         TrackStore store;
         FileIntake intake(store, ui, IntakeSettings());

@@ -2,6 +2,8 @@
 // 10 000 items and a Play Counts file, read into the tracklist; then the dead-link check with
 // half of the files missing from the card.
 
+#include "QuietUi.h"
+
 #include "phonedb/DatabaseReader.h"
 #include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
@@ -24,20 +26,6 @@ namespace {
 constexpr int kTracks = 100000;
 constexpr int kPlaylists = 10;
 constexpr int kItems = 10000;
-
-class QuietUi : public Ui
-{
-public:
-    Answer ask(const QString &, bool) override { return Answer::No; }
-    void warn(const QString &) override {}
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList pickFiles(const QString &, const QString &) override { return {}; }
-    QString pickFolder(const QString &) override { return {}; }
-    QString pickSaveFile(const QString &, const QString &) override { return {}; }
-    void addLogLine(const QString &) override {}
-    void setProgress(Bar, int, int) override {}
-    void refreshViews() override {}
-};
 
 void WriteFile(const QString &programPath, const QByteArray &bytes)
 {

@@ -1,5 +1,7 @@
 #include "EncoderTemplates.h"
 
+#include "platform/TextCleaning.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,18 +13,6 @@ QString QuoteSafe(QString value)
 {
     value.replace(u'"', u'\'');
     return value;
-}
-
-// Leading and trailing characters with codes up to 32 removed.
-QString TrimControl(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // `"value"` with the value kept whole.
@@ -66,7 +56,7 @@ QString LameMode(EncoderSettings::Mp3Mode mode)
 CommandLine AacpTagOption(const QString &option, const QString &value)
 {
     const QString safe = QuoteSafe(value);
-    if (TrimControl(safe).isEmpty())
+    if (TextCleaning::TrimControlChars(safe).isEmpty())
         return {};
     CommandLine line(option);
     line.append(Quoted(safe, Kind::Tag));

@@ -27,17 +27,6 @@ QString BlankThenTrim(QString text)
 
 } // namespace
 
-QString TrimTag(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 NameTags TagsFromFileName(const QString &path, NameVariant variant)
 {
     const QString name = FilePaths::FileNamePart(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCleaning.h"
+
 #include <QString>
 
 // The artist and title a file name gives when a file has no usable tags: "Some_Band - Best_Song.mp3"
@@ -18,5 +20,8 @@ struct NameTags {
 
 NameTags TagsFromFileName(const QString &path, NameVariant variant);
 
-// Leading and trailing characters with codes up to 32 (blanks and control characters) removed.
-QString TrimTag(const QString &text);
+// Tags are trimmed of blanks and control characters at both ends.
+inline QString TrimTag(const QString &text)
+{
+    return TextCleaning::TrimControlChars(text);
+}

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/TextCleaning.h"
 
 #include <QFile>
 
@@ -11,15 +12,6 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 bool IsBlank(char ch)
 {
     return ch == ' ' || ch == '\t';
-}
-
-// One line per key: a line break inside a name or value would start a new line in the file.
-QString OneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
 }
 
 } // namespace
@@ -141,7 +133,7 @@ IniFile::Line IniFile::ParseLine(QByteArray text, QByteArray ending)
 
 QString IniFile::Fold(const QString &name)
 {
-    return OneLine(name).trimmed().toCaseFolded();
+    return TextCleaning::SingleLine(name).trimmed().toCaseFolded();
 }
 
 QString IniFile::EntryKey(const QString &section, const QString &key)
@@ -295,7 +287,7 @@ void IniFile::insertLine(int position, Line line)
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString cleanValue = OneLine(value);
+    const QString cleanValue = TextCleaning::SingleLine(value);
     rebuildIndex();
     const auto entry = entries_.constFind(EntryKey(section, key));
     if (entry != entries_.constEnd()) {
@@ -307,7 +299,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         modified_ = true;
         return;
     }
-    const QByteArray entryText = OneLine(key).trimmed().toUtf8() + '=' + cleanValue.toUtf8();
+    const QByteArray entryText = TextCleaning::SingleLine(key).trimmed().toUtf8() + '=' + cleanValue.toUtf8();
     const auto span = sections_.find(Fold(section));
     if (span != sections_.end()) {
         const int position = span->lastEntry + 1;
@@ -317,7 +309,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         return;
     }
     const int end = int(lines_.size());
-    insertLine(end, ParseLine('[' + OneLine(section).trimmed().toUtf8() + ']', {}));
+    insertLine(end, ParseLine('[' + TextCleaning::SingleLine(section).trimmed().toUtf8() + ']', {}));
     insertLine(end + 1, ParseLine(entryText, {}));
     indexDirty_ = true;
 }

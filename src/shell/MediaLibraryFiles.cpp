@@ -1,6 +1,7 @@
 #include "MediaLibraryFiles.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/TextCleaning.h"
 #include "trackstore/TrackTable.h"
 
 #include <QFile>
@@ -20,14 +21,6 @@ QString FillValue(const QString &column)
     if (column == Size || column == BitRate || column == UID)
         return QStringLiteral("0");
     return {};
-}
-
-QString OneLine(QString value)
-{
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    value.replace(u'\r', u' ');
-    value.replace(u'\n', u' ');
-    return value;
 }
 
 } // namespace
@@ -112,7 +105,7 @@ bool Save(const TrackTable &media, const QString &folder, QString *error)
     for (int i = 0; i < names.size(); ++i) {
         QString text;
         for (const QString &value : media.column(columns.at(i))) {
-            text += OneLine(value);
+            text += TextCleaning::SingleLine(value);
             text += QLatin1String("\r\n");
         }
         files.append({folder + names.at(i), text.toUtf8()});

@@ -1,6 +1,7 @@
 #include "AacdBackends.h"
 
 #include "platform/ConsoleProcess.h"
+#include "platform/TextCleaning.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -47,13 +48,6 @@ QString LastMessage(const QByteArray &output, const QRegularExpression &wanted)
             return line;
     }
     return {};
-}
-
-QString OneLine(QString text)
-{
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
 }
 
 } // namespace
@@ -110,7 +104,7 @@ std::optional<AacFacts> InfoWithFaad(const QString &faad, const QString &file, c
     if (!haveTime) {
         static const QRegularExpression failure(QStringLiteral("(?i)error|can't|cannot"));
         const QString reason = LastMessage(run.standardError, failure);
-        SetError(error, reason.isEmpty() ? QStringLiteral("faad found no AAC audio") : OneLine(reason));
+        SetError(error, reason.isEmpty() ? QStringLiteral("faad found no AAC audio") : TextCleaning::SingleLine(reason));
         return std::nullopt;
     }
     return found;
@@ -129,7 +123,7 @@ std::optional<AacFacts> InfoWithFfprobe(const QString &ffprobe, const QString &f
     const ConsoleProcess::Result run = RunChild(ffprobe, arguments, kInfoLimit, stop);
     if (!run.ok()) {
         const QString reason = LastMessage(run.standardError, QRegularExpression(QStringLiteral(".")));
-        SetError(error, reason.isEmpty() ? run.errorText : OneLine(reason));
+        SetError(error, reason.isEmpty() ? run.errorText : TextCleaning::SingleLine(reason));
         return std::nullopt;
     }
     const QJsonObject root = QJsonDocument::fromJson(run.standardOutput).object();
@@ -173,7 +167,7 @@ bool DecodeWithFaad(const QString &faad, const QString &file, const QString &wav
     // faad ends with exit code 0 even when it could not decode: its messages and the file tell.
     const QString failure = LastMessage(run.standardError, QRegularExpression(QStringLiteral("^(Error|parse:)")));
     if (!failure.isEmpty() || run.exitCode != 0 || QFileInfo(wav).size() <= kWavHeaderSize) {
-        SetError(error, failure.isEmpty() ? QStringLiteral("faad could not decode the file") : OneLine(failure));
+        SetError(error, failure.isEmpty() ? QStringLiteral("faad could not decode the file") : TextCleaning::SingleLine(failure));
         return false;
     }
     return true;
@@ -193,7 +187,7 @@ bool DecodeWithFfmpeg(const QString &ffmpeg, const QString &file, const QString 
         const QString reason = LastMessage(run.standardError, QRegularExpression(QStringLiteral(".")));
         SetError(error, reason.isEmpty() ? (run.errorText.isEmpty() ? QStringLiteral("ffmpeg could not decode the file")
                                                                     : run.errorText)
-                                         : OneLine(reason));
+                                         : TextCleaning::SingleLine(reason));
         return false;
     }
     return true;

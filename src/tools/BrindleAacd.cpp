@@ -8,8 +8,10 @@
 // Exits 0 on success; otherwise prints one line on standard error and exits 1 (2 for a usage error).
 
 #include "AacdBackends.h"
+
 #include "ToolSupport.h"
 #include "platform/ExecutablePath.h"
+#include "platform/TextCleaning.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,14 +26,6 @@ void PrintLine(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-// A tag value kept on its one line.
-QString OneLine(QString text)
-{
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
 }
 
 struct Programs {
@@ -79,7 +73,7 @@ int Info(const QString &file, const std::atomic<bool> &stop)
         {"artist: ", facts->artist}, {"title: ", facts->title}, {"album: ", facts->album}};
     for (const auto &[label, value] : tags) {
         if (!value.trimmed().isEmpty())
-            PrintLine(QString::fromLatin1(label) + OneLine(value));
+            PrintLine(QString::fromLatin1(label) + TextCleaning::SingleLine(value));
     }
     std::fflush(stdout);
     return 0;

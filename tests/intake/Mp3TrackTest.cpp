@@ -1,3 +1,4 @@
+#include "common/FileFixture.h"
 #include "common/AudioFixture.h"
 #include "common/TestRegistry.h"
 
@@ -31,18 +32,6 @@ void AddFrame(TagLib::ID3v2::Tag &tag, const char *id, const QStringList &values
         list.append(Utf8(value));
     frame->setText(list);
     tag.addFrame(frame);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // An ID3v2.2 tag (three-letter frame ids, as old iTunes versions wrote them), by hand.
@@ -178,8 +167,8 @@ private slots:
     void id3v22Tags()
     {
         const QString path = dir_.filePath("v22.mp3");
-        QVERIFY(WriteAll(path, Id3v22Tag({{"TP1", "Old Band/Guest"}, {"TT2", "Old Song"}, {"TAL", "Old LP"}}) +
-                                   ReadAll(plain_)));
+        FileFixture::WriteAll(path, Id3v22Tag({{"TP1", "Old Band/Guest"}, {"TT2", "Old Song"}, {"TAL", "Old LP"}}) +
+                                        FileFixture::ReadAll(plain_));
         const Mp3Info info = ReadMp3Info(path);
         QCOMPARE(info.source, Mp3TagSource::Id3v2);
         QCOMPARE(info.row.artist, QString("Old Band"));
@@ -255,7 +244,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = dir_.filePath("Band - Nothing.mp3");
-        QVERIFY(WriteAll(path, bytes));
+        FileFixture::WriteAll(path, bytes);
         const Mp3Info info = ReadMp3Info(path);
         QCOMPARE(info.row.seconds, 0);
         QCOMPARE(info.row.bitRate, 0);

@@ -2,6 +2,7 @@
 
 #include "common/DatabaseFixture.h"
 #include "common/TestRegistry.h"
+#include "PhoneDbFixture.h"
 
 #include "phonedb/iTunesDB.h"
 #include "trackstore/TrackStore.h"
@@ -14,22 +15,6 @@ using DatabaseFixture::Be32;
 using DatabaseFixture::Record;
 
 namespace {
-
-struct Row {
-    QString artist, title, album, time, size, fileName, bitRate;
-};
-
-void Add(TrackStore &store, const Row &row)
-{
-    store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, row.artist},
-                                                {TrackColumn::Title, row.title},
-                                                {TrackColumn::Album, row.album},
-                                                {TrackColumn::Time, row.time},
-                                                {TrackColumn::Size, row.size},
-                                                {TrackColumn::FileName, row.fileName},
-                                                {TrackColumn::BitRate, row.bitRate},
-                                                {TrackColumn::UID, QString::number(store.TrackCount())}});
-}
 
 BuildResult Build(const TrackStore &store, QChar drive = u'E', const QString &upload = "\\mobile\\audio\\")
 {
@@ -98,8 +83,8 @@ private slots:
     void lengthsAddUp()
     {
         TrackStore store;
-        Add(store, {"Ёлка", "Песня", "Альбом", "3:5", "1000", "E:\\mobile\\Песня.mp3", "128"});
-        Add(store, {"", "Only title", "", "0:0", "0", "/home/ann/Music/a.m4a", "0"});
+        PhoneDbFixture::AddRow(store, {"Ёлка", "Песня", "Альбом", "3:5", "1000", "E:\\mobile\\Песня.mp3", "128"});
+        PhoneDbFixture::AddRow(store, {"", "Only title", "", "0:0", "0", "/home/ann/Music/a.m4a", "0"});
         store.PlaylistNames() = {"All Music", "Микс", "dohm tihm"};
         store.PlaylistRows(0) = {"0", "1"};
         store.PlaylistRows(1) = {"1", "1", "0"};
@@ -129,8 +114,8 @@ private slots:
     void trackFields()
     {
         TrackStore store;
-        Add(store, {"Band", "Song", "LP", "3:5", "4000000", "E:\\mobile\\audio\\SONG.MP3", "192"});
-        Add(store, {"", "Untitled", "", "10:05", "12", "C:\\Music\\song.m4a", "96"});
+        PhoneDbFixture::AddRow(store, {"Band", "Song", "LP", "3:5", "4000000", "E:\\mobile\\audio\\SONG.MP3", "192"});
+        PhoneDbFixture::AddRow(store, {"", "Untitled", "", "10:05", "12", "C:\\Music\\song.m4a", "96"});
         store.PlaylistNames() = {"All Music"};
         const QByteArray db = Build(store).bytes;
         const QList<Record> tracks = Tagged(db, "tihm");
@@ -181,7 +166,7 @@ private slots:
         QFETCH(QString, uploadPath);
         QFETCH(QString, stored);
         TrackStore store;
-        Add(store, {"a", "t", "b", "1:0", "1", fileName, "128"});
+        PhoneDbFixture::AddRow(store, {"a", "t", "b", "1:0", "1", fileName, "128"});
         const QByteArray db = Build(store, u'E', uploadPath).bytes;
         QCOMPARE(TrackStrings(db, Tagged(db, "tihm").first()).last(), (QPair<quint32, QString>(2, stored)));
     }
@@ -190,7 +175,7 @@ private slots:
     {
         TrackStore store;
         for (int i = 0; i < 5; ++i)
-            Add(store, {"a", QString::number(i), "b", "1:0", "1", "E:\\x.mp3", "128"});
+            PhoneDbFixture::AddRow(store, {"a", QString::number(i), "b", "1:0", "1", "E:\\x.mp3", "128"});
         store.PlaylistNames() = {"All Music", "Mix"};
         store.PlaylistRows(0) = {"0", "1", "2", "3", "4"};
         store.PlaylistRows(1) = {"4", "0", "4"};
@@ -230,8 +215,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, error);
         TrackStore store;
-        Add(store, {"a", "t", "b", "1:00", "1", "E:\\x.mp3", "128"});
-        Add(store, {"a", "t", "b", time, size, "E:\\y.mp3", bitRate});
+        PhoneDbFixture::AddRow(store, {"a", "t", "b", "1:00", "1", "E:\\x.mp3", "128"});
+        PhoneDbFixture::AddRow(store, {"a", "t", "b", time, size, "E:\\y.mp3", bitRate});
         store.PlaylistNames() = {"All Music"};
         store.PlaylistRows(0) = {"0", item};
         const BuildResult result = Build(store);
@@ -244,7 +229,7 @@ private slots:
     {
         TrackStore store;
         for (int i = 0; i < 3; ++i)
-            Add(store, {"a", "t", "b", "1:00", "1", "E:\\x.mp3", "128"});
+            PhoneDbFixture::AddRow(store, {"a", "t", "b", "1:00", "1", "E:\\x.mp3", "128"});
         store.PlaylistNames() = {"All Music", "A"};
         store.PlaylistRows(0) = {"0", "1", "2"};
         store.PlaylistRows(1) = {"2", "1"};

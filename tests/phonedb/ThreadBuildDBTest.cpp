@@ -1,5 +1,6 @@
 // The database build worker writing to a folder that stands for the phone's card.
 
+#include "common/FileFixture.h"
 #include "common/DatabaseFixture.h"
 #include "common/TestRegistry.h"
 
@@ -24,12 +25,6 @@ void AddTrack(TrackStore &store, const QString &time)
                                                 {TrackColumn::FileName, "/home/ann/a.mp3"},
                                                 {TrackColumn::BitRate, "128"},
                                                 {TrackColumn::UID, "0"}});
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -101,7 +96,7 @@ private slots:
         input.playlistRows = &store_.AllPlaylistRows();
         input.phoneDrive = u'E';
         input.uploadPath = "\\mobile\\audio\\";
-        QCOMPARE(DatabaseFixture::WithoutRandomBytes(ReadAll(databaseFile())),
+        QCOMPARE(DatabaseFixture::WithoutRandomBytes(FileFixture::ReadAll(databaseFile())),
                  DatabaseFixture::WithoutRandomBytes(iTunesDB::BuildDatabase(input).bytes));
 
         // With the folders in place the second build does not create them again.
@@ -133,7 +128,7 @@ private slots:
         QCOMPARE(runBuild(&ok, &error), QStringList({"Building iTunesDB"}));
         QVERIFY(!ok);
         QVERIFY2(error.contains("Row 1, column Time"), qPrintable(error));
-        QCOMPARE(ReadAll(databaseFile()), QByteArray("previous database"));
+        QCOMPARE(FileFixture::ReadAll(databaseFile()), QByteArray("previous database"));
     }
 
     void missingCardIsAFailure()

@@ -1,3 +1,4 @@
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "shell/IniFile.h"
@@ -10,19 +11,6 @@
 
 namespace
 {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 IniFile FromBytes(const QByteArray &bytes)
 {
@@ -174,16 +162,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("a.ini");
-        WriteAll(path, kHandEdited);
+        FileFixture::WriteAll(path, kHandEdited);
         IniFile ini(path);
         QVERIFY(ini.load());
         QVERIFY(ini.save());
-        QCOMPARE(ReadAll(path), kHandEdited);
+        QCOMPARE(FileFixture::ReadAll(path), kHandEdited);
 
         ini.writeBool("Other", "flag", true);
         QVERIFY(ini.save());
         // The key joins its section; the first line break of the file is the file's own.
-        QCOMPARE(ReadAll(path), kHandEdited + "\r\nflag=1\r\n");
+        QCOMPARE(FileFixture::ReadAll(path), kHandEdited + "\r\nflag=1\r\n");
         IniFile again(path);
         QVERIFY(again.load());
         QCOMPARE(again.readBool("Other", "flag", false), true);
@@ -197,19 +185,19 @@ private slots:
         QVERIFY(ini.sections().isEmpty());
         ini.writeInt("S", "n", 5);
         QVERIFY(ini.save());
-        QCOMPARE(ReadAll(dir.filePath("new.ini")), QByteArray("[S]\nn=5\n"));
+        QCOMPARE(FileFixture::ReadAll(dir.filePath("new.ini")), QByteArray("[S]\nn=5\n"));
     }
 
     void aFileThatCannotBeWrittenKeepsTheOldOne()
     {
         QTemporaryDir dir;
-        WriteAll(dir.filePath("plain"), "not a folder");
+        FileFixture::WriteAll(dir.filePath("plain"), "not a folder");
         IniFile ini(dir.filePath("plain/a.ini"));
         QVERIFY(ini.load());
         ini.writeInt("S", "n", 5);
         QVERIFY(!ini.save());
         QVERIFY(!ini.error().isEmpty());
-        QCOMPARE(ReadAll(dir.filePath("plain")), QByteArray("not a folder"));
+        QCOMPARE(FileFixture::ReadAll(dir.filePath("plain")), QByteArray("not a folder"));
     }
 
     void aFileThatCannotBeReadIsNeverOverwritten()

@@ -1,3 +1,4 @@
+#include "common/FileFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 
@@ -17,19 +18,6 @@
 
 namespace
 {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // One run of the program without windows: start, then `during`, then exit.
 struct Run {
@@ -68,7 +56,7 @@ class LifecycleTest : public QObject
     {
         QMap<QString, QByteArray> bytes;
         for (const QString &name : QDir(paths_.programFolder).entryList(QDir::Files | QDir::Hidden))
-            bytes.insert(name, ReadAll(file(name)));
+            bytes.insert(name, FileFixture::ReadAll(file(name)));
         return bytes;
     }
 
@@ -97,13 +85,13 @@ private slots:
         expected.append("brindle.ini");
         QCOMPARE(folderBytes().keys(), expected);
         for (const QString &name : MediaLibraryFiles::FileNames())
-            QCOMPARE(ReadAll(file(name)), QByteArray());
-        QVERIFY(ReadAll(file("brindle.ini")).contains("FirstRun=0"));
+            QCOMPARE(FileFixture::ReadAll(file(name)), QByteArray());
+        QVERIFY(FileFixture::ReadAll(file("brindle.ini")).contains("FirstRun=0"));
     }
 
     void aSecondRunChangesNoByte()
     {
-        WriteAll(file("brindle.ini"),
+        FileFixture::WriteAll(file("brindle.ini"),
                  "; mine\r\n[DRIVES]\r\nE=" + dir_->path().toUtf8() + "\r\n[SETTINGS]\r\nOdd=1\r\n");
         {
             Run first(paths_);
@@ -130,7 +118,7 @@ private slots:
     void theDrivesSectionPutsThePhoneOnAFolder()
     {
         QTemporaryDir card;
-        WriteAll(file("brindle.ini"), "[DRIVES]\nE=" + card.path().toUtf8() + "\n");
+        FileFixture::WriteAll(file("brindle.ini"), "[DRIVES]\nE=" + card.path().toUtf8() + "\n");
         Run run(paths_);
         QCOMPARE(DriveTable::Instance().root('E'), card.path());
         QCOMPARE(HostPath("E:\\mobile\\audio\\a.mp3"), card.path() + "/mobile/audio/a.mp3");
@@ -138,14 +126,14 @@ private slots:
 
     void aRepairedLibraryIsToldOnce()
     {
-        WriteAll(file("MediaDB.db0"), "A\r\nB\r\n");
-        WriteAll(file("MediaDB.db7"), "/a.mp3\r\n/b.mp3\r\n");
+        FileFixture::WriteAll(file("MediaDB.db0"), "A\r\nB\r\n");
+        FileFixture::WriteAll(file("MediaDB.db7"), "/a.mp3\r\n/b.mp3\r\n");
         Run run(paths_);
         QCOMPARE(run.ui.warnings, QStringList({MediaLibraryFiles::RepairedText()}));
         QCOMPARE(run.store.MediaDB().rowCount(), 2);
         run.exit();
         QCOMPARE(run.ui.warnings.size(), 1);
-        QCOMPARE(ReadAll(file("MediaDB.db4")), QByteArray("0:0\r\n0:0\r\n"));
+        QCOMPARE(FileFixture::ReadAll(file("MediaDB.db4")), QByteArray("0:0\r\n0:0\r\n"));
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedOnceAtExit()
@@ -160,7 +148,7 @@ private slots:
         QCOMPARE(run.ui.warnings.size(), 2);
         QVERIFY(run.ui.warnings.last().contains("settings were not saved"));
         // Nothing else is lost: the media library was written.
-        QCOMPARE(ReadAll(file("MediaDB.db7")), QByteArray("/music/a.mp3\r\n"));
+        QCOMPARE(FileFixture::ReadAll(file("MediaDB.db7")), QByteArray("/music/a.mp3\r\n"));
     }
 };
 

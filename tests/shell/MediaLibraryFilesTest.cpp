@@ -1,3 +1,4 @@
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "shell/MediaLibraryFiles.h"
@@ -10,19 +11,6 @@
 
 namespace
 {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void AddRow(TrackTable &media, const QString &artist, const QString &title, const QString &time,
             const QString &fileName)
@@ -62,9 +50,9 @@ private slots:
         AddRow(before.MediaDB(), "", "", "0:0", "/home/ann/Music/untagged.m4a");
         QVERIFY(MediaLibraryFiles::Save(before.MediaDB(), folder));
 
-        QCOMPARE(ReadAll(folder + "MediaDB.db0"), QString("Кино\r\nABBA\r\n\r\n").toUtf8());
-        QCOMPARE(ReadAll(folder + "MediaDB.db4"), QByteArray("4:45\r\n3:5\r\n0:0\r\n"));
-        QCOMPARE(ReadAll(folder + "MediaDB.db6"), QByteArray("0\r\n1\r\n2\r\n"));
+        QCOMPARE(FileFixture::ReadAll(folder + "MediaDB.db0"), QString("Кино\r\nABBA\r\n\r\n").toUtf8());
+        QCOMPARE(FileFixture::ReadAll(folder + "MediaDB.db4"), QByteArray("4:45\r\n3:5\r\n0:0\r\n"));
+        QCOMPARE(FileFixture::ReadAll(folder + "MediaDB.db6"), QByteArray("0\r\n1\r\n2\r\n"));
 
         TrackStore after;
         const auto result = MediaLibraryFiles::Load(after.MediaDB(), folder);
@@ -78,10 +66,10 @@ private slots:
         // Written again unchanged, every file keeps its bytes.
         QList<QByteArray> bytes;
         for (const QString &name : MediaLibraryFiles::FileNames())
-            bytes << ReadAll(folder + name);
+            bytes << FileFixture::ReadAll(folder + name);
         QVERIFY(MediaLibraryFiles::Save(after.MediaDB(), folder));
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(ReadAll(folder + MediaLibraryFiles::FileNames().at(i)), bytes.at(i));
+            QCOMPARE(FileFixture::ReadAll(folder + MediaLibraryFiles::FileNames().at(i)), bytes.at(i));
     }
 
     void noFilesGiveAnEmptyLibraryQuietly()
@@ -102,7 +90,7 @@ private slots:
                                          "1\n2\n3\n",       "1:0\r2:0\r3:0\r",   "128\r\n128\r\n128\r\n",
                                          "0\r\n1\r\n2\r\n", "/a\r\n/b\r\n/c\r\n"};
         for (int i = 0; i < 8; ++i)
-            WriteAll(folder + MediaLibraryFiles::FileNames().at(i), files.at(i));
+            FileFixture::WriteAll(folder + MediaLibraryFiles::FileNames().at(i), files.at(i));
         TrackStore store;
         const auto result = MediaLibraryFiles::Load(store.MediaDB(), folder);
         QVERIFY(!result.repaired);
@@ -115,13 +103,13 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
         // db0 has one row, db1 three, db2 is missing, db3..db6 two, db7 three file names.
-        WriteAll(folder + "MediaDB.db0", "Only\r\n");
-        WriteAll(folder + "MediaDB.db1", "T1\r\nT2\r\nT3\r\n");
-        WriteAll(folder + "MediaDB.db3", "100\r\n200\r\n");
-        WriteAll(folder + "MediaDB.db4", "1:00\r\n2:00\r\n");
-        WriteAll(folder + "MediaDB.db5", "128\r\n");
-        WriteAll(folder + "MediaDB.db6", "");
-        WriteAll(folder + "MediaDB.db7", "/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db0", "Only\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db1", "T1\r\nT2\r\nT3\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db3", "100\r\n200\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db4", "1:00\r\n2:00\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db5", "128\r\n");
+        FileFixture::WriteAll(folder + "MediaDB.db6", "");
+        FileFixture::WriteAll(folder + "MediaDB.db7", "/m/1.mp3\r\n/m/2.mp3\r\n/m/3.mp3\r\n");
         TrackStore store;
         const auto result = MediaLibraryFiles::Load(store.MediaDB(), folder);
         QVERIFY(result.loaded);
@@ -162,12 +150,12 @@ private slots:
         // db5 cannot be replaced: a folder stands in its place.
         QVERIFY(QFile::remove(folder + "MediaDB.db5"));
         QVERIFY(QDir(folder).mkdir("MediaDB.db5"));
-        const QByteArray oldArtists = ReadAll(folder + "MediaDB.db0");
+        const QByteArray oldArtists = FileFixture::ReadAll(folder + "MediaDB.db0");
         AddRow(store.MediaDB(), "B", "T", "1:0", "/b.mp3");
         QString error;
         QVERIFY(!MediaLibraryFiles::Save(store.MediaDB(), folder, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(ReadAll(folder + "MediaDB.db0"), oldArtists);
+        QCOMPARE(FileFixture::ReadAll(folder + "MediaDB.db0"), oldArtists);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary files left
     }
 };

@@ -1,3 +1,4 @@
+#include "common/FileFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 #include "FakeSettingsView.h"
@@ -18,19 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Every field set away from its default, the two converter sets different from each other.
 Settings ChangedSettings(const Settings &defaults)
@@ -80,7 +68,7 @@ class SettingsTest : public QObject
     OpenFileFunction recordOpen_ = [this](const QString &path) { opened_ << path; };
 
     QString file(const QString &name) const { return paths_.programFolder + name; }
-    QByteArray settingsBytes() const { return ReadAll(paths_.settingsFile()); }
+    QByteArray settingsBytes() const { return FileFixture::ReadAll(paths_.settingsFile()); }
     Settings load()
     {
         Settings settings;
@@ -103,7 +91,7 @@ private slots:
 
     void noFileGivesTheDefaultsAndRunsDiscovery()
     {
-        WriteAll(file("setup.sh"), "#!/bin/sh\n");
+        FileFixture::WriteAll(file("setup.sh"), "#!/bin/sh\n");
         const Settings settings = load();
         Settings expected = DefaultSettings(paths_);
         QCOMPARE(settings, expected);
@@ -185,7 +173,7 @@ private slots:
         original.replace("[INTERFACE]\n", "Mystery=42\n\n[INTERFACE]\n; hints in ms\n");
         original.replace("[AAC]\n", "[DRIVES]\nE=/media/ann/CARD\n\n[AAC]\n");
         original += "[Plugins]\nfoo=bar";
-        WriteAll(paths_.settingsFile(), original);
+        FileFixture::WriteAll(paths_.settingsFile(), original);
 
         Settings settings = load();
         QVERIFY(SaveSettings(settings, paths_));
@@ -236,7 +224,7 @@ private slots:
         QFETCH(QByteArray, fileText);
         QFETCH(QString, field);
         QFETCH(QString, expected);
-        WriteAll(paths_.settingsFile(), fileText);
+        FileFixture::WriteAll(paths_.settingsFile(), fileText);
         const Settings s = load();
         const QHash<QString, std::function<QString()>> fields = {
             {"intervalMs", [&] { return QString::number(s.detectIntervalMs()); }},
@@ -300,8 +288,8 @@ private slots:
         QFETCH(QByteArray, language);
         QFETCH(QString, selected);
         for (const QString &name : files)
-            WriteAll(file(name), "<xml/>");
-        WriteAll(paths_.settingsFile(), "[INTERFACE]\nLanguage=" + language + "\n");
+            FileFixture::WriteAll(file(name), "<xml/>");
+        FileFixture::WriteAll(paths_.settingsFile(), "[INTERFACE]\nLanguage=" + language + "\n");
         QCOMPARE(load().language, selected);
     }
 
@@ -309,9 +297,9 @@ private slots:
     {
         QTemporaryDir install;
         QDir(install.path()).mkdir("lang");
-        WriteAll(install.filePath("lang/English.lng"), "<xml/>");
-        WriteAll(install.filePath("lang/German.lng"), "<xml/>");
-        WriteAll(file("english.lng"), "<mine/>");
+        FileFixture::WriteAll(install.filePath("lang/English.lng"), "<xml/>");
+        FileFixture::WriteAll(install.filePath("lang/German.lng"), "<xml/>");
+        FileFixture::WriteAll(file("english.lng"), "<mine/>");
         paths_ = ShellPaths::ForFolders(dir_->path(), install.path());
         const Settings settings = load();
         QCOMPARE(settings.languages, QStringList({"english.lng", "German.lng"}));
@@ -330,7 +318,7 @@ private slots:
 
     void discoveryRunsOnlyUntilTheFirstExit()
     {
-        WriteAll(file("setup.sh"), "#!/bin/sh\n");
+        FileFixture::WriteAll(file("setup.sh"), "#!/bin/sh\n");
         Settings settings = load();
         QCOMPARE(opened_.size(), 1);
         QVERIFY(SaveSettings(settings, paths_));
@@ -343,8 +331,8 @@ private slots:
     {
         Settings settings = ChangedSettings(DefaultSettings(paths_));
         QVERIFY(SaveSettings(settings, paths_));
-        WriteAll(paths_.settingsFile(), settingsBytes() + "[DRIVES]\nE=/media/ann/CARD\n");
-        WriteAll(file("setup.sh"), "#!/bin/sh\n");
+        FileFixture::WriteAll(paths_.settingsFile(), settingsBytes() + "[DRIVES]\nE=/media/ann/CARD\n");
+        FileFixture::WriteAll(file("setup.sh"), "#!/bin/sh\n");
 
         QVERIFY(ResetSettings(settings, paths_, recordOpen_).isEmpty());
         QCOMPARE(settingsBytes(), QByteArray("[DRIVES]\nE=/media/ann/CARD\n"));
@@ -364,7 +352,7 @@ private slots:
 
     void applyPutsTheSettingsIntoEffect()
     {
-        WriteAll(file("English.lng"), "<xml/>");
+        FileFixture::WriteAll(file("English.lng"), "<xml/>");
         Settings settings = load();
         settings.autoDetect = true;
         settings.onlyRemovableDevices = false;
@@ -409,7 +397,7 @@ private slots:
         QFETCH(bool, autoEncode);
         QFETCH(int, formatAfter);
         const QString tool = file("tool with space");
-        WriteAll(tool, "#!/bin/sh\n");
+        FileFixture::WriteAll(tool, "#!/bin/sh\n");
         QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Settings settings = DefaultSettings(paths_);
         settings.lame = lameThere ? tool : file("no-lame");
@@ -424,7 +412,7 @@ private slots:
 
     void aSettingsFileThatCannotBeWrittenIsReported()
     {
-        WriteAll(file("plain"), "x");
+        FileFixture::WriteAll(file("plain"), "x");
         const ShellPaths nowhere = ShellPaths::ForFolders(file("plain"), dir_->path());
         QString error;
         QVERIFY(!SaveSettings(DefaultSettings(nowhere), nowhere, &error));

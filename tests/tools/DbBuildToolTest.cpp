@@ -1,5 +1,6 @@
 // brindle-db build, run as a program.
 
+#include "common/FileFixture.h"
 #include "common/DatabaseFixture.h"
 #include "common/TestRegistry.h"
 
@@ -30,19 +31,6 @@ Run RunTool(const QStringList &arguments)
     process.waitForFinished(30000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -81,7 +69,7 @@ private slots:
                             "E:\\mobile\\audio\\b.m4a\tB\t\t\t96\t12\t10:05\t\r\n"
                             "/home/ann/c d.mp3\tC\tBand\tLP\t128\t5\t0:0\t\r\n";
         const QString tracks = dir_.filePath("tracks.tsv");
-        WriteFile(tracks, tsv.toUtf8());
+        FileFixture::WriteAll(tracks, tsv.toUtf8());
         const QString out = dir_.filePath("out dir iTunesDB");
         const Run run = RunTool(QStringList{"--drive", "e", "--upload-path", "\\mobile\\audio\\", "--tracks", tracks,
                                             "-o", out} +
@@ -110,7 +98,7 @@ private slots:
         input.uploadPath = "\\mobile\\audio\\";
         const QByteArray expected = iTunesDB::BuildDatabase(input).bytes;
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(DatabaseFixture::WithoutRandomBytes(ReadAll(out)), DatabaseFixture::WithoutRandomBytes(expected));
+        QCOMPARE(DatabaseFixture::WithoutRandomBytes(FileFixture::ReadAll(out)), DatabaseFixture::WithoutRandomBytes(expected));
     }
 
     void badInputWritesNothing_data()
@@ -139,7 +127,7 @@ private slots:
         QFETCH(QStringList, extra);
         QFETCH(QString, error);
         const QString tracks = dir_.filePath("bad.tsv");
-        WriteFile(tracks, tsv);
+        FileFixture::WriteAll(tracks, tsv);
         const QString out = dir_.filePath("never");
         QStringList arguments = {"--tracks", tracks, "-o", out};
         if (extra != QStringList{"--drive"})
