@@ -17,6 +17,17 @@ constexpr qint64 kReportIntervalMs = 30;
 
 } // namespace
 
+namespace {
+
+FileIntake::Result Cancelled()
+{
+    FileIntake::Result result;
+    result.cancelled = true;
+    return result;
+}
+
+} // namespace
+
 const QString FileIntake::kFileFilter = QStringLiteral("Media files (*.mp3 *.m4a)");
 
 // Reports progress on the overall bar and lets the window breathe between files, at most every
@@ -72,11 +83,8 @@ FileIntake::Result FileIntake::AddFilesCommand()
 FileIntake::Result FileIntake::AddDirectoryCommand()
 {
     const QString folder = ui_.pickFolder(QString());
-    if (folder.isEmpty()) {
-        Result result;
-        result.cancelled = true;
-        return result;
-    }
+    if (folder.isEmpty())
+        return Cancelled();
     QStringList paths;
     CollectMusicFiles(folder, paths);
     return AddFilesToTracklist(paths, true);
@@ -90,22 +98,16 @@ FileIntake::Result FileIntake::DropFiles(const QStringList &paths)
 FileIntake::Result FileIntake::AddFilesToLibraryCommand()
 {
     const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
-    if (paths.isEmpty()) {
-        Result result;
-        result.cancelled = true;
-        return result;
-    }
+    if (paths.isEmpty())
+        return Cancelled();
     return AddFilesToLibrary(paths);
 }
 
 FileIntake::Result FileIntake::AddDirectoryToLibraryCommand()
 {
     const QString folder = ui_.pickFolder(QString());
-    if (folder.isEmpty()) {
-        Result result;
-        result.cancelled = true;
-        return result;
-    }
+    if (folder.isEmpty())
+        return Cancelled();
     QStringList paths;
     CollectMusicFiles(folder, paths);
     return AddFilesToLibrary(paths);
