@@ -249,13 +249,21 @@ void MainWindow::buildSpeedBar()
     SpeedBar->setIconSize(QSize(40, 40));
     SpeedBar->setFixedHeight(91);
     QStyle *s = style();
-    SpeedBar->addAction(s->standardIcon(QStyle::SP_FileIcon), tr("Add file(s)..."), this, &MainWindow::btnAddFileClick)
+    addSpeedButton(s->standardIcon(QStyle::SP_FileIcon), tr("Add file(s)..."), &MainWindow::btnAddFileClick)
         ->setToolTip(tr("Add file(s) to tracklist"));
-    SpeedBar->addAction(s->standardIcon(QStyle::SP_DirIcon), tr("Add directory..."), this, &MainWindow::btnAddDIRClick)
+    addSpeedButton(s->standardIcon(QStyle::SP_DirIcon), tr("Add directory..."), &MainWindow::btnAddDIRClick)
         ->setToolTip(tr("Add files from directory and sub-directories to tracklist"));
-    SpeedBar->addAction(s->standardIcon(QStyle::SP_TrashIcon), tr("Remove"), this, &MainWindow::btnRemoveClick);
-    SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowDown), tr("Move down"), this, &MainWindow::MoveDown2Click);
-    SpeedBar->addAction(s->standardIcon(QStyle::SP_ArrowUp), tr("Move up"), this, &MainWindow::MoveUp2Click);
+    addSpeedButton(s->standardIcon(QStyle::SP_TrashIcon), tr("Remove"), &MainWindow::btnRemoveClick);
+    addSpeedButton(s->standardIcon(QStyle::SP_ArrowDown), tr("Move down"), &MainWindow::MoveDown2Click);
+    addSpeedButton(s->standardIcon(QStyle::SP_ArrowUp), tr("Move up"), &MainWindow::MoveUp2Click);
+}
+
+QAction *MainWindow::addSpeedButton(const QIcon &icon, const QString &caption, void (MainWindow::*handler)())
+{
+    QAction *action = SpeedBar->addAction(icon, caption, this, handler);
+    // A tool button drops a trailing "..." from its text; the button keeps the full caption.
+    action->setIconText(caption);
+    return action;
 }
 
 CollapsiblePanel *MainWindow::panel(const QString &caption) const

@@ -18,6 +18,8 @@ class LogPanel;
 class MediaPreview;
 class PlaylistListWidget;
 class QToolBar;
+class QAction;
+class QIcon;
 class QMenu;
 class SidePanelBar;
 class TrackListModel;
@@ -115,6 +117,7 @@ protected:
 private:
     void buildMenus();
     void buildSpeedBar();
+    QAction *addSpeedButton(const QIcon &icon, const QString &caption, void (MainWindow::*handler)());
     void buildSidePanels();
     void panelOpened(CollapsiblePanel *panel);
     QString lineText(int row) const;
