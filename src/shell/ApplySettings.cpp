@@ -5,6 +5,7 @@
 #include "SettingsView.h"
 #include "platform/ExecutablePath.h"
 #include "platform/Ui.h"
+#include "transfer/PhoneDriveChoices.h"
 
 namespace {
 
@@ -42,11 +43,7 @@ void ApplySettings(Settings &settings, const ShellPaths &paths, Ui &ui, Settings
         view->setDriveSelectorVisible(!settings.autoDetect);
         view->setDetectionTimerEnabled(settings.autoDetect);
         view->setButtonPanelVisible(settings.showPanel);
-        if (settings.onlyRemovableDevices)
-            view->setOfferedDriveTypes({DriveType::Removable});
-        else
-            view->setOfferedDriveTypes(
-                {DriveType::Removable, DriveType::Fixed, DriveType::Network, DriveType::CdRom, DriveType::Ram});
+        view->setOfferedDriveTypes(OfferedDriveTypes(settings.onlyRemovableDevices));
         view->setDetectionInterval(settings.detectIntervalMs());
         view->loadLanguage(LanguageFiles::PathOf(paths, settings.language));
         view->setTrackListWordWrap(settings.multiLinePlaylist);

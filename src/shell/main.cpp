@@ -1,17 +1,21 @@
 #include "main.h"
 
+#include "ActionsPanel.h"
 #include "CollapsiblePanel.h"
 #include "EditTagsPanel.h"
 #include "InfoHintPanel.h"
 #include "Lifecycle.h"
 #include "LogPanel.h"
 #include "MediaPlayerPanel.h"
+#include "PhoneDriveWidget.h"
 #include "PlaylistListWidget.h"
 #include "QtUi.h"
 #include "SidePanelBar.h"
+#include "SidePanelCaptions.h"
 #include "TrackListView.h"
 #include "UnitAbout.h"
 #include "platform/DriveTable.h"
+#include "platform/CardLibrary.h"
 #include "platform/MediaPreview.h"
 #include "shell/MessageTexts.h"
 #include "trackstore/TrackListEditing.h"
@@ -21,27 +25,22 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-// The panels, in the order of the side bar.
-const QString kActions = QStringLiteral("Actions");
-const QString kPlaylists = QStringLiteral("Playlists");
-const QString kEditTags = QStringLiteral("Edit tags");
-const QString kMediaPlayer = QStringLiteral("MediaPlayer");
-const QString kLog = QStringLiteral("Log");
-
-} // namespace
+using namespace SidePanelCaptions;
 
 MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
     : QMainWindow(parent)
+    , volumes_(MountedVolumes)
+    , installFolder_(paths.installFolder)
     , preview_(new MediaPreview(this))
 {
     setWindowTitle(QStringLiteral("Brindle"));
@@ -59,6 +58,10 @@ MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
         ownUi_ = std::make_unique<QtUi>(this, log_, [this] { RefreshViews(); });
         ui_ = ownUi_.get();
     }
+    phoneScan_ = std::make_unique<PhoneScan>(store_, *ui_, static_cast<PhoneScanHost &>(*this));
+    offeredDriveTypes_ = OfferedDriveTypes(true);
+    TransFlashTimer = new QTimer(this);
+    connect(TransFlashTimer, &QTimer::timeout, this, &MainWindow::TransFlashTimerTimer);
 
     buildSidePanels();
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -101,13 +104,11 @@ MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
     lifecycle_->createMainWindowState();
     showPlaylistNames();
 
-    // Until the drive selector exists, the phone is the first drive the table names.
-    for (const DriveTable::Drive &drive : DriveTable::Instance().drives()) {
-        if (drive.letter != u'C') {
-            phoneDrive_ = drive.letter;
-            break;
-        }
-    }
+    // The drives named so far ([DRIVES]); the system's volumes join them at start().
+    actions_->driveSelector()->setChoices(PhoneDriveChoices(DriveTable::Instance().drives(), offeredDriveTypes_), {});
+    if (actions_->driveSelector()->count() > 0)
+        phoneDrive_ = actions_->driveSelector()->itemData(0).toChar();
+    actions_->driveSelector()->showLetter(phoneDrive_);
 
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -117,7 +118,12 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::start()
 {
+    if (!cardLibrary_)
+        setCardLibrary(OpenCardLibrary(installFolder_, DriveTable::Instance(), volumes_));
     lifecycle_->loadAndApplySettings(this);
+    actions_->readDatabaseBox()->setChecked(settings_.readDB);
+    actions_->readFilesBox()->setChecked(settings_.readFiles);
+    refreshDrives();
     texts_ = TrackTextsOf(settings_);
     hint_->setEnabledHints(settings_.infoHints);
     showPlaylistNames();
@@ -136,18 +142,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::setDriveSelectorVisible(bool)
+void MainWindow::setDriveSelectorVisible(bool visible)
 {
-    // The phone-drive selector comes with card detection.
+    driveSelectorVisible_ = visible;
+    showDriveSelector();
 }
 
-void MainWindow::setDetectionTimerEnabled(bool)
+void MainWindow::showDriveSelector()
 {
-    // The card-detection timer comes with card detection.
+    actions_->driveSelector()->setVisible(driveSelectorVisible_);
 }
 
-void MainWindow::setDetectionInterval(int)
+void MainWindow::setDetectionTimerEnabled(bool enabled)
 {
+    if (enabled)
+        TransFlashTimer->start();
+    else
+        TransFlashTimer->stop();
+}
+
+void MainWindow::setDetectionInterval(int milliseconds)
+{
+    TransFlashTimer->setInterval(milliseconds);
 }
 
 void MainWindow::setButtonPanelVisible(bool visible)
@@ -155,8 +171,10 @@ void MainWindow::setButtonPanelVisible(bool visible)
     SpeedBar->setVisible(visible);
 }
 
-void MainWindow::setOfferedDriveTypes(const QList<DriveType> &)
+void MainWindow::setOfferedDriveTypes(const QList<DriveType> &types)
 {
+    offeredDriveTypes_ = types;
+    refreshDrives();
 }
 
 void MainWindow::loadLanguage(const QString &)
@@ -186,6 +204,7 @@ void MainWindow::buildSidePanels()
 {
     sideBar_ = new SidePanelBar(this);
     sideBar_->setMinimumWidth(201);
+    buildActionsPanel();
 
     ListBoxPlayLists = new PlaylistListWidget(this);
     ListBoxPlayLists->setMinimumHeight(160);
@@ -202,12 +221,18 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(tr("Log"))->contentLayout()->addWidget(log_);
 
     connect(sideBar_, &SidePanelBar::panelOpened, this, &MainWindow::panelOpened);
+    connect(sideBar_, &SidePanelBar::panelClosed, this, [this](CollapsiblePanel *closed) {
+        if (closed->caption() == kActions)
+            showDriveSelector();
+    });
 }
 
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
+
+    buildPhoneMenu();
 
     QMenu *tracklist = menuBar()->addMenu(tr("&Tracklist"));
     tracklist->addAction(tr("Add file(s)..."), this, &MainWindow::btnAddFileClick);
@@ -249,6 +274,7 @@ void MainWindow::buildSpeedBar()
     SpeedBar->setIconSize(QSize(40, 40));
     SpeedBar->setFixedHeight(91);
     QStyle *s = style();
+    addSpeedButton(s->standardIcon(QStyle::SP_DriveHDIcon), tr("Scan mobile..."), &MainWindow::btnScanClick);
     addSpeedButton(s->standardIcon(QStyle::SP_FileIcon), tr("Add file(s)..."), &MainWindow::btnAddFileClick)
         ->setToolTip(tr("Add file(s) to tracklist"));
     addSpeedButton(s->standardIcon(QStyle::SP_DirIcon), tr("Add directory..."), &MainWindow::btnAddDIRClick)
@@ -275,6 +301,8 @@ void MainWindow::panelOpened(CollapsiblePanel *opened)
 {
     if (opened->caption() == kMediaPlayer)
         JvPlaylistClick();
+    else if (opened->caption() == kActions)
+        showDriveSelector();
 }
 
 QString MainWindow::lineText(int row) const

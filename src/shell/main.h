@@ -3,13 +3,18 @@
 #include "Settings.h"
 #include "SettingsView.h"
 #include "ShellPaths.h"
+#include "phonedb/PhoneScan.h"
+#include "platform/SystemVolumes.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/CardDetection.h"
 #include "trackstore/TrackTemplates.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+class ActionsPanel;
+class CardLibrary;
 class CollapsiblePanel;
 class EditTagsPanel;
 class InfoHintPanel;
@@ -17,6 +22,7 @@ class Lifecycle;
 class LogPanel;
 class MediaPreview;
 class PlaylistListWidget;
+class QTimer;
 class QToolBar;
 class QAction;
 class QIcon;
@@ -29,7 +35,7 @@ class Ui;
 // The main window: it owns the track store, the settings and every view of them, and its
 // handlers (named after the control and the event) call the commands of the subsystem folders
 // and refresh. Creating it reads the media library of the program folder.
-class MainWindow : public QMainWindow, public SettingsView
+class MainWindow : public QMainWindow, public SettingsView, private PhoneScanHost, private CardDetectionHost
 {
     Q_OBJECT
 
@@ -47,9 +53,17 @@ public:
     Settings &settings() { return settings_; }
     Ui &ui() { return *ui_; }
 
-    // The phone's drive letter (PhoneDrive).
+    // The phone's drive letter (PhoneDrive), the selection of the phone-drive selector.
     QChar phoneDrive() const { return phoneDrive_; }
-    void setPhoneDrive(QChar letter) { phoneDrive_ = letter.toUpper(); }
+    void setPhoneDrive(QChar letter);
+    // Gives the system drives their letters afresh and lists the drives the selector offers.
+    void refreshDrives();
+    // Where the mounted volumes come from (the system unless a test says otherwise) and the
+    // card library; set before start().
+    void setVolumeSource(VolumeSource volumes) { volumes_ = std::move(volumes); }
+    void setCardLibrary(std::unique_ptr<CardLibrary> library);
+    const PhoneScan &phoneScan() const { return *phoneScan_; }
+    const CardDetection *cardDetection() const { return detection_.get(); }
 
     // Redisplays the track list from the selected playlist (and the panels that show a track).
     void RefreshViews();
@@ -66,6 +80,8 @@ public:
     InfoHintPanel *infoHint() const { return hint_; }
     MediaPreview *preview() const { return preview_; }
     QToolBar *speedBar() const { return SpeedBar; }
+    ActionsPanel *actionsPanel() const { return actions_; }
+    QTimer *detectionTimer() const { return TransFlashTimer; }
 
     // Command handlers.
     void btnRemoveClick();
@@ -82,6 +98,14 @@ public:
     void JvPlaylistDragDrop(int from, int to);
     void ListBoxPlayListsClick();
     void TagTyped(const QString &column, const QString &text);
+
+    // The phone (mainPhone.cpp).
+    void btnScanClick();
+    void ReadiTuneDB1Click();
+    void btnScanMobileClick();
+    void btnResetProgClick();
+    void DeletephoneDB1Click();
+    void TransFlashTimerTimer();
 
     // Playlists (mainPlaylists.cpp).
     void mbNewPlstClick();
@@ -115,6 +139,23 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // PhoneScanHost
+    void setTrackListEnabled(bool enabled) override;
+    void setPanelOpen(Panel panel, bool open) override;
+    void resetWindow() override;
+    void betweenFiles() override;
+    // CardDetectionHost
+    bool autoDetectOn() const override;
+    bool autoReadDBOn() const override;
+    int detectIntervalMs() const override;
+    void setDetectionPeriod(int milliseconds) override;
+    void selectDetectedDrive(QChar letter) override;
+    void runAutomaticScan() override;
+
+    PhoneScan::Options scanOptions() const;
+    void buildActionsPanel();
+    void buildPhoneMenu();
+    void showDriveSelector();
     void buildMenus();
     void buildSpeedBar();
     QAction *addSpeedButton(const QIcon &icon, const QString &caption, void (MainWindow::*handler)());
@@ -135,6 +176,13 @@ private:
     std::unique_ptr<Ui> ownUi_;
     Ui *ui_ = nullptr;
     QChar phoneDrive_;
+    QList<DriveType> offeredDriveTypes_;
+    bool driveSelectorVisible_ = true;
+    VolumeSource volumes_;
+    std::unique_ptr<PhoneScan> phoneScan_;
+    std::unique_ptr<CardLibrary> cardLibrary_;
+    std::unique_ptr<CardDetection> detection_;
+    QString installFolder_;
 
     TrackListModel *model_ = nullptr;
     TrackListView *JvPlaylist = nullptr;
@@ -145,4 +193,6 @@ private:
     InfoHintPanel *hint_ = nullptr;
     MediaPreview *preview_ = nullptr;
     QToolBar *SpeedBar = nullptr;
+    ActionsPanel *actions_ = nullptr;
+    QTimer *TransFlashTimer = nullptr;
 };

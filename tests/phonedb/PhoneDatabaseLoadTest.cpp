@@ -20,23 +20,6 @@ namespace {
 
 const QString kDatabase = "E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB";
 
-// A Play Counts file: entries of `entryLength` bytes with the count first, `declared` entries
-// announced in the header, cut after `length` bytes when that is not -1.
-QByteArray PlayCountsFile(quint32 entryLength, quint32 declared, const QList<quint32> &counts, int length = -1)
-{
-    QByteArray bytes(96, '\0');
-    bytes.replace(0, 4, "hdqm");
-    Put32(bytes, 4, 96);
-    Put32(bytes, 8, entryLength);
-    Put32(bytes, 12, declared);
-    for (const quint32 count : counts) {
-        QByteArray entry(int(std::max<quint32>(entryLength, 4)), '\0');
-        Put32(entry, 0, count);
-        bytes += entry.left(int(entryLength));
-    }
-    return length < 0 ? bytes : bytes.left(length);
-}
-
 QStringList Split(const QString &text)
 {
     return text.isEmpty() ? QStringList() : text.split(u',');

@@ -2,8 +2,14 @@
 
 // Small tracklists built in a test, turned into database bytes by the real builder.
 
+#include "common/AudioFixture.h"
+#include "common/FileFixture.h"
 #include "phonedb/iTunesDB.h"
+#include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QByteArray>
 #include <QList>
@@ -76,6 +82,55 @@ inline void Put32(QByteArray &bytes, qsizetype offset, quint32 value)
     bytes[offset + 1] = char(value >> 16);
     bytes[offset + 2] = char(value >> 8);
     bytes[offset + 3] = char(value);
+}
+
+// A Play Counts file: entries of `entryLength` bytes with the count first, `declared` entries
+// announced in the header, cut after `length` bytes when that is not -1.
+inline QByteArray PlayCountsFile(quint32 entryLength, quint32 declared, const QList<quint32> &counts, int length = -1)
+{
+    QByteArray bytes(96, '\0');
+    bytes.replace(0, 4, "hdqm");
+    Put32(bytes, 4, 96);
+    Put32(bytes, 8, entryLength);
+    Put32(bytes, 12, declared);
+    for (const quint32 count : counts) {
+        QByteArray entry(int(std::max<quint32>(entryLength, 4)), '\0');
+        Put32(entry, 0, count);
+        bytes += entry.left(int(entryLength));
+    }
+    return length < 0 ? bytes : bytes.left(length);
+}
+
+// A phone card on drive E (which must be in the drive table): an iTunesDB listing five tracks
+// t1 ... t5 in \mobile\audio\ whose third file is missing, the playlist "Road" with tracks 1, 3
+// and 5, play counts 3, 0, 7, 1, 9, and two further MP3 files made by lame that the database
+// does not list, "New One.mp3" (tagged New Artist - New Song) and "new2.mp3".
+inline bool WriteFiveTrackCard(QString *error)
+{
+    TrackStore store;
+    for (int n = 1; n <= 5; ++n) {
+        Row row = NumberedRow(n);
+        row.fileName = QStringLiteral("E:\\mobile\\audio\\t%1.mp3").arg(n);
+        AddRow(store, row);
+    }
+    SetPlaylists(store, {{QStringLiteral("All music"), QStringLiteral("0,1,2,3,4")},
+                         {QStringLiteral("Road"), QStringLiteral("0,2,4")}});
+    FileFixture::WriteAll(HostPath(QStringLiteral("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB")), Build(store));
+    FileFixture::WriteAll(HostPath(QStringLiteral("E:\\iTunes\\iTunes_Control\\iTunes\\Play Counts")),
+                          PlayCountsFile(16, 5, {3, 0, 7, 1, 9}));
+    for (int n : {1, 2, 4, 5})
+        FileFixture::WriteAll(HostPath(QStringLiteral("E:\\mobile\\audio\\t%1.mp3").arg(n)), "listed");
+
+    QTemporaryDir work;
+    const QString wav = work.filePath(QStringLiteral("tone.wav"));
+    const QString audio = HostPath(QStringLiteral("E:\\mobile\\audio"));
+    return AudioFixture::WriteWav(wav, 1.0)
+        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/New One.mp3"),
+                                 {QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("--ta"),
+                                  QStringLiteral("New Artist"), QStringLiteral("--tt"), QStringLiteral("New Song")},
+                                 error)
+        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/new2.mp3"), {QStringLiteral("-b"), QStringLiteral("96")},
+                                 error);
 }
 
 } // namespace PhoneDbFixture

@@ -56,6 +56,7 @@ private slots:
         ui_ = FakeUi();
         window_ = std::make_unique<MainWindow>(ShellPaths::ForFolders(programFolder_.path(), programFolder_.path()),
                                                &ui_);
+        window_->setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         TrackStore &store = window_->store();
         AddTrack(store, "Foo", "Bar", "E:\\mobile\\a.mp3");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class PhoneDriveWidget;
+class QCheckBox;
+class QPushButton;
+
+// The contents of the "Actions" side panel: the phone commands, the two check boxes that say
+// what a scan reads, and the phone-drive selector.
+class ActionsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ActionsPanel(QWidget *parent = nullptr);
+
+    QPushButton *scanButton() const { return btnScan; }
+    QPushButton *resetButton() const { return btnResetProg; }
+    QCheckBox *readDatabaseBox() const { return cbReadDB; }
+    QCheckBox *readFilesBox() const { return cbReadFiles; }
+    PhoneDriveWidget *driveSelector() const { return JvDriveCombo1; }
+
+private:
+    QPushButton *btnScan;
+    QCheckBox *cbReadDB;
+    QCheckBox *cbReadFiles;
+    QPushButton *btnResetProg;
+    PhoneDriveWidget *JvDriveCombo1;
+};

@@ -1,0 +1,235 @@
+// The phone commands in the window offscreen, with the card on a temporary folder named in
+// the [DRIVES] section of the settings file, and card detection with a scripted card library.
+
+#include "common/AudioFixture.h"
+#include "common/FakeUi.h"
+#include "common/FileFixture.h"
+#include "common/ScriptedCardLibrary.h"
+#include "common/TestRegistry.h"
+#include "phonedb/PhoneDbFixture.h"
+
+#include "platform/DriveTable.h"
+#include "shell/ActionsPanel.h"
+#include "shell/CollapsiblePanel.h"
+#include "shell/PhoneDriveWidget.h"
+#include "shell/PlaylistListWidget.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
+#include "shell/main.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+const QStringList kPanels = {"Actions", "Playlists", "Edit tags", "MediaPlayer", "Log"};
+
+} // namespace
+
+class PhoneScanWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> programFolder_;
+    std::unique_ptr<QTemporaryDir> card_;
+    FakeUi ui_;
+    ScriptedCardLibrary *library_ = nullptr;
+    std::unique_ptr<MainWindow> window_;
+
+    // A window whose settings file names the card as drive E.
+    void openWindow(const QByteArray &settings = {})
+    {
+        FileFixture::WriteAll(programFolder_->filePath("brindle.ini"),
+                              "[DRIVES]\nE=" + card_->path().toUtf8() + "\n" + settings);
+        window_ = std::make_unique<MainWindow>(
+            ShellPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
+        window_->setVolumeSource([] { return QList<Volume>(); });
+        auto library = std::make_unique<ScriptedCardLibrary>();
+        library_ = library.get();
+        window_->setCardLibrary(std::move(library));
+        window_->start();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    QStringList column(const QString &name) const
+    {
+        return window_->store().TrackListHolder().column(name);
+    }
+
+    void writeCard()
+    {
+        QString error;
+        QVERIFY2(PhoneDbFixture::WriteFiveTrackCard(&error), qPrintable(error));
+    }
+
+    int completedScans() const { return int(ui_.log.count("Scan mobile: COMPLETE!")); }
+
+private slots:
+    void init()
+    {
+        programFolder_ = std::make_unique<QTemporaryDir>();
+        card_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/Карта телефона XXXXXX");
+        DriveTable::Instance().setDrive(u'E', card_->path()); // for writing the card
+        ui_ = FakeUi();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        DriveTable::Instance().clear();
+    }
+
+    void scanShowsTheCardsTracksPlaylistsAndPlayCounts()
+    {
+        writeCard();
+        openWindow();
+        QCOMPARE(window_->phoneDrive(), QChar(u'E'));
+        window_->btnScanClick();
+
+        const QStringList files = column(TrackColumn::FileName);
+        QCOMPARE(files.size(), 6);
+        QCOMPARE(files.mid(0, 4), QStringList({"E:\\mobile\\audio\\t1.mp3", "E:\\mobile\\audio\\t2.mp3",
+                                                "E:\\mobile\\audio\\t4.mp3", "E:\\mobile\\audio\\t5.mp3"}));
+        QCOMPARE(Sorted(files.mid(4)), QStringList({"E:\\mobile\\audio\\New One.mp3", "E:\\mobile\\audio\\new2.mp3"}));
+        QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"3", "0", "1", "9", "0", "0"}));
+        const int newOne = int(files.indexOf("E:\\mobile\\audio\\New One.mp3"));
+        QCOMPARE(window_->store().GetTrackField(newOne, FieldArtist), QStringLiteral("New Artist"));
+
+        TrackStore &store = window_->store();
+        QCOMPARE(store.PlaylistNames().size(), 2);
+        QCOMPARE(store.PlaylistNames().at(1), QStringLiteral("Road"));
+        QCOMPARE(store.PlaylistRows(1), QStringList({"0", "3"}));
+        QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1", "2", "3", "4", "5"}));
+
+        QCOMPARE(completedScans(), 1);
+        QVERIFY(!window_->panel("Log")->isExpanded());
+        QVERIFY(window_->trackList()->isEnabled());
+        QCOMPARE(window_->trackList()->model()->rowCount(), 6);
+        QCOMPARE(window_->playlistList()->count(), 2);
+    }
+
+    void rootFolderFilesByExtension()
+    {
+        QTemporaryDir work;
+        const QString wav = work.filePath("tone.wav");
+        QVERIFY(AudioFixture::WriteWav(wav, 1.0));
+        QString error;
+        QVERIFY2(AudioFixture::MakeMp3(wav, card_->filePath("x.mp3"), {"-b", "128"}, &error), qPrintable(error));
+        QVERIFY2(AudioFixture::MakeM4a(wav, card_->filePath("x.mp4"), {"-cbr", "96"}, &error), qPrintable(error));
+        FileFixture::WriteAll(card_->filePath("x.mpg"), "video");
+        FileFixture::WriteAll(card_->filePath("x.wma"), "wma");
+        openWindow();
+        window_->btnScanClick();
+        QCOMPARE(Sorted(column(TrackColumn::FileName)), QStringList({"E:\\x.mp3", "E:\\x.mp4"}));
+        QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"0", "0"}));
+        QVERIFY(ui_.warnings.isEmpty());
+    }
+
+    void bothBoxesUncheckedLeaveOnlyAllMusic()
+    {
+        writeCard();
+        openWindow();
+        window_->btnScanClick();
+        QCOMPARE(window_->store().TrackCount(), 6);
+
+        window_->actionsPanel()->readDatabaseBox()->setChecked(false);
+        window_->actionsPanel()->readFilesBox()->setChecked(false);
+        window_->btnScanClick();
+        QCOMPARE(window_->store().TrackCount(), 0);
+        QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
+        QCOMPARE(window_->playlistList()->count(), 1);
+        QCOMPARE(completedScans(), 2);
+        // The boxes are settings: they are written at exit.
+        QVERIFY(!window_->settings().readDB);
+        QVERIFY(!window_->settings().readFiles);
+    }
+
+    void resetThenScanForFilesGivesNoPlayCounts()
+    {
+        writeCard();
+        openWindow();
+        window_->btnScanClick();
+        window_->btnResetProgClick();
+        QCOMPARE(window_->store().TrackCount(), 0);
+        QCOMPARE(window_->playlistList()->count(), 1);
+
+        window_->btnScanMobileClick();
+        QCOMPARE(window_->store().TrackCount(), 6);
+        QCOMPARE(column(TrackColumn::PlayCounts), QStringList(6, "0"));
+        QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
+        QCOMPARE(window_->store().PlaylistRows(0).size(), 6);
+    }
+
+    void readDatabaseOpensPlaylists()
+    {
+        writeCard();
+        openWindow();
+        window_->ReadiTuneDB1Click();
+        QCOMPARE(window_->store().TrackCount(), 4);
+        QVERIFY(window_->panel("Playlists")->isExpanded());
+    }
+
+    void detectedCardIsScannedOnce()
+    {
+        writeCard();
+        openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\nTransFlashDetectInterval=500\n");
+        QTimer *timer = window_->detectionTimer();
+        QVERIFY(timer->isActive());
+        QVERIFY(window_->actionsPanel()->driveSelector()->isHidden());
+
+        library_->attach('e');
+        window_->sideBar()->open(window_->panel("Edit tags"));
+        window_->TransFlashTimerTimer();
+        QCOMPARE(completedScans(), 1);
+        QCOMPARE(window_->store().TrackCount(), 6);
+        QCOMPARE(timer->interval(), 1500);
+        for (const QString &caption : kPanels)
+            QVERIFY2(!window_->panel(caption)->isExpanded(), qPrintable(caption));
+
+        window_->TransFlashTimerTimer();
+        QCOMPARE(completedScans(), 1);
+
+        library_->remove();
+        window_->TransFlashTimerTimer();
+        QCOMPARE(timer->interval(), 500);
+        library_->attach('E');
+        window_->TransFlashTimerTimer();
+        QCOMPARE(completedScans(), 2);
+    }
+
+    void detectedLetterTheSelectorLacksKeepsThePhoneDrive()
+    {
+        writeCard();
+        openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=0\n");
+        library_->attach('Q');
+        window_->TransFlashTimerTimer();
+        QCOMPARE(window_->phoneDrive(), QChar(u'E'));
+        QCOMPARE(window_->actionsPanel()->driveSelector()->selectedLetter(), QChar(u'E'));
+        QCOMPARE(completedScans(), 0);
+    }
+
+    void autoDetectOffNeverCallsTheLibrary()
+    {
+        openWindow("[SETTINGS]\nAutoDetect=0\n");
+        library_->attach('E');
+        window_->TransFlashTimerTimer();
+        window_->btnResetProgClick(); // enables the timer; the tick still checks the setting
+        window_->TransFlashTimerTimer();
+        QVERIFY(library_->calls.isEmpty());
+        QVERIFY(!window_->actionsPanel()->driveSelector()->isHidden());
+        window_->sideBar()->open(window_->panel("Actions"));
+        QVERIFY(window_->actionsPanel()->driveSelector()->isVisible());
+    }
+};
+
+BRINDLE_TEST(PhoneScanWindowTest)
+#include "PhoneScanWindowTest.moc"
