@@ -27,11 +27,27 @@ DriveTable &DriveTable::Instance()
     return table;
 }
 
-void DriveTable::setDrive(QChar letter, const QString &hostFolder, DriveType type, const QString &label)
+void DriveTable::setDrive(QChar letter, const QString &hostFolder, DriveType type, const QString &label,
+                          DriveOrigin origin)
 {
     QWriteLocker locker(&lock_);
     const QChar key = Normalised(letter);
-    drives_.insert(key, Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder)), type, label});
+    drives_.insert(key,
+                   Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder)), type, label, origin});
+}
+
+void DriveTable::replaceSystemDrives(const QList<Drive> &systemDrives)
+{
+    QWriteLocker locker(&lock_);
+    for (auto it = drives_.begin(); it != drives_.end();)
+        it = it->origin == DriveOrigin::System ? drives_.erase(it) : std::next(it);
+    for (const Drive &drive : systemDrives) {
+        const QChar key = Normalised(drive.letter);
+        if (drives_.contains(key))
+            continue; // named meanwhile: the user's choice wins
+        drives_.insert(key, Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(drive.root)), drive.type,
+                                  drive.label, DriveOrigin::System});
+    }
 }
 
 void DriveTable::removeDrive(QChar letter)
@@ -50,6 +66,15 @@ QList<DriveTable::Drive> DriveTable::drives() const
 {
     QReadLocker locker(&lock_);
     return drives_.values();
+}
+
+std::optional<DriveTable::Drive> DriveTable::drive(QChar letter) const
+{
+    QReadLocker locker(&lock_);
+    const auto it = drives_.constFind(Normalised(letter));
+    if (it == drives_.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 QString DriveTable::root(QChar letter) const

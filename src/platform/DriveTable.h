@@ -4,8 +4,15 @@
 #include <QReadWriteLock>
 #include <QString>
 
+#include <optional>
+
 // Kinds of drives, as the platform reports them.
 enum class DriveType { Removable, Fixed, Network, CdRom, Ram, Unknown };
+
+// Who put a drive into the table: named by the user in [DRIVES] (or by a test), or assigned
+// to a mounted volume by the system (AssignDriveLetters). Only system drives follow the
+// mounted volumes; named drives stay until they are removed.
+enum class DriveOrigin { Named, System };
 
 // The table of drive letters and the folders they stand for. Program paths on the phone's card
 // are always in drive form (E:\mobile\audio\a.mp3); on systems without drive letters each letter
@@ -20,17 +27,23 @@ public:
         QString root;       // host folder, no trailing separator
         DriveType type = DriveType::Removable;
         QString label;
+        DriveOrigin origin = DriveOrigin::Named;
     };
 
     // The table every part of the program uses.
     static DriveTable &Instance();
 
     void setDrive(QChar letter, const QString &hostFolder, DriveType type = DriveType::Removable,
-                  const QString &label = {});
+                  const QString &label = {}, DriveOrigin origin = DriveOrigin::Named);
+    // Replaces every system drive with `systemDrives` in one step (each is marked System).
+    // A letter that a named drive holds keeps that drive.
+    void replaceSystemDrives(const QList<Drive> &systemDrives);
     void removeDrive(QChar letter);
     // Drops every drive, C included (C falls back to the work folder).
     void clear();
     QList<Drive> drives() const;
+    // The drive of a letter, if the table holds one (C's work-folder fallback is no entry).
+    std::optional<Drive> drive(QChar letter) const;
 
     // The host folder of a letter; empty when the letter is not assigned.
     QString root(QChar letter) const;
