@@ -45,16 +45,18 @@ class PhoneScanWindowTest : public QObject
     std::unique_ptr<MainWindow> window_;
 
     // A window whose settings file names the card as drive E.
-    void openWindow(const QByteArray &settings = {})
+    void openWindow(const QByteArray &settings = {}, bool scriptedLibrary = true)
     {
         FileFixture::WriteAll(programFolder_->filePath("brindle.ini"),
                               "[DRIVES]\nE=" + card_->path().toUtf8() + "\n" + settings);
         window_ = std::make_unique<MainWindow>(
             ShellPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
         window_->setVolumeSource([] { return QList<Volume>(); });
-        auto library = std::make_unique<ScriptedCardLibrary>();
-        library_ = library.get();
-        window_->setCardLibrary(std::move(library));
+        if (scriptedLibrary) {
+            auto library = std::make_unique<ScriptedCardLibrary>();
+            library_ = library.get();
+            window_->setCardLibrary(std::move(library));
+        }
         window_->start();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -204,6 +206,20 @@ private slots:
         library_->attach('E');
         window_->TransFlashTimerTimer();
         QCOMPARE(completedScans(), 2);
+    }
+
+    void builtInProbeScansAFolderThatLooksLikeACard()
+    {
+        // No card library beside the program: the built-in probe looks at the [DRIVES] folder.
+        openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n", false);
+        window_->TransFlashTimerTimer();
+        QCOMPARE(completedScans(), 0);
+
+        writeCard();
+        window_->TransFlashTimerTimer();
+        window_->TransFlashTimerTimer();
+        QCOMPARE(completedScans(), 1);
+        QCOMPARE(window_->store().TrackCount(), 6);
     }
 
     void detectedLetterTheSelectorLacksKeepsThePhoneDrive()
