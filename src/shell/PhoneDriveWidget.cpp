@@ -17,8 +17,11 @@ void PhoneDriveWidget::setChoices(const QList<DriveChoice> &choices, QChar selec
 {
     const QSignalBlocker blocker(this);
     clear();
-    for (const DriveChoice &choice : choices)
+    for (const DriveChoice &choice : choices) {
         addItem(choice.caption, choice.letter);
+        // A long folder does not fit the side bar; its pointer hint shows it whole.
+        setItemData(count() - 1, choice.caption, Qt::ToolTipRole);
+    }
     setCurrentIndex(findData(selected.toUpper()));
 }
 

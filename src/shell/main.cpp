@@ -274,7 +274,8 @@ void MainWindow::buildSpeedBar()
     SpeedBar->setIconSize(QSize(40, 40));
     SpeedBar->setFixedHeight(91);
     QStyle *s = style();
-    addSpeedButton(s->standardIcon(QStyle::SP_DriveHDIcon), tr("Scan mobile..."), &MainWindow::btnScanClick);
+    addSpeedButton(QIcon::fromTheme(QStringLiteral("drive-removable-media"), s->standardIcon(QStyle::SP_BrowserReload)),
+                   tr("Scan mobile..."), &MainWindow::btnScanClick);
     addSpeedButton(s->standardIcon(QStyle::SP_FileIcon), tr("Add file(s)..."), &MainWindow::btnAddFileClick)
         ->setToolTip(tr("Add file(s) to tracklist"));
     addSpeedButton(s->standardIcon(QStyle::SP_DirIcon), tr("Add directory..."), &MainWindow::btnAddDIRClick)
