@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -202,6 +203,8 @@ bool PhoneScan::ScanForFiles(QChar drive, const IntakeSettings &intake)
 
 bool PhoneScan::addCardFiles(QChar drive, const IntakeSettings &intake)
 {
+    // The overall bar is left empty however the search ends.
+    const auto clearBar = qScopeGuard([this] { ui_.setProgress(Ui::Bar::Overall, 0, 1); });
     TracklistLookup tracklist(store_);
     TrackTable &tracks = store_.TrackListHolder();
     const QStringList places = SearchedFolders(drive);
@@ -223,8 +226,11 @@ bool PhoneScan::addCardFiles(QChar drive, const IntakeSettings &intake)
                 name.prepend(places.at(place));
         }
 
-        for (const QString &path : std::as_const(paths)) {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString &path = paths.at(i);
             if (sinceEvents.elapsed() >= kBetweenFilesMs) {
+                // A card with thousands of files takes a while: show how far this folder is.
+                ui_.setProgress(Ui::Bar::Overall, int(i), int(paths.size()));
                 host_.betweenFiles();
                 sinceEvents.restart();
             }
