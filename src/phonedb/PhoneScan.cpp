@@ -7,7 +7,6 @@
 #include "intake/MusicFiles.h"
 #include "intake/TracklistLookup.h"
 #include "platform/DriveTable.h"
-#include "platform/FilePaths.h"
 #include "platform/FolderDeletion.h"
 #include "platform/SystemVolumes.h"
 #include "platform/Ui.h"
@@ -96,7 +95,7 @@ bool PhoneScan::refused(QChar drive)
     }
     // An unassigned letter or a card that is gone: stop before anything is emptied, so the
     // tracklist in the window is not traded for nothing.
-    if (drive.isNull() || !DriveIsReachable(drive)) {
+    if (!DriveIsReachable(drive)) {
         ui_.warn(CardNotReachableText(drive));
         return true;
     }
@@ -131,17 +130,8 @@ bool PhoneScan::ScanMobile(QChar drive, const Options &options)
     host_.setPanelOpen(PhoneScanHost::Panel::Log, true);
     ResetProgram();
 
-    bool complete = true;
-    const QString database = DatabasePath(drive);
-    if (options.readDB && QFileInfo::exists(HostPath(database))) {
-        const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive);
-        if (!load.ok()) {
-            // The load's error ends the scan; the log stays open to show what happened.
-            ui_.addLogLine(load.error);
-            ui_.warn(load.error);
-            complete = false;
-        }
-    }
+    // The load's error ends the scan; the log stays open to show what happened.
+    bool complete = !options.readDB || loadDatabase(drive);
     // A card that went away would make every track look dead: keep what was read instead.
     if (complete && cardLost(drive))
         complete = false;
@@ -170,21 +160,28 @@ bool PhoneScan::ReadDatabase(QChar drive)
 
     host_.setPanelOpen(PhoneScanHost::Panel::Log, true);
     ResetProgram();
-    const QString database = DatabasePath(drive);
-    if (QFileInfo::exists(HostPath(database))) {
-        const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive);
-        if (!load.ok()) {
-            ui_.addLogLine(load.error);
-            ui_.warn(load.error);
-            ui_.refreshViews();
-            return true;
-        }
+    if (!loadDatabase(drive)) {
+        ui_.refreshViews();
+        return true;
     }
     if (!cardLost(drive))
         RemoveDeadLinks(store_, ui_);
     ui_.refreshViews();
     host_.setPanelOpen(PhoneScanHost::Panel::Playlists, true);
     return true;
+}
+
+bool PhoneScan::loadDatabase(QChar drive)
+{
+    const QString database = DatabasePath(drive);
+    if (!QFileInfo::exists(HostPath(database)))
+        return true; // no database: the tracklist comes from the files alone
+    const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive);
+    if (load.ok())
+        return true;
+    ui_.addLogLine(load.error);
+    ui_.warn(load.error);
+    return false;
 }
 
 bool PhoneScan::ScanForFiles(QChar drive, const IntakeSettings &intake)

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class TrackStore;
 class Ui;
 
@@ -80,6 +78,8 @@ private:
 
     bool refused(QChar drive);
     bool cardLost(QChar drive);
+    // Loads the card's database when it has one; false, with the error shown, when it failed.
+    bool loadDatabase(QChar drive);
     // Step 2 of "Scan mobile for files"; false when the card went away during it.
     bool addCardFiles(QChar drive, const IntakeSettings &intake);
     void finishFileScan();

@@ -19,6 +19,13 @@ QString WithoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// A table entry: the letter upper-cased, the folder with "/" separators and no trailing one.
+DriveTable::Drive MakeDrive(QChar letter, const QString &hostFolder, DriveType type, const QString &label,
+                            DriveOrigin origin)
+{
+    return {Normalised(letter), WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder)), type, label, origin};
+}
+
 } // namespace
 
 DriveTable &DriveTable::Instance()
@@ -31,9 +38,8 @@ void DriveTable::setDrive(QChar letter, const QString &hostFolder, DriveType typ
                           DriveOrigin origin)
 {
     QWriteLocker locker(&lock_);
-    const QChar key = Normalised(letter);
-    drives_.insert(key,
-                   Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder)), type, label, origin});
+    const Drive drive = MakeDrive(letter, hostFolder, type, label, origin);
+    drives_.insert(drive.letter, drive);
 }
 
 void DriveTable::replaceSystemDrives(const QList<Drive> &systemDrives)
@@ -41,12 +47,10 @@ void DriveTable::replaceSystemDrives(const QList<Drive> &systemDrives)
     QWriteLocker locker(&lock_);
     for (auto it = drives_.begin(); it != drives_.end();)
         it = it->origin == DriveOrigin::System ? drives_.erase(it) : std::next(it);
-    for (const Drive &drive : systemDrives) {
-        const QChar key = Normalised(drive.letter);
-        if (drives_.contains(key))
-            continue; // named meanwhile: the user's choice wins
-        drives_.insert(key, Drive{key, WithoutTrailingSeparator(QDir::fromNativeSeparators(drive.root)), drive.type,
-                                  drive.label, DriveOrigin::System});
+    for (const Drive &system : systemDrives) {
+        const Drive drive = MakeDrive(system.letter, system.root, system.type, system.label, DriveOrigin::System);
+        if (!drives_.contains(drive.letter)) // named meanwhile: the user's choice wins
+            drives_.insert(drive.letter, drive);
     }
 }
 

@@ -205,22 +205,28 @@ QString ReachableRoot(QChar letter)
 
 } // namespace
 
-qint64 DriveFreeBytes(QChar letter)
+namespace {
+
+// One figure of the volume behind a letter; -1 when it cannot be measured.
+qint64 DriveBytes(QChar letter, qint64 (QStorageInfo::*figure)() const)
 {
     const QString root = ReachableRoot(letter);
     if (root.isEmpty())
         return -1;
     const QStorageInfo info(root);
-    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
+    return info.isValid() && info.isReady() ? (info.*figure)() : -1;
+}
+
+} // namespace
+
+qint64 DriveFreeBytes(QChar letter)
+{
+    return DriveBytes(letter, &QStorageInfo::bytesAvailable);
 }
 
 qint64 DriveTotalBytes(QChar letter)
 {
-    const QString root = ReachableRoot(letter);
-    if (root.isEmpty())
-        return -1;
-    const QStorageInfo info(root);
-    return info.isValid() && info.isReady() ? info.bytesTotal() : -1;
+    return DriveBytes(letter, &QStorageInfo::bytesTotal);
 }
 
 bool DriveIsReachable(QChar letter)

@@ -105,10 +105,7 @@ MainWindow::MainWindow(const ShellPaths &paths, Ui *ui, QWidget *parent)
     showPlaylistNames();
 
     // The drives named so far ([DRIVES]); the system's volumes join them at start().
-    actions_->driveSelector()->setChoices(PhoneDriveChoices(DriveTable::Instance().drives(), offeredDriveTypes_), {});
-    if (actions_->driveSelector()->count() > 0)
-        phoneDrive_ = actions_->driveSelector()->itemData(0).toChar();
-    actions_->driveSelector()->showLetter(phoneDrive_);
+    listDrives();
 
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -123,7 +120,6 @@ void MainWindow::start()
     lifecycle_->loadAndApplySettings(this);
     actions_->readDatabaseBox()->setChecked(settings_.readDB);
     actions_->readFilesBox()->setChecked(settings_.readFiles);
-    refreshDrives();
     texts_ = TrackTextsOf(settings_);
     hint_->setEnabledHints(settings_.infoHints);
     showPlaylistNames();

@@ -6,8 +6,8 @@
 #include "phonedb/PhoneScan.h"
 #include "platform/SystemVolumes.h"
 #include "trackstore/TrackStore.h"
-#include "transfer/CardDetection.h"
 #include "trackstore/TrackTemplates.h"
+#include "transfer/CardDetection.h"
 
 #include <QMainWindow>
 
@@ -156,6 +156,8 @@ private:
     void buildActionsPanel();
     void buildPhoneMenu();
     void showDriveSelector();
+    // Lists the drives of the table in the selector; until a phone drive is chosen, the first.
+    void listDrives();
     void buildMenus();
     void buildSpeedBar();
     QAction *addSpeedButton(const QIcon &icon, const QString &caption, void (MainWindow::*handler)());

@@ -55,6 +55,11 @@ void MainWindow::refreshDrives()
 {
     if (volumes_)
         AssignDriveLetters(DriveTable::Instance(), volumes_());
+    listDrives();
+}
+
+void MainWindow::listDrives()
+{
     PhoneDriveWidget *selector = actions_->driveSelector();
     selector->setChoices(PhoneDriveChoices(DriveTable::Instance().drives(), offeredDriveTypes_), phoneDrive_);
     // Until a phone drive is chosen, the first drive offered is the phone.
