@@ -1,9 +1,9 @@
 // RefreshViews with 100 000 lines in the track list: the model is reset and the visible lines
 // are laid out and painted, as after every command that changes the tracklist.
 
-#include "shell/ShellPaths.h"
+#include "settings/ProgramPaths.h"
 #include "shell/TrackListView.h"
-#include "shell/main.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ constexpr int kTracks = 100000;
 void BM_RefreshViews(benchmark::State &state)
 {
     QTemporaryDir folder;
-    MainWindow window(ShellPaths::ForFolders(folder.path(), folder.path()));
+    MainWindow window(ProgramPaths::ForFolders(folder.path(), folder.path()));
     window.start();
     TrackStore &store = window.store();
     for (int i = 0; i < kTracks; ++i) {

@@ -1,7 +1,7 @@
 // Brindle: a desktop music manager for phones that take their library from an iTunesDB file.
 
-#include "shell/ShellPaths.h"
-#include "shell/main.h"
+#include "settings/ProgramPaths.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
 
     // Creating the window reads the media library; start() loads and applies the settings.
-    MainWindow window(ShellPaths::OfRunningProgram());
+    MainWindow window(ProgramPaths::OfRunningProgram());
     window.start();
     window.show();
     const int result = app.exec();

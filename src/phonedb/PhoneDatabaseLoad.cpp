@@ -4,7 +4,7 @@
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/Ui.h"
-#include "shell/MessageTexts.h"
+#include "i18n/MessageTexts.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "platform/FolderDeletion.h"
 #include "platform/SystemVolumes.h"
 #include "platform/Ui.h"
-#include "shell/MessageTexts.h"
+#include "i18n/MessageTexts.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 

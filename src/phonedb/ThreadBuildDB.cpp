@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
-#include "shell/MessageTexts.h"
+#include "i18n/MessageTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "LogPanel.h"
 
-#include "LogLine.h"
+#include "platform/LogLine.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 // The main window's commands that bring music in: "Add file(s)...", "Add directory..." and
 // files dropped from the desktop. The logic lives in intake/FileIntake.
 
-#include "main.h"
+#include "shell/MainWindow.h"
 
-#include "SettingsForRuns.h"
+#include "settings/SettingsForRuns.h"
 #include "TrackListView.h"
 #include "intake/FileIntake.h"
 

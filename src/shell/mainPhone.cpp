@@ -2,12 +2,12 @@
 // phone-drive selector and the card-detection timer. The logic lives in phonedb/PhoneScan and
 // transfer/CardDetection.
 
-#include "main.h"
+#include "shell/MainWindow.h"
 
 #include "ActionsPanel.h"
 #include "CollapsiblePanel.h"
 #include "PhoneDriveWidget.h"
-#include "SettingsForRuns.h"
+#include "settings/SettingsForRuns.h"
 #include "SidePanelBar.h"
 #include "SidePanelCaptions.h"
 #include "TrackListView.h"

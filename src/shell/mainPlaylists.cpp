@@ -1,7 +1,7 @@
 // The main window's playlist commands: the Playlist submenu, the playlist list's pop-up menu,
 // "Copy to playlist" and drops onto a playlist. The logic lives in trackstore/Playlists.
 
-#include "main.h"
+#include "shell/MainWindow.h"
 
 #include "PlaylistListWidget.h"
 #include "TrackListView.h"

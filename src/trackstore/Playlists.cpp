@@ -2,7 +2,7 @@
 
 #include "TrackStore.h"
 #include "platform/Ui.h"
-#include "shell/MessageTexts.h"
+#include "i18n/MessageTexts.h"
 
 #include <QSet>
 

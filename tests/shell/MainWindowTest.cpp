@@ -11,7 +11,7 @@
 #include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
-#include "shell/main.h"
+#include "shell/MainWindow.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,7 +54,7 @@ private slots:
     {
         DriveTable::Instance().setDrive(u'E', card_.path());
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(ShellPaths::ForFolders(programFolder_.path(), programFolder_.path()),
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
                                                &ui_);
         window_->setVolumeSource([] { return QList<Volume>(); });
         window_->start();

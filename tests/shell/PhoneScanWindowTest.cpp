@@ -15,7 +15,7 @@
 #include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
-#include "shell/main.h"
+#include "shell/MainWindow.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ class PhoneScanWindowTest : public QObject
         FileFixture::WriteAll(programFolder_->filePath("brindle.ini"),
                               "[DRIVES]\nE=" + card_->path().toUtf8() + "\n" + settings);
         window_ = std::make_unique<MainWindow>(
-            ShellPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
+            ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
         window_->setVolumeSource([] { return QList<Volume>(); });
         if (scriptedLibrary) {
             auto library = std::make_unique<ScriptedCardLibrary>();

@@ -1,0 +1,113 @@
+#include "i18n/MessageTexts.h"
+
+#include <stdexcept>
+
+namespace {
+
+QList<QPair<QString, QString>> BuildEnglishTexts()
+{
+    auto same = [](const char *text) {
+        const QString value = QString::fromUtf8(text);
+        return QPair<QString, QString>(value, value);
+    };
+    auto pair = [](const char *key, const char *text) {
+        return QPair<QString, QString>(QString::fromUtf8(key), QString::fromUtf8(text));
+    };
+    return {
+        same("Building iTunesDB"),
+        same("Saving iTunesDB"),
+        same("Mobile updated!"),
+        same(" was successfully copied"),
+        same("No sense to copy %s. Same file already exists."),
+        same("Copying file: %s"),
+        same("Encoding file: %s"),
+        same("%s was converted"),
+        same("Decoding file: %s"),
+        same("Creating directories for iTunesDB"),
+        same("All files were successfuly copied."),
+        same("All files were successfuly encoded."),
+        same("Reading iTunes database..."),
+        same("Building playlists..."),
+        same("Searching for bad links..."),
+        same("Scaning mobile for files..."),
+        pair("Not_Enough_space1", "Not enough space to store files on mobile."),
+        pair("Not_Enough_space2", "You need to free %s Kbytes."),
+        pair("no_floppy", "You can't choose floppy drive!"),
+        pair("do_you_want_to_delete1", "Do you want to delete files from your MOBILE?"),
+        pair("do_you_want_to_delete2",
+             "Choose YES if you want to delete files from playlist and from mobile phone."),
+        pair("do_you_want_to_delete3", "Choose NO if you want to delete files just from tracklist."),
+        pair("skeeping_file", "Not enough space! Skeeping file %s"),
+        same("All music"),
+        same("New playlist"),
+        same("Rename playlist"),
+        pair("Create playlist", "Create new playlist"),
+        pair("Type name of playlist", "Type name of playlist:"),
+        pair("Scan_complete", "Scan mobile: COMPLETE!"),
+        pair("ReadingPlayCounts", "Reading play counts info"),
+        pair("queue_del_all", "Do you want to delete ALL music files when processing this queue?"),
+        pair("queue_add_to_tracklist", "Do you want to add queued files to the first playlist?"),
+        pair("queue_created", "Queue created successfuly. If you want to execute it, select "
+                              "\"Queue|Open and process queue...\""),
+    };
+}
+
+} // namespace
+
+MessageTexts &MessageTexts::Instance()
+{
+    static MessageTexts texts;
+    return texts;
+}
+
+MessageTexts::MessageTexts()
+    : texts_(EnglishTexts())
+{
+}
+
+const QList<QPair<QString, QString>> &MessageTexts::EnglishTexts()
+{
+    static const QList<QPair<QString, QString>> texts = BuildEnglishTexts();
+    return texts;
+}
+
+QString MessageTexts::text(QStringView key) const
+{
+    QReadLocker locker(&lock_);
+    for (const auto &[k, value] : texts_) {
+        if (k == key)
+            return value;
+    }
+    const QByteArray message = "MessageTexts: unknown key " + key.toUtf8();
+    Q_ASSERT_X(false, "MessageTexts", message.constData());
+    throw std::logic_error(message.toStdString());
+}
+
+bool MessageTexts::setText(QStringView key, const QString &text)
+{
+    QWriteLocker locker(&lock_);
+    for (auto &[k, value] : texts_) {
+        if (k == key) {
+            value = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessageTexts::reset()
+{
+    QWriteLocker locker(&lock_);
+    texts_ = EnglishTexts();
+}
+
+QList<QPair<QString, QString>> MessageTexts::entries() const
+{
+    QReadLocker locker(&lock_);
+    return texts_;
+}
+
+QString Msg(QStringView key)
+{
+    return MessageTexts::Instance().text(key);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/Settings.h"
+#include "converter/EncoderSettings.h"
+#include "intake/IntakeSettings.h"
+
+// The settings a conversion or an add-files run works with, taken from the settings in effect.
+
+// Which converter set a conversion run uses.
+enum class ConverterSetChoice {
+    Default, // the options dialog's set: automatic conversion, and "Convert selected" without custom settings
+    Custom,  // the converter panel's set: "Convert selected" with "Custom settings" on
+};
+
+EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice choice);
+IntakeSettings IntakeSettingsOf(const Settings &settings);
