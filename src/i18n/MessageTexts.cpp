@@ -49,6 +49,10 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("queue_add_to_tracklist", "Do you want to add queued files to the first playlist?"),
         pair("queue_created", "Queue created successfuly. If you want to execute it, select "
                               "\"Queue|Open and process queue...\""),
+
+        // Texts of our own, beyond the program's original ones.
+        // The run gate: a command refused while another runs.
+        pair("run_busy", "Please wait until \"%s\" has finished."),
     };
 }
 
