@@ -53,6 +53,16 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // Texts of our own, beyond the program's original ones.
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
+
+        // The options dialog.
+        pair("options_browse", "Browse..."),
+        pair("options_not_a_number", "This is not a whole number; %s is used instead."),
+        // The statistics panel.
+        pair("stat_no_drive", "No phone drive is chosen."),
+        pair("stat_not_reachable", "The card in drive %s cannot be reached."),
+        pair("stat_rows_not_counted", "%s rows have a time, bit rate or size that is not a number; they count as 0."),
+        pair("stat_bad_max_bitrate",
+             "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
     };
 }
 
