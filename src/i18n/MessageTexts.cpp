@@ -53,6 +53,11 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // Texts of our own, beyond the program's original ones.
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
+        // The database build's finish step.
+        pair("build_aborted", "Aborted: the phone's database was left as it was."),
+        pair("build_failed", "The phone's database was not written: %s"),
+        // Removing tracks from the phone: the files that stayed on the card, one per line.
+        pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
     };
 }
 
