@@ -18,6 +18,7 @@
 #include "shell/PlaylistController.h"
 #include "shell/TrackListController.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -91,6 +92,39 @@ private slots:
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->item(0)->text(), QStringLiteral("All music"));
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Foo - Bar (03:05)"));
+    }
+
+    // Language files and tests address components by these names; each must name exactly one
+    // widget, action, menu or timer of the window. Later features add their names here.
+    void componentsAreFoundByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"JvPlaylist", "ListBoxPlayLists", "SpeedBar", "btnScan", "btnUpdateMobile", "cbReadDB", "cbReadFiles",
+              "btnResetProg", "JvDriveCombo1", "TransFlashTimer", "jvGroupActions", "jvGroupPlaylists",
+              "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog", "MemoLog", "ProgressBar1", "ProgressBar2",
+              "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
+              "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
+              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void componentsAreFoundByName()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(window_->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(window_->findChildren<QObject *>(name).size(), 1);
+    }
+
+    // The menu entry found by its name runs its command.
+    void actionsFoundByNameRunTheirCommands()
+    {
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
+        Named<QAction>(window_.get(), "Selectall1")->trigger();
+        QCOMPARE(list->selectedLines(), QList<int>({0, 1, 2, 3}));
+        list->focusLine(1);
+        Named<QAction>(window_.get(), "MoveUp2")->trigger();
+        QCOMPARE(LineText(*window_, 0), QStringLiteral("1. B - Two (03:05)"));
     }
 
     void openingAPanelClosesTheOthers()

@@ -23,6 +23,7 @@
 #include "shell/TrackListController.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -241,6 +242,67 @@ private slots:
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         QCOMPARE(Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->selectedLetter(), QChar(u'E'));
         QCOMPARE(completedScans(), 0);
+    }
+
+    // A card detected while a long add lets events run between files must not start a scan
+    // inside the add: the scan would reset the tracklist under it.
+    void detectionWaitsForALongAdd()
+    {
+        writeCard();
+        openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n");
+        QTemporaryDir music;
+        const QString wav = music.filePath("tone.wav");
+        QVERIFY(AudioFixture::WriteWav(wav, 0.5));
+        QString error;
+        QVERIFY2(AudioFixture::MakeMp3(wav, music.filePath("0.mp3"), {"-b", "128"}, &error), qPrintable(error));
+        QStringList dropped;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = music.filePath(QStringLiteral("Трек %1.mp3").arg(i));
+            QVERIFY(i == 0 ? QFile::rename(music.filePath("0.mp3"), name) : QFile::copy(dropped.first(), name));
+            dropped << name;
+        }
+        library_->attach('E');
+        auto *timer = Named<QTimer>(window_.get(), "TransFlashTimer");
+        timer->setInterval(0); // a tick at every chance the add gives
+        QSignalSpy ticks(timer, &QTimer::timeout);
+
+        window_->intake().DropFiles(dropped);
+        QVERIFY(ticks.count() > 0);
+        QVERIFY(library_->calls.isEmpty());
+        QCOMPARE(completedScans(), 0);
+        QCOMPARE(window_->store().TrackCount(), 40);
+
+        // Once the add is over, the card is scanned as usual.
+        QTRY_COMPARE(completedScans(), 1);
+    }
+
+    // Commands that arrive while a scan lets events run between files are refused with a line
+    // in the log: a second scan, and files dropped onto the window.
+    void commandsDuringAScanAreRefused()
+    {
+        writeCard();
+        openWindow();
+        QTemporaryDir music;
+        QVERIFY(AudioFixture::WriteWav(music.filePath("tone.wav"), 0.5));
+        QString error;
+        QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("x.mp3"), {"-b", "128"}, &error),
+                 qPrintable(error));
+        int attempts = 0;
+        QTimer::singleShot(0, window_.get(), [&] {
+            ++attempts;
+            window_->phone().btnScanClick();
+            window_->intake().DropFiles({music.filePath("x.mp3")});
+        });
+        window_->phone().btnScanClick();
+        QCOMPARE(attempts, 1);
+        QCOMPARE(completedScans(), 1);
+        QCOMPARE(window_->store().TrackCount(), 6);
+        QCOMPARE(ui_.log.count(QStringLiteral("Please wait until \"Scan mobile\" has finished.")), 2);
+        QVERIFY(!window_->gate().held());
+
+        // With the scan over, both work again.
+        window_->intake().DropFiles({music.filePath("x.mp3")});
+        QCOMPARE(window_->store().TrackCount(), 7);
     }
 
     void autoDetectOffNeverCallsTheLibrary()
