@@ -63,6 +63,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
 
+        // The label of the phone-drive selector in the "Actions" panel.
+        pair("phone_drive_label", "Phone drive:"),
         // The options dialog.
         pair("options_browse", "Browse..."),
         pair("options_not_a_number", "This is not a whole number; %s is used instead."),

@@ -1,6 +1,7 @@
 #include "ConverterSetGroups.h"
 
 #include "ControlBinding.h"
+#include "ObjectNames.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QVBoxLayout>
+
+using namespace ObjectNames;
 
 namespace {
 
@@ -109,32 +112,32 @@ QComboBox *ConverterSetGroups::addBitrateList(const QString &objectName, QString
 QGroupBox *ConverterSetGroups::buildMp3Group()
 {
     auto *group = new QGroupBox(tr("MP3 Settings"), this);
-    group->setObjectName(QStringLiteral("GroupMP3Settings"));
+    group->setObjectName(QLatin1String(kMp3Group));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QStringLiteral("ComboMP3BitrateMode"), {tr("CBR"), tr("VBR"), tr("ABR")},
+    QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {tr("CBR"), tr("VBR"), tr("ABR")},
                               set_.mp3BitrateMode);
     layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
 
-    mp3CbrPart_ = Row(tr("Bitrate:"), addBitrateList(QStringLiteral("ComboCBRMP3"), set_.mp3Cbr), tr("kbps"), group);
-    mp3CbrPart_->setObjectName(QStringLiteral("PanelMP3CBR"));
+    mp3CbrPart_ = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), tr("kbps"), group);
+    mp3CbrPart_->setObjectName(QLatin1String(kMp3CbrPart));
     layout->addWidget(mp3CbrPart_);
 
     mp3VbrPart_ = new QWidget(group);
-    mp3VbrPart_->setObjectName(QStringLiteral("PanelMP3VBR"));
+    mp3VbrPart_->setObjectName(QLatin1String(kMp3VbrPart));
     auto *vbrLayout = new QVBoxLayout(mp3VbrPart_);
     vbrLayout->setContentsMargins(0, 0, 0, 0);
-    vbrLayout->addWidget(Row(tr("Minimum bitrate:"), addBitrateList(QStringLiteral("ComboVBRMP3MIN"), set_.mp3VbrMin),
+    vbrLayout->addWidget(Row(tr("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
                              tr("kbps"), mp3VbrPart_));
-    vbrLayout->addWidget(Row(tr("Maximum bitrate:"), addBitrateList(QStringLiteral("ComboVBRMP3MAX"), set_.mp3VbrMax),
+    vbrLayout->addWidget(Row(tr("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
                              tr("kbps"), mp3VbrPart_));
     layout->addWidget(mp3VbrPart_);
 
-    QComboBox *stereo = addList(QStringLiteral("ComboMP3Mode"),
+    QComboBox *stereo = addList(QLatin1String(kMp3ModeList),
                                 {tr("Auto"), tr("Stereo"), tr("Joint Stereo"), tr("Mono")}, set_.mp3Mode);
     layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
 
-    QSlider *quality = QualityBar(QStringLiteral("TrackMP3Qual"), 9, group);
+    QSlider *quality = QualityBar(QLatin1String(kMp3QualityBar), 9, group);
     binding_->position(quality, set_.mp3Quality);
     // With the bar as its buddy the label shows the doubled ampersand as one.
     layout->addWidget(LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group));
@@ -152,45 +155,45 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
 QGroupBox *ConverterSetGroups::buildAacGroup()
 {
     auto *group = new QGroupBox(tr("AAC Settings"), this);
-    group->setObjectName(QStringLiteral("GroupAACSettings"));
+    group->setObjectName(QLatin1String(kAacGroup));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QStringLiteral("ComboM4ABitrateMode"), {tr("CBR"), tr("VBR")}, set_.aacBitrateMode);
+    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {tr("CBR"), tr("VBR")}, set_.aacBitrateMode);
     layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
 
     // The VBR part lies over the CBR part.
     auto *bitrateParts = new QWidget(group);
     auto *partsLayout = new QGridLayout(bitrateParts);
     partsLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *cbrPart = Row(tr("Bitrate:"), addBitrateList(QStringLiteral("ComboM4aBitrate"), set_.aacCbr), tr("kbps"),
+    QWidget *cbrPart = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), tr("kbps"),
                            bitrateParts);
-    cbrPart->setObjectName(QStringLiteral("PanelM4ACBR"));
-    aacVbrPart_ = Row(tr("Quality:"), addList(QStringLiteral("comboM4A_VBR_Quality"), AacQualityNames(), set_.aacVbr),
+    cbrPart->setObjectName(QLatin1String(kAacCbrPart));
+    aacVbrPart_ = Row(tr("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
                       QString(), bitrateParts);
-    aacVbrPart_->setObjectName(QStringLiteral("PanelM4AVBR"));
+    aacVbrPart_->setObjectName(QLatin1String(kAacVbrPart));
     partsLayout->addWidget(cbrPart, 0, 0);
     partsLayout->addWidget(aacVbrPart_, 0, 0);
     CoverBelow(aacVbrPart_);
     aacVbrPart_->raise();
     layout->addWidget(bitrateParts);
 
-    QSlider *quality = QualityBar(QStringLiteral("TrackAACQual"), 1, group);
+    QSlider *quality = QualityBar(QLatin1String(kAacQualityBar), 1, group);
     binding_->position(quality, set_.aacQuality);
     layout->addWidget(BarRow(tr("Highest quality"), quality, tr("Fast speed"), group));
 
-    QComboBox *profile = addList(QStringLiteral("ComboM4AProfile"), {tr("LC"), tr("HE")}, set_.aacProfile);
+    QComboBox *profile = addList(QLatin1String(kAacProfileList), {tr("LC"), tr("HE")}, set_.aacProfile);
     layout->addWidget(Row(tr("Profile:"), profile, QString(), group));
-    QComboBox *stereo = addList(QStringLiteral("ComboM4AMode"), {tr("Auto"), tr("Forse mono")}, set_.aacMode);
+    QComboBox *stereo = addList(QLatin1String(kAacModeList), {tr("Auto"), tr("Forse mono")}, set_.aacMode);
     layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
 
     auto *writeTags = new QCheckBox(tr("Write tags"), group);
-    writeTags->setObjectName(QStringLiteral("cbM4AWriteTags"));
+    writeTags->setObjectName(QLatin1String(kAacWriteTagsBox));
     binding_->check(writeTags, set_.aacWriteTags);
     layout->addWidget(writeTags);
 
     // Stored only; never shown.
     auto *extension = new QLineEdit(group);
-    extension->setObjectName(QStringLiteral("edAACExt"));
+    extension->setObjectName(QLatin1String(kAacExtensionBox));
     extension->setVisible(false);
     binding_->text(extension, set_.aacExtention);
     layout->addStretch(1);

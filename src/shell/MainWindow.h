@@ -14,10 +14,12 @@ class IntakeController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
+class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QToolBar;
 class SidePanelBar;
+class StatisticsController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -52,6 +54,8 @@ public:
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
+    OptionsController &options() { return *options_; }
+    StatisticsController &statistics() { return *statistics_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -93,4 +97,6 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
+    OptionsController *options_ = nullptr;
+    StatisticsController *statistics_ = nullptr;
 };

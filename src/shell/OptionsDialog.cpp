@@ -1,6 +1,7 @@
 #include "OptionsDialog.h"
 
 #include "ControlBinding.h"
+#include "ObjectNames.h"
 #include "ConverterSetGroups.h"
 #include "NumberBox.h"
 #include "i18n/LanguageFiles.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+using namespace ObjectNames;
 
 namespace {
 
@@ -60,7 +63,7 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     , view_(view)
     , binding_(new ControlBinding(this))
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QLatin1String(kOptionsDialog));
     setWindowTitle(tr("Options"));
     setModal(true);
 
@@ -72,16 +75,16 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     columns->addLayout(left, 1);
     columns->addWidget(buildEncodingGroup(), 1);
 
-    auto *reset = new QPushButton(tr("Reset to defaults"), this);
-    reset->setObjectName(QStringLiteral("btnReset"));
-    reset->setAutoDefault(false);
+    auto *defaults = new QPushButton(tr("Reset to defaults"), this);
+    defaults->setObjectName(QLatin1String(kDefaultsButton));
+    defaults->setAutoDefault(false);
     auto *ok = new QPushButton(tr("&OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setObjectName(QLatin1String(kOkButton));
     ok->setDefault(true);
-    connect(reset, &QPushButton::clicked, this, &OptionsDialog::btnResetClick);
+    connect(defaults, &QPushButton::clicked, this, &OptionsDialog::btnDefaultsClick);
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::btnOKClick);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(reset);
+    buttons->addWidget(defaults);
     buttons->addStretch(1);
     buttons->addWidget(ok);
 
@@ -154,23 +157,23 @@ void OptionsDialog::addProgramRow(QFormLayout *form, const QString &caption, con
 QWidget *OptionsDialog::buildGeneralGroup()
 {
     auto *group = new QGroupBox(tr("General settings"), this);
-    group->setObjectName(QStringLiteral("GroupGeneralSettings"));
+    group->setObjectName(QLatin1String(kGeneralGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
     auto *upload = new QLineEdit(group);
-    upload->setObjectName(QStringLiteral("edUpload"));
+    upload->setObjectName(QLatin1String(kUploadBox));
     binding_->text(upload, settings_.uploadPath);
     AddRow(form, tr("Upload files to:"), upload);
 
     // Only the settings file turns the free-space check on.
-    QCheckBox *checkSpace = addCheck(QStringLiteral("cbCheckSpace"), tr("Do free space check"), settings_.checkFreeSpace);
+    QCheckBox *checkSpace = addCheck(QLatin1String(kCheckSpaceBox), tr("Do free space check"), settings_.checkFreeSpace);
     checkSpace->setVisible(false);
 
-    autoDetectBox_ = addCheck(QStringLiteral("cbAutoDetect"), tr("Use auto TransFlash(r) detection every "),
+    autoDetectBox_ = addCheck(QLatin1String(kAutoDetectBox), tr("Use auto TransFlash(r) detection every "),
                               settings_.autoDetect);
-    NumberBox *interval = addNumberBox(QStringLiteral("edTFTime"), settings_.transFlashDetectInterval,
+    NumberBox *interval = addNumberBox(QLatin1String(kDetectIntervalBox), settings_.transFlashDetectInterval,
                                        IsValidDetectInterval, Settings().transFlashDetectInterval);
     interval->setAccessibleName(autoDetectBox_->text().trimmed());
     auto *detectRow = new QHBoxLayout;
@@ -180,15 +183,15 @@ QWidget *OptionsDialog::buildGeneralGroup()
     detectRow->addStretch(1);
     form->addRow(detectRow);
 
-    form->addRow(addCheck(QStringLiteral("cbAutoReadDB"),
+    form->addRow(addCheck(QLatin1String(kAutoReadDBBox),
                           tr("Try to read iTunesDB or look for files after detecting TransFlash"), settings_.autoReadDB));
-    onlyRemovableBox_ = addCheck(QStringLiteral("cbOnlyRemovable"), tr("Show only removable devices"),
+    onlyRemovableBox_ = addCheck(QLatin1String(kOnlyRemovableBox), tr("Show only removable devices"),
                                  settings_.onlyRemovableDevices);
     form->addRow(onlyRemovableBox_);
 
-    QCheckBox *rename = addCheck(QStringLiteral("cbRNTO"), tr("Rename uploaded files to:"), settings_.rename);
+    QCheckBox *rename = addCheck(QLatin1String(kRenameBox), tr("Rename uploaded files to:"), settings_.rename);
     form->addRow(rename);
-    QComboBox *renameTo = addTemplateList(QStringLiteral("comboRNTO"), RenameTemplateNames(), settings_.renameTo);
+    QComboBox *renameTo = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
     renameTo->setAccessibleName(rename->text());
     form->addRow(renameTo);
     // The hints sit outside the forms, which would not give a wrapped text the lines it needs.
@@ -201,64 +204,64 @@ QWidget *OptionsDialog::buildGeneralGroup()
 QWidget *OptionsDialog::buildInterfaceGroup()
 {
     auto *group = new QGroupBox(tr("Interface settings"), this);
-    group->setObjectName(QStringLiteral("GroupInterfaceSettings"));
+    group->setObjectName(QLatin1String(kInterfaceGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
     languageList_ = new QComboBox(group);
-    languageList_->setObjectName(QStringLiteral("comboLang"));
+    languageList_->setObjectName(QLatin1String(kLanguageList));
     connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::comboLangChange);
     AddRow(form, tr("Language:"), languageList_);
 
-    QComboBox *showAs = addTemplateList(QStringLiteral("comboShowTracksAs"), DisplayTemplateNames(), settings_.showTracksAs);
+    QComboBox *showAs = addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
     AddRow(form, tr("Show tracks as:"), showAs);
     layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
                                 group));
     form = new QFormLayout;
     layout->addLayout(form);
 
-    form->addRow(addCheck(QStringLiteral("cbShowPanel"), tr("Show buttons panel in main window"), settings_.showPanel));
-    form->addRow(addCheck(QStringLiteral("cbInfoHints"), tr("Show info hints in playlist"), settings_.infoHints));
+    form->addRow(addCheck(QLatin1String(kShowPanelBox), tr("Show buttons panel in main window"), settings_.showPanel));
+    form->addRow(addCheck(QLatin1String(kInfoHintsBox), tr("Show info hints in playlist"), settings_.infoHints));
     const Settings defaults;
     AddRow(form, tr("Show after:"),
-           addNumberBox(QStringLiteral("edHintShowAfter"), settings_.infoHintsShowAfter, IsValidHintDelay,
+           addNumberBox(QLatin1String(kHintShowAfterBox), settings_.infoHintsShowAfter, IsValidHintDelay,
                         defaults.infoHintsShowAfter),
            tr("msec"));
     AddRow(form, tr("Hide after:"),
-           addNumberBox(QStringLiteral("edHintHide"), settings_.infoHintsHideAfter, IsValidHintDelay,
+           addNumberBox(QLatin1String(kHintHideBox), settings_.infoHintsHideAfter, IsValidHintDelay,
                         defaults.infoHintsHideAfter),
            tr("msec"));
-    form->addRow(addCheck(QStringLiteral("cbMultiLinePlaylist"), tr("Word wrap in playlist"), settings_.multiLinePlaylist));
+    form->addRow(addCheck(QLatin1String(kMultiLineBox), tr("Word wrap in playlist"), settings_.multiLinePlaylist));
     return group;
 }
 
 QWidget *OptionsDialog::buildEncodingGroup()
 {
     auto *group = new QGroupBox(tr("Encoding"), this);
-    group->setObjectName(QStringLiteral("GroupEncoding"));
+    group->setObjectName(QLatin1String(kEncodingGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
-    autoEncodeBox_ = addCheck(QStringLiteral("cbAutoEncode"), tr("Auto encode"), settings_.autoEncode);
+    autoEncodeBox_ = addCheck(QLatin1String(kAutoEncodeBox), tr("Auto encode"), settings_.autoEncode);
     form->addRow(autoEncodeBox_);
     auto *maxBitrate = new QComboBox(group);
-    maxBitrate->setObjectName(QStringLiteral("cbBitrate"));
+    maxBitrate->setObjectName(QLatin1String(kMaxBitrateList));
     maxBitrate->setEditable(true);
     maxBitrate->addItems(BitrateNames());
     binding_->editableText(maxBitrate, settings_.maxBitrate);
     AddRow(form, tr("If bitrate is higher than"), maxBitrate, tr("kbps"));
 
-    addProgramRow(form, tr("Path to LAME:"), QStringLiteral("editLame"), QStringLiteral("btnBrowseLame"), settings_.lame,
+    addProgramRow(form, tr("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton), settings_.lame,
                   QStringLiteral("LAME (lame.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, tr("Path to AACD:"), QStringLiteral("editAACD"), QStringLiteral("btnBrowseAACD"), settings_.aacd,
+    addProgramRow(form, tr("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton), settings_.aacd,
                   QStringLiteral("AACD (aacd.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, tr("Path to AACP:"), QStringLiteral("editAACP"), QStringLiteral("btnBrowseAACP"), settings_.aacp,
+    addProgramRow(form, tr("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton), settings_.aacp,
                   QStringLiteral("AACP (aacp.exe);;All exetuables (*.exe)"));
 
     formatList_ = new QComboBox(group);
-    formatList_->setObjectName(QStringLiteral("ComboFormat"));
+    formatList_->setObjectName(QLatin1String(kFormatList));
     formatList_->addItems({tr("MPEG Audio (MP3)"), tr("AAC Audio (M4A/MP4)")});
     binding_->index(formatList_, settings_.convertToFormat);
     connect(formatList_, &QComboBox::currentIndexChanged, this, [this] {
@@ -306,7 +309,7 @@ void OptionsDialog::btnOKClick()
     accept();
 }
 
-void OptionsDialog::btnResetClick()
+void OptionsDialog::btnDefaultsClick()
 {
     const QString problem = ResetSettings(settings_, paths_, openFile_);
     if (!problem.isEmpty())

@@ -41,7 +41,7 @@ public:
 
     // Event reactions.
     void btnOKClick();
-    void btnResetClick();
+    void btnDefaultsClick();
     void cbAutoDetectClick();
     // Also run when the MP3 or AAC mode list changes: the encoder check and the groups.
     void ComboFormatChange();

@@ -1,5 +1,6 @@
 #include "StatisticsPanel.h"
 
+#include "ObjectNames.h"
 #include "i18n/MessageTexts.h"
 #include "settings/Settings.h"
 #include "trackstore/TrackStore.h"
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <limits>
+
+using namespace ObjectNames;
 
 namespace {
 
@@ -30,29 +33,29 @@ StatisticsPanel::StatisticsPanel(const TrackStore &store, const Settings &settin
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    drive_ = addReadout(tr("Selected drive: "), QStringLiteral("LabelSelectedDrive"), tr("drive"));
-    usedPercent_ = addReadout(tr("Used space:"), QStringLiteral("LabelUsedSpace"), tr("%d%%"));
+    drive_ = addReadout(tr("Selected drive: "), QLatin1String(kStatDrive), tr("drive"));
+    usedPercent_ = addReadout(tr("Used space:"), QLatin1String(kStatUsedSpace), tr("%d%%"));
     usedBar_ = new QProgressBar(this);
-    usedBar_->setObjectName(QStringLiteral("ProgressUsedSpace"));
+    usedBar_->setObjectName(QLatin1String(kStatUsedSpaceBar));
     usedBar_->setTextVisible(false);
     usedBar_->setRange(0, 1);
     usedBar_->setValue(0);
     layout->addWidget(usedBar_);
-    freeSpace_ = addReadout(tr("Free space:"), QStringLiteral("LabelFreeSpace"), tr("0"));
-    totalFiles_ = addReadout(tr("Total files: "), QStringLiteral("LabelTotalFiles"), tr("0"));
-    totalDuration_ = addReadout(tr("Total duration: "), QStringLiteral("LabelTotalDuration"), tr("duration"));
-    allFilesSize_ = addReadout(tr("Approximate size of ALL files:"), QStringLiteral("LabelAllFilesSize"), tr("size"));
-    neededSpace_ = addReadout(tr("Approximate needed space:"), QStringLiteral("LabelNeededSpace"), tr("size"));
+    freeSpace_ = addReadout(tr("Free space:"), QLatin1String(kStatFreeSpace), tr("0"));
+    totalFiles_ = addReadout(tr("Total files: "), QLatin1String(kStatTotalFiles), tr("0"));
+    totalDuration_ = addReadout(tr("Total duration: "), QLatin1String(kStatTotalDuration), tr("duration"));
+    allFilesSize_ = addReadout(tr("Approximate size of ALL files:"), QLatin1String(kStatAllFilesSize), tr("size"));
+    neededSpace_ = addReadout(tr("Approximate needed space:"), QLatin1String(kStatNeededSpace), tr("size"));
 
     note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("LabelStatisticsNote"));
+    note_->setObjectName(QLatin1String(kStatNote));
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
     note_->hide();
     layout->addWidget(note_);
 
     auto *refresh = new QPushButton(tr("Refresh"), this);
-    refresh->setObjectName(QStringLiteral("btnRefreshStat"));
+    refresh->setObjectName(QLatin1String(kRefreshStatButton));
     connect(refresh, &QPushButton::clicked, this, &StatisticsPanel::btnRefreshStatClick);
     layout->addWidget(refresh);
 }

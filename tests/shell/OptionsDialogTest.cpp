@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(settings_, expected);
         for (const auto &[name, value] : ChangedControls())
             QCOMPARE(ControlValue(control(name)), value);
-        QVERIFY(shown("GroupAACSettings"));
+        QVERIFY(shown("gbAAC"));
     }
 
     void visibilityFollowsTheControls_data()
@@ -187,15 +187,15 @@ private slots:
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("hidden");
         QTest::newRow("auto detection on") << "cbAutoDetect" << "1" << QStringList() << QStringList{"cbOnlyRemovable"};
-        QTest::newRow("format AAC") << "ComboFormat" << "1" << QStringList{"GroupAACSettings", "GroupMP3Settings"}
+        QTest::newRow("format AAC") << "ComboFormat" << "1" << QStringList{"gbAAC", "gbMP3"}
                                     << QStringList();
-        QTest::newRow("MP3 CBR") << "ComboMP3BitrateMode" << "0" << QStringList{"PanelMP3CBR"}
-                                 << QStringList{"PanelMP3VBR"};
-        QTest::newRow("MP3 VBR") << "ComboMP3BitrateMode" << "1" << QStringList{"PanelMP3VBR"}
-                                 << QStringList{"PanelMP3CBR"};
-        QTest::newRow("MP3 ABR") << "ComboMP3BitrateMode" << "2" << QStringList{"PanelMP3CBR"}
-                                 << QStringList{"PanelMP3VBR"};
-        QTest::newRow("AAC VBR covers CBR") << "ComboM4ABitrateMode" << "1" << QStringList{"PanelM4AVBR", "PanelM4ACBR"}
+        QTest::newRow("MP3 CBR") << "ComboMP3BitrateMode" << "0" << QStringList{"pnlMP3CBR"}
+                                 << QStringList{"pnlMP3VBR"};
+        QTest::newRow("MP3 VBR") << "ComboMP3BitrateMode" << "1" << QStringList{"pnlMP3VBR"}
+                                 << QStringList{"pnlMP3CBR"};
+        QTest::newRow("MP3 ABR") << "ComboMP3BitrateMode" << "2" << QStringList{"pnlMP3CBR"}
+                                 << QStringList{"pnlMP3VBR"};
+        QTest::newRow("AAC VBR covers CBR") << "ComboM4ABitrateMode" << "1" << QStringList{"pnlM4AVBR", "pnlM4ACBR"}
                                             << QStringList();
     }
 
@@ -207,8 +207,8 @@ private slots:
         QFETCH(QStringList, hidden);
         // As the dialog opens: both detection boxes, the MP3 group alone, the CBR parts.
         QVERIFY(shown("cbOnlyRemovable"));
-        QVERIFY(!shown("GroupAACSettings"));
-        QVERIFY(shown("PanelMP3CBR") && !shown("PanelMP3VBR") && !shown("PanelM4AVBR"));
+        QVERIFY(!shown("gbAAC"));
+        QVERIFY(shown("pnlMP3CBR") && !shown("pnlMP3VBR") && !shown("pnlM4AVBR"));
 
         SetControl(control(name), value);
         for (const QString &widget : visible)
@@ -219,8 +219,8 @@ private slots:
         // And back to the first entry or an empty box undoes it.
         SetControl(control(name), "0");
         QVERIFY(shown("cbOnlyRemovable"));
-        QVERIFY(!shown("GroupAACSettings"));
-        QVERIFY(shown("PanelMP3CBR") && !shown("PanelMP3VBR") && !shown("PanelM4AVBR"));
+        QVERIFY(!shown("gbAAC"));
+        QVERIFY(shown("pnlMP3CBR") && !shown("pnlMP3VBR") && !shown("pnlM4AVBR"));
         QVERIFY(ui_.warnings.isEmpty());
     }
 
@@ -261,14 +261,14 @@ private slots:
         QCOMPARE(ui_.warnings, QStringList{AacpMissingText()});
         QCOMPARE(control<QComboBox>("ComboFormat")->currentIndex(), 0);
         QCOMPARE(settings_.convertToFormat, 0);
-        QVERIFY(!shown("GroupAACSettings"));
+        QVERIFY(!shown("gbAAC"));
         QVERIFY(control<QCheckBox>("cbAutoEncode")->isChecked());
 
         // A bare name that the PATH finds is a program that is there.
         SetControl(control("editAACP"), "sh");
         SetControl(control("ComboFormat"), "1");
         QCOMPARE(ui_.warnings.size(), 1);
-        QVERIFY(shown("GroupAACSettings"));
+        QVERIFY(shown("gbAAC"));
     }
 
     void choosingALanguageLoadsItAtOnce()
@@ -321,7 +321,7 @@ private slots:
         start("[SETTINGS]\nAutoDetect=1\nUploadPath=\\music\\\n[DRIVES]\nE=/media/card\n");
         dialog_->show();
         QVERIFY(control<QCheckBox>("cbAutoDetect")->isChecked());
-        click("btnReset");
+        click("btnDefaults");
         QVERIFY(!dialog_->isVisible());
         QVERIFY(!control<QCheckBox>("cbAutoDetect")->isChecked());
         QCOMPARE(control<QLineEdit>("edUpload")->text(), DefaultUploadPath());

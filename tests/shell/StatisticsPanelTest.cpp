@@ -37,7 +37,7 @@ class StatisticsPanelTest : public QObject
     std::unique_ptr<StatisticsPanel> panel_;
 
     QString readout(const char *name) { return panel_->findChild<QLabel *>(name)->text(); }
-    QProgressBar *bar() { return panel_->findChild<QProgressBar *>("ProgressUsedSpace"); }
+    QProgressBar *bar() { return panel_->findChild<QProgressBar *>("pbUsedSpace"); }
     void refresh() { panel_->findChild<QPushButton *>("btnRefreshStat")->click(); }
 
 private slots:
@@ -56,10 +56,10 @@ private slots:
 
     void showsPlaceholdersUntilTheFirstRefresh()
     {
-        QCOMPARE(readout("LabelSelectedDrive"), QStringLiteral("drive"));
-        QCOMPARE(readout("LabelUsedSpace"), QStringLiteral("%d%%"));
-        QCOMPARE(readout("LabelTotalDuration"), QStringLiteral("duration"));
-        QCOMPARE(readout("LabelNeededSpace"), QStringLiteral("size"));
+        QCOMPARE(readout("lblDrive"), QStringLiteral("drive"));
+        QCOMPARE(readout("lblUsedSpace"), QStringLiteral("%d%%"));
+        QCOMPARE(readout("lblTotalDuration"), QStringLiteral("duration"));
+        QCOMPARE(readout("lblNeededSpace"), QStringLiteral("size"));
     }
 
     void refreshShowsTheCardAndTheTracklist()
@@ -67,21 +67,21 @@ private slots:
         AddRow(store_, "3:20", "320", "8192000", "/music/a.mp3");
         AddRow(store_, "0:40", "128", "1024000", "E:\\mobile\\audio\\b.mp3");
         refresh();
-        QCOMPARE(readout("LabelSelectedDrive"), QStringLiteral("E:"));
-        QCOMPARE(readout("LabelUsedSpace"), QStringLiteral("75%"));
+        QCOMPARE(readout("lblDrive"), QStringLiteral("E:"));
+        QCOMPARE(readout("lblUsedSpace"), QStringLiteral("75%"));
         QCOMPARE(bar()->maximum(), 1024000);
         QCOMPARE(bar()->value(), 768000);
-        QCOMPARE(readout("LabelFreeSpace"), QStringLiteral("256000 kb"));
-        QCOMPARE(readout("LabelTotalFiles"), QStringLiteral("2"));
-        QCOMPARE(readout("LabelTotalDuration"), QStringLiteral("00:04:00"));
-        QCOMPARE(readout("LabelAllFilesSize"), QStringLiteral("4,200 KB"));
-        QCOMPARE(readout("LabelNeededSpace"), QStringLiteral("3,200 KB"));
-        QVERIFY(panel_->findChild<QLabel *>("LabelStatisticsNote")->isHidden());
+        QCOMPARE(readout("lblFreeSpace"), QStringLiteral("256000 kb"));
+        QCOMPARE(readout("lblTotalFiles"), QStringLiteral("2"));
+        QCOMPARE(readout("lblTotalDuration"), QStringLiteral("00:04:00"));
+        QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("4,200 KB"));
+        QCOMPARE(readout("lblNeededSpace"), QStringLiteral("3,200 KB"));
+        QVERIFY(panel_->findChild<QLabel *>("lblStatisticsNote")->isHidden());
 
         // AutoEncode as it stands in the options dialog, even before OK.
         settings_.autoEncode = false;
         refresh();
-        QCOMPARE(readout("LabelNeededSpace"), QStringLiteral("8,000 KB"));
+        QCOMPARE(readout("lblNeededSpace"), QStringLiteral("8,000 KB"));
     }
 
     void aCardThatCannotBeReachedShowsZeroAndSaysSo()
@@ -90,19 +90,19 @@ private slots:
         refresh();
         drive_ = u'F'; // the source cannot measure F
         refresh();
-        QCOMPARE(readout("LabelSelectedDrive"), QStringLiteral("F:"));
-        QCOMPARE(readout("LabelUsedSpace"), QStringLiteral("0%"));
+        QCOMPARE(readout("lblDrive"), QStringLiteral("F:"));
+        QCOMPARE(readout("lblUsedSpace"), QStringLiteral("0%"));
         QCOMPARE(bar()->value(), 0);
-        QCOMPARE(readout("LabelFreeSpace"), QStringLiteral("0 kb"));
-        QCOMPARE(readout("LabelTotalFiles"), QStringLiteral("1"));
-        auto *note = panel_->findChild<QLabel *>("LabelStatisticsNote");
+        QCOMPARE(readout("lblFreeSpace"), QStringLiteral("0 kb"));
+        QCOMPARE(readout("lblTotalFiles"), QStringLiteral("1"));
+        auto *note = panel_->findChild<QLabel *>("lblStatisticsNote");
         QVERIFY(!note->isHidden());
         QCOMPARE(note->text(), Msg(u"stat_not_reachable").replace("%s", "F:"));
 
         space_ = {0, 0};
         drive_ = u'E';
         refresh();
-        QCOMPARE(readout("LabelUsedSpace"), QStringLiteral("0%"));
+        QCOMPARE(readout("lblUsedSpace"), QStringLiteral("0%"));
         QVERIFY(!note->isHidden());
     }
 
@@ -111,10 +111,10 @@ private slots:
         AddRow(store_, "abc", "128", "2048", "/music/a.mp3");
         AddRow(store_, "1:00", "128", "3072", "/music/b.mp3");
         refresh();
-        QCOMPARE(readout("LabelTotalFiles"), QStringLiteral("2"));
-        QCOMPARE(readout("LabelTotalDuration"), QStringLiteral("00:01:00"));
-        QCOMPARE(readout("LabelAllFilesSize"), QStringLiteral("5 KB"));
-        QCOMPARE(panel_->findChild<QLabel *>("LabelStatisticsNote")->text(),
+        QCOMPARE(readout("lblTotalFiles"), QStringLiteral("2"));
+        QCOMPARE(readout("lblTotalDuration"), QStringLiteral("00:01:00"));
+        QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("5 KB"));
+        QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
                  Msg(u"stat_rows_not_counted").replace("%s", "1"));
     }
 
@@ -125,9 +125,9 @@ private slots:
         settings_.maxBitrate = "fast";
         AddRow(store_, "1:00", "128", "1024", "/music/b.mp3");
         refresh();
-        QCOMPARE(readout("LabelTotalFiles"), QStringLiteral("2"));
-        QCOMPARE(readout("LabelAllFilesSize"), QStringLiteral("3,200 KB"));
-        QCOMPARE(panel_->findChild<QLabel *>("LabelStatisticsNote")->text(),
+        QCOMPARE(readout("lblTotalFiles"), QStringLiteral("2"));
+        QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("3,200 KB"));
+        QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
                  Msg(u"stat_bad_max_bitrate").replace("%s", "fast"));
     }
 };
