@@ -105,6 +105,8 @@ QComboBox *ConverterSetGroups::addBitrateList(const QString &objectName, QString
     list->setObjectName(objectName);
     list->setEditable(true);
     list->addItems(BitrateNames());
+    // A typed bitrate is a setting, not a new entry of the list.
+    list->setInsertPolicy(QComboBox::NoInsert);
     binding_->editableText(list, value);
     return list;
 }

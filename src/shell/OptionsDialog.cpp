@@ -250,6 +250,7 @@ QWidget *OptionsDialog::buildEncodingGroup()
     maxBitrate->setObjectName(QLatin1String(kMaxBitrateList));
     maxBitrate->setEditable(true);
     maxBitrate->addItems(BitrateNames());
+    maxBitrate->setInsertPolicy(QComboBox::NoInsert);
     binding_->editableText(maxBitrate, settings_.maxBitrate);
     AddRow(form, tr("If bitrate is higher than"), maxBitrate, tr("kbps"));
 
@@ -262,7 +263,7 @@ QWidget *OptionsDialog::buildEncodingGroup()
 
     formatList_ = new QComboBox(group);
     formatList_->setObjectName(QLatin1String(kFormatList));
-    formatList_->addItems({tr("MPEG Audio (MP3)"), tr("AAC Audio (M4A/MP4)")});
+    formatList_->addItems(FormatNames());
     binding_->index(formatList_, settings_.convertToFormat);
     connect(formatList_, &QComboBox::currentIndexChanged, this, [this] {
         if (!binding_->showing())
