@@ -69,7 +69,7 @@ void ConversionSteps::RemoveWorkFiles()
         RemoveWorkFile(file);
 }
 
-RunOutcome ConversionSteps::Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress)
+WorkerOutcome ConversionSteps::Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress)
 {
     redirect_.clear();
     ConsoleProcess::Options options;
@@ -88,13 +88,13 @@ RunOutcome ConversionSteps::Run(const EncoderCommand &command, const ConversionS
     }
     const ConsoleProcess::Result result = RunEncoder(command, options);
     if (result.status == ConsoleProcess::Status::Cancelled || cancel_)
-        return RunOutcome::Aborted();
+        return WorkerOutcome::Aborted();
     if (!result.ok())
-        return RunOutcome::Failed(result.errorText);
-    return RunOutcome::Done();
+        return WorkerOutcome::Failed(result.errorText);
+    return WorkerOutcome::Done();
 }
 
-RunOutcome ConversionSteps::Convert(const ConversionSource &source)
+WorkerOutcome ConversionSteps::Convert(const ConversionSource &source)
 {
     const QString name = FilePaths::FileNamePart(source.path);
     const bool aac = settings_.targetFormat == EncoderSettings::Format::Aac;
@@ -102,7 +102,7 @@ RunOutcome ConversionSteps::Convert(const ConversionSource &source)
         if (sink_.log)
             sink_.log(line);
     };
-    auto fail = [](RunOutcome outcome) {
+    auto fail = [](WorkerOutcome outcome) {
         RemoveWorkFiles();
         return outcome;
     };
@@ -112,29 +112,29 @@ RunOutcome ConversionSteps::Convert(const ConversionSource &source)
     // Decoding step.
     QString input = source.path;
     if (!IsMp3(source.path)) {
-        const RunOutcome decoded = Run(AacdDecodeCommand(programs_.aacd, source.path), source, false);
+        const WorkerOutcome decoded = Run(AacdDecodeCommand(programs_.aacd, source.path), source, false);
         if (!decoded.done())
             return fail(decoded);
         input = kWorkWav;
     } else if (aac) {
         log(MsgWith(u"Decoding file: %s", name));
-        const RunOutcome decoded = Run(LameCommand(programs_.lame, FillLameDecode(source.path)), source, false);
+        const WorkerOutcome decoded = Run(LameCommand(programs_.lame, FillLameDecode(source.path)), source, false);
         if (!decoded.done())
             return fail(decoded);
         input = kWorkWav;
     }
     if (input == kWorkWav && !QFileInfo::exists(HostPath(kWorkWav)))
-        return fail(RunOutcome::Failed(QStringLiteral("The decoder wrote no sound file.")));
+        return fail(WorkerOutcome::Failed(QStringLiteral("The decoder wrote no sound file.")));
 
     // Encoding step.
     log(MsgWith(u"Encoding file: %s", name));
-    const RunOutcome encoded =
+    const WorkerOutcome encoded =
         aac ? Run(AacpCommand(programs_.aacp, FillAacpEncode(settings_, source.tags)), source, false)
             : Run(LameCommand(programs_.lame, FillLameEncode(settings_, source.tags, input)), source, true);
     if (!encoded.done())
         return fail(encoded);
     const QFileInfo output(HostPath(WorkOutput()));
     if (!output.exists() || output.size() == 0)
-        return fail(RunOutcome::Failed(QStringLiteral("The encoder wrote no file.")));
-    return RunOutcome::Done();
+        return fail(WorkerOutcome::Failed(QStringLiteral("The encoder wrote no file.")));
+    return WorkerOutcome::Done();
 }

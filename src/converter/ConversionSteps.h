@@ -4,7 +4,7 @@
 #include "EncoderSettings.h"
 #include "EncoderTemplates.h"
 #include "RedirectList.h"
-#include "platform/RunOutcome.h"
+#include "platform/WorkerOutcome.h"
 
 #include <QString>
 
@@ -53,7 +53,7 @@ public:
     // Decodes (when needed) and encodes `source` into the work output of the target format
     // (WorkOutput()). Done: the work output holds the new file. Aborted or Failed: the partial
     // work files are removed.
-    RunOutcome Convert(const ConversionSource &source);
+    WorkerOutcome Convert(const ConversionSource &source);
 
     // "C:\temp.mp3" for the MP3 target, "c:\temp.m4a" for AAC.
     QString WorkOutput() const;
@@ -70,7 +70,7 @@ public:
     static void RemoveWorkFiles();
 
 private:
-    RunOutcome Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress);
+    WorkerOutcome Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress);
 
     EncoderSettings settings_;
     ConverterPrograms programs_;

@@ -16,7 +16,7 @@ ThreadConvertA::~ThreadConvertA()
     wait();
 }
 
-RunOutcome ThreadConvertA::execute(const UploadJob &job)
+WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
 {
     ConversionSink sink;
     sink.log = [this](const QString &line) { emit logLine(line); };
@@ -29,17 +29,17 @@ RunOutcome ThreadConvertA::execute(const UploadJob &job)
     for (const UploadRow &row : job.rows)
         toConvert += job.leftToConversion(row) ? 1 : 0;
     if (cancelFlag())
-        return RunOutcome::Aborted();
+        return WorkerOutcome::Aborted();
     emit overallStep(100 * toConvert, 0);
 
     for (const UploadRow &row : job.rows) {
         if (!job.leftToConversion(row))
             continue;
         if (cancelFlag())
-            return RunOutcome::Aborted();
+            return WorkerOutcome::Aborted();
         const QString sourceName = FilePaths::FileNamePart(row.fileName);
         if (!DriveIsReachable(job.phoneDrive))
-            return RunOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
+            return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
         if (!QFileInfo(HostPath(row.fileName)).isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
             ++failedFiles_;
@@ -52,7 +52,7 @@ RunOutcome ThreadConvertA::execute(const UploadJob &job)
         source.tags = {row.artist, row.title, row.album};
         source.playSeconds = std::max(0, TimeToSeconds(row.time));
         source.size = row.size.toLongLong();
-        RunOutcome converted = steps.Convert(source);
+        WorkerOutcome converted = steps.Convert(source);
         if (converted.aborted())
             return converted;
 
@@ -64,11 +64,11 @@ RunOutcome ThreadConvertA::execute(const UploadJob &job)
             if (info)
                 seconds = info->seconds;
             else
-                converted = RunOutcome::Failed(error);
+                converted = WorkerOutcome::Failed(error);
         }
         if (converted.failed()) {
             ConversionSteps::RemoveWorkFiles();
-            emit logLine(MsgWith(u"convert_failed", {sourceName, converted.reason}));
+            emit logLine(MsgWith(u"convert_failed", {sourceName, converted.reason()}));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -84,15 +84,15 @@ RunOutcome ThreadConvertA::execute(const UploadJob &job)
         FileCopy::Options options;
         options.cancel = &cancelFlag();
         options.progress = [this](int percent) { emit fileProgress(percent); };
-        const RunOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), HostPath(destination), options);
+        const WorkerOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), HostPath(destination), options);
         ConversionSteps::RemoveWorkFiles();
         if (!placed.done()) {
             job.names->release(name);
             if (placed.aborted())
                 return placed;
             if (!DriveIsReachable(job.phoneDrive))
-                return RunOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
-            emit logLine(MsgWith(u"convert_failed", {sourceName, placed.reason}));
+                return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
+            emit logLine(MsgWith(u"convert_failed", {sourceName, placed.reason()}));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -110,5 +110,5 @@ RunOutcome ThreadConvertA::execute(const UploadJob &job)
         emit overallStep(0, 100);
     }
     emit fileProgress(100);
-    return RunOutcome::Done();
+    return WorkerOutcome::Done();
 }

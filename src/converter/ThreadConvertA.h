@@ -14,5 +14,5 @@ public:
     ~ThreadConvertA() override;
 
 protected:
-    RunOutcome execute(const UploadJob &job) override;
+    WorkerOutcome execute(const UploadJob &job) override;
 };

@@ -29,7 +29,7 @@ bool UploadWorker::start(UploadJob job)
         return false;
     cancel_ = false;
     failedFiles_ = 0;
-    auto outcome = std::make_shared<RunOutcome>();
+    auto outcome = std::make_shared<WorkerOutcome>();
     QThread *thread = QThread::create([this, job = std::move(job), outcome] { *outcome = execute(job); });
     thread_ = thread;
     // Runs on this object's thread after the body's own signals, so the log stays in order.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UploadJob.h"
-#include "platform/RunOutcome.h"
+#include "platform/WorkerOutcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,11 +37,11 @@ signals:
     void overallStep(int addToMaximum, int addToPosition);
     void rowEdited(const RowEdit &edit);
     // The body ended; `failedFiles` files were not placed for a reason of their own.
-    void finished(const RunOutcome &outcome, int failedFiles);
+    void finished(const WorkerOutcome &outcome, int failedFiles);
 
 protected:
     // The body, on the worker thread. Counts failed files in failedFiles_.
-    virtual RunOutcome execute(const UploadJob &job) = 0;
+    virtual WorkerOutcome execute(const UploadJob &job) = 0;
 
     const std::atomic<bool> &cancelFlag() const { return cancel_; }
     int failedFiles_ = 0;

@@ -54,7 +54,6 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
         // The update run (copy, conversion for upload, the database written to the card).
-        pair("update_command", "Update mobile"),
         pair("copy_failed", "%s was not copied: %s"),
         pair("convert_failed", "%s was not converted: %s"),
         pair("source_missing", "%s is not there any more; its track is left as it was."),
@@ -73,6 +72,11 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                 "the previous database was put back."),
         pair("play_counts_moved", "Track positions changed: the mobile's play counts were kept aside as "
                                   "\"Play Counts.bak\"."),
+        // The database build's finish step.
+        pair("build_aborted", "Aborted: the phone's database was left as it was."),
+        pair("build_failed", "The phone's database was not written: %s"),
+        // Removing tracks from the phone: the files that stayed on the card, one per line.
+        pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
     };
 }
 

@@ -55,21 +55,21 @@ QString TemporaryPathFor(const QString &target)
                                kTemporarySuffix);
 }
 
-RunOutcome Copy(const QString &source, const QString &target, const Options &options)
+WorkerOutcome Copy(const QString &source, const QString &target, const Options &options)
 {
     if (source == target)
-        return RunOutcome::Failed(QStringLiteral("Copy error: %1 is its own target.").arg(source));
+        return WorkerOutcome::Failed(QStringLiteral("Copy error: %1 is its own target.").arg(source));
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return RunOutcome::Failed(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
+        return WorkerOutcome::Failed(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
     const qint64 size = in.size();
     const QDateTime modified = QFileInfo(source).lastModified();
 
     const QString temporary = TemporaryPathFor(target);
     QFile out(temporary);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return RunOutcome::Failed(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
+        return WorkerOutcome::Failed(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
     auto dropTemporary = [&] {
         out.close();
         QFile::remove(temporary);
@@ -88,20 +88,20 @@ RunOutcome Copy(const QString &source, const QString &target, const Options &opt
     for (;;) {
         if (options.cancel && options.cancel->load()) {
             dropTemporary();
-            return RunOutcome::Aborted();
+            return WorkerOutcome::Aborted();
         }
         const qint64 read = in.read(buffer.get(), kBlockSize);
         if (read < 0) {
             const QString why = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
             dropTemporary();
-            return RunOutcome::Failed(why);
+            return WorkerOutcome::Failed(why);
         }
         if (read == 0)
             break;
         if (out.write(buffer.get(), read) != read) {
             const QString why = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
             dropTemporary();
-            return RunOutcome::Failed(why);
+            return WorkerOutcome::Failed(why);
         }
         copied += read;
         if (size > 0)
@@ -111,7 +111,7 @@ RunOutcome Copy(const QString &source, const QString &target, const Options &opt
     if (!Flush(out)) {
         const QString why = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
         dropTemporary();
-        return RunOutcome::Failed(why);
+        return WorkerOutcome::Failed(why);
     }
     out.setFileTime(modified, QFileDevice::FileModificationTime);
     out.close();
@@ -120,10 +120,10 @@ RunOutcome Copy(const QString &source, const QString &target, const Options &opt
                                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (!Replace(temporary, target)) {
         QFile::remove(temporary);
-        return RunOutcome::Failed(QStringLiteral("Cannot put %1 in place.").arg(target));
+        return WorkerOutcome::Failed(QStringLiteral("Cannot put %1 in place.").arg(target));
     }
     show(100);
-    return RunOutcome::Done();
+    return WorkerOutcome::Done();
 }
 
 int RemoveLeftovers(const QString &folder)

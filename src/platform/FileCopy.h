@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunOutcome.h"
+#include "WorkerOutcome.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ struct Options {
 // Copies `source` to `target`. Done: the target holds the whole source. Aborted: the cancel flag
 // stopped it. Failed: the reason names what could not be read or written. In the last two cases
 // the target is as it was before and no temporary file is left.
-RunOutcome Copy(const QString &source, const QString &target, const Options &options);
+WorkerOutcome Copy(const QString &source, const QString &target, const Options &options);
 
 // The temporary name used while `target` is written ("<folder>/.<name>.<n>.brindle-part").
 QString TemporaryPathFor(const QString &target);

@@ -8,21 +8,21 @@
 
 #include <QFileInfo>
 
-RunOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
+WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
                                 const CopySink &sink)
 {
     if (source == target)
-        return RunOutcome::Failed(QStringLiteral("Copy error"));
+        return WorkerOutcome::Failed(QStringLiteral("Copy error"));
     const QString from = HostPath(source);
     const QString to = HostPath(target);
     if (from.isEmpty())
-        return RunOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(source));
+        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(source));
     if (to.isEmpty())
-        return RunOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(target));
+        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(target));
     FileCopy::Options options;
     options.cancel = cancel;
     options.progress = sink.progress;
-    const RunOutcome outcome = FileCopy::Copy(from, to, options);
+    const WorkerOutcome outcome = FileCopy::Copy(from, to, options);
     if (outcome.done() && sink.log)
         sink.log(target + Msg(u" was successfully copied"));
     return outcome;
@@ -34,10 +34,10 @@ ThreadCopy::~ThreadCopy()
     wait();
 }
 
-RunOutcome ThreadCopy::execute(const UploadJob &job)
+WorkerOutcome ThreadCopy::execute(const UploadJob &job)
 {
     const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
-    auto cardLost = [&job] { return RunOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
+    auto cardLost = [&job] { return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
     emit fileProgress(0);
 
     // Counting pass: files already there under their own name are taken as they are.
@@ -67,7 +67,7 @@ RunOutcome ThreadCopy::execute(const UploadJob &job)
         if (job.onPhone(row) || job.leftToConversion(row) || present[i])
             continue;
         if (cancelFlag())
-            return RunOutcome::Aborted();
+            return WorkerOutcome::Aborted();
         const QString sourceName = FilePaths::FileNamePart(row.fileName);
         const QFileInfo source(HostPath(row.fileName));
         if (!source.isFile()) {
@@ -103,14 +103,14 @@ RunOutcome ThreadCopy::execute(const UploadJob &job)
         CopySink sink;
         sink.log = [this](const QString &line) { emit logLine(line); };
         sink.progress = [this](int percent) { emit fileProgress(percent); };
-        const RunOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
+        const WorkerOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
         if (!copied.done()) {
             job.names->release(name);
             if (copied.aborted())
                 return copied;
             if (!DriveIsReachable(job.phoneDrive))
                 return cardLost();
-            emit logLine(MsgWith(u"copy_failed", {sourceName, copied.reason}));
+            emit logLine(MsgWith(u"copy_failed", {sourceName, copied.reason()}));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -122,5 +122,5 @@ RunOutcome ThreadCopy::execute(const UploadJob &job)
         emit overallStep(0, 100);
     }
     emit fileProgress(100);
-    return RunOutcome::Done();
+    return WorkerOutcome::Done();
 }

@@ -17,7 +17,7 @@ struct CopySink {
 // target (FileCopy::Copy), with the percentage copied going to `sink.progress`. Done: logs the
 // target path followed by " was successfully copied". Aborted or Failed: nothing is left at the
 // target and nothing is logged here. Any thread.
-RunOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
+WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
                                 const CopySink &sink);
 
 // The copy worker of the update run (ThreadCopyExecute, Part 4.2): every row that is not on the
@@ -38,7 +38,7 @@ public:
     void setReservedBytes(qint64 bytes) { reserved_ = bytes; }
 
 protected:
-    RunOutcome execute(const UploadJob &job) override;
+    WorkerOutcome execute(const UploadJob &job) override;
 
 private:
     DriveSpaceSource space_;

@@ -14,12 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-UpdateRun::UpdateRun(TrackStore &store, Ui &ui, RunGate &gate, QObject *parent)
+UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
     : QObject(parent)
     , store_(store)
     , ui_(ui)
-    , gate_(gate)
-    , build_(abortRequested_)
 {
     connect(&convert_, &UploadWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
     connect(&copy_, &UploadWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
@@ -42,6 +40,8 @@ UpdateRun::~UpdateRun()
     abortRequested_ = true;
     convert_.cancel();
     copy_.cancel();
+    if (build_.isRunning())
+        build_.requestAbort();
     convert_.wait();
     copy_.wait();
     build_.wait();
@@ -53,13 +53,10 @@ void UpdateRun::setDriveSpaceSource(DriveSpaceSource source)
     copy_.setDriveSpaceSource(space_);
 }
 
-bool UpdateRun::Start(const UploadSettings &settings)
+bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
 {
-    RunGate::Ticket ticket = gate_.enter(RunGate::Kind::Background, Msg(u"update_command"));
-    if (!ticket) {
-        ui_.warn(MsgWith(u"run_busy", gate_.refusal()));
+    if (!ticket || running())
         return false;
-    }
     const QChar drive = settings.phoneDrive.toUpper();
     if (drive.isNull() || !DriveIsReachable(drive)) {
         ui_.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
@@ -96,8 +93,8 @@ bool UpdateRun::Start(const UploadSettings &settings)
     abortRequested_ = false;
     copyDone_ = false;
     convertDone_ = false;
-    copyOutcome_ = RunOutcome::Done();
-    convertOutcome_ = RunOutcome::Done();
+    copyOutcome_ = WorkerOutcome::Done();
+    convertOutcome_ = WorkerOutcome::Done();
     built_.reset();
     oldLocations_.clear();
     overallMaximum_ = 30;
@@ -111,7 +108,7 @@ bool UpdateRun::Start(const UploadSettings &settings)
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         const QString why = QStringLiteral("Cannot create the upload folder %1.").arg(settings_.uploadFolder());
         ui_.addLogLine(MsgWith(u"update_failed", why));
-        finishRun(RunOutcome::Failed(why));
+        finishRun(WorkerOutcome::Failed(why));
         return true;
     }
     FileCopy::RemoveLeftovers(folder);
@@ -195,7 +192,7 @@ void UpdateRun::overallStep(int addToMaximum, int addToPosition)
     ui_.setProgress(Ui::Bar::Overall, overallPosition_, overallMaximum_);
 }
 
-void UpdateRun::copyFinished(const RunOutcome &outcome, int failedFiles)
+void UpdateRun::copyFinished(const WorkerOutcome &outcome, int failedFiles)
 {
     copyOutcome_ = outcome;
     if (outcome.done())
@@ -207,7 +204,7 @@ void UpdateRun::copyFinished(const RunOutcome &outcome, int failedFiles)
         workersFinished();
 }
 
-void UpdateRun::convertFinished(const RunOutcome &outcome, int failedFiles)
+void UpdateRun::convertFinished(const WorkerOutcome &outcome, int failedFiles)
 {
     convertOutcome_ = outcome;
     if (outcome.done())
@@ -225,16 +222,16 @@ void UpdateRun::workersFinished()
     if (abortRequested_ || copyOutcome_.aborted() || convertOutcome_.aborted()) {
         // The build does nothing after Abort: the old database stays as it was.
         ui_.addLogLine(Msg(u"update_aborted"));
-        finishRun(RunOutcome::Aborted());
+        finishRun(WorkerOutcome::Aborted());
         return;
     }
-    const RunOutcome failed = copyOutcome_.failed() ? copyOutcome_ : convertOutcome_;
+    const WorkerOutcome failed = copyOutcome_.failed() ? copyOutcome_ : convertOutcome_;
     if (failed.failed() || !DriveIsReachable(drive)) {
-        const QString why = DriveIsReachable(drive) ? failed.reason : MsgWith(u"card_lost_update", QString(drive));
+        const QString why = DriveIsReachable(drive) ? failed.reason() : MsgWith(u"card_lost_update", QString(drive));
         ui_.addLogLine(why);
         ui_.warn(why);
         emit detectionTimerEnabled(true);
-        finishRun(RunOutcome::Failed(why));
+        finishRun(WorkerOutcome::Failed(why));
         return;
     }
 
@@ -250,27 +247,22 @@ void UpdateRun::workersFinished()
     if (!UpdateDatabase::KeepBackup(drive, &error)) {
         // Without its backup the old database is not replaced.
         ui_.addLogLine(MsgWith(u"update_failed", error));
-        finishRun(RunOutcome::Failed(error));
+        finishRun(WorkerOutcome::Failed(error));
         return;
     }
     built_ = job;
     if (!build_.start(std::move(job)))
-        finishRun(RunOutcome::Failed(QStringLiteral("The database build is already running.")));
+        finishRun(WorkerOutcome::Failed(QStringLiteral("The database build is already running.")));
 }
 
-void UpdateRun::buildFinished(bool ok, const QString &error)
+void UpdateRun::buildFinished(const WorkerOutcome &outcome)
 {
     if (!running())
         return;
     const QChar drive = settings_.phoneDrive;
-    if (abortRequested_) {
-        ui_.addLogLine(Msg(u"update_aborted"));
-        finishRun(RunOutcome::Aborted());
-        return;
-    }
-    if (!ok) {
-        ui_.addLogLine(MsgWith(u"update_failed", error));
-        finishRun(RunOutcome::Failed(error));
+    // The build has logged its own abort or failure.
+    if (!outcome.done()) {
+        finishRun(outcome);
         return;
     }
     const QString mismatch = UpdateDatabase::CheckWritten(*built_);
@@ -280,7 +272,7 @@ void UpdateRun::buildFinished(bool ok, const QString &error)
         const QString text = MsgWith(u"db_check_failed", mismatch);
         ui_.addLogLine(text);
         ui_.warn(text);
-        finishRun(RunOutcome::Failed(text));
+        finishRun(WorkerOutcome::Failed(text));
         return;
     }
     if (!oldLocations_.isEmpty() &&
@@ -291,10 +283,10 @@ void UpdateRun::buildFinished(bool ok, const QString &error)
         else if (!asideError.isEmpty())
             ui_.addLogLine(asideError);
     }
-    finishRun(RunOutcome::Done());
+    finishRun(WorkerOutcome::Done());
 }
 
-void UpdateRun::finishRun(const RunOutcome &outcome)
+void UpdateRun::finishRun(const WorkerOutcome &outcome)
 {
     overallPosition_ = overallMaximum_;
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
@@ -315,6 +307,10 @@ void UpdateRun::Abort()
     abortRequested_ = true;
     convert_.cancel();
     copy_.cancel();
+    // A build that has started checks no flag of ours; a request while none runs would stop the
+    // next run's build.
+    if (build_.isRunning())
+        build_.requestAbort();
     emit detectionTimerEnabled(true);
     emit abortAvailable(false);
 }

@@ -122,7 +122,7 @@ UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob
         r.overallMaximum += max;
         r.overallPosition += pos;
     });
-    QObject::connect(&worker, &UploadWorker::finished, &context, [&r](const RunOutcome &outcome, int failed) {
+    QObject::connect(&worker, &UploadWorker::finished, &context, [&r](const WorkerOutcome &outcome, int failed) {
         r.outcome = outcome;
         r.failedFiles = failed;
     });

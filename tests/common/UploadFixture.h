@@ -40,7 +40,7 @@ public:
         QList<int> progress;
         int overallMaximum = 0;
         int overallPosition = 0;
-        RunOutcome outcome = RunOutcome::Failed(QStringLiteral("did not finish"));
+        WorkerOutcome outcome = WorkerOutcome::Failed(QStringLiteral("did not finish"));
         int failedFiles = -1;
         // The edit of the row with `id`, or an edit with id 0.
         RowEdit edit(TrackTable::RowId id) const;

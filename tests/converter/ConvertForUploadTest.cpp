@@ -36,7 +36,7 @@ private slots:
                                             UploadFixture::Row(3, c, "320")});
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
-        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason));
+        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason()));
         QCOMPARE(r.failedFiles, 0);
         QCOMPARE(r.overallMaximum, 200);
         QCOMPARE(r.overallPosition, 200);
@@ -83,7 +83,7 @@ private slots:
         job.names = std::make_shared<FreeNames>(QStringList{"группа - песня.MP3"});
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
-        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason));
+        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason()));
         QCOMPARE(r.edit(1).fileName, QString("E:\\mobile\\audio\\Группа - Песня (2).mp3"));
         QCOMPARE(r.edit(2).fileName, QString("E:\\mobile\\audio\\Группа - Песня (3).mp3"));
         QVERIFY(r.log.contains("Группа - Песня.mp3 is already used on the mobile; the file is saved as "
@@ -99,7 +99,7 @@ private slots:
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, m4a, "256")});
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
-        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason + r.log.join('\n')));
+        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason() + r.log.join('\n')));
         QCOMPARE(r.edit(1).fileName, QString("E:\\mobile\\audio\\song.mp3"));
         QVERIFY(QFile::exists(f.uploaded("song.mp3")));
         QVERIFY(!QFile::exists(f.work.filePath("temp.wav")));
@@ -117,7 +117,7 @@ private slots:
         job.encoder.aacBitrate = "64";
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
-        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason + r.log.join('\n')));
+        QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason() + r.log.join('\n')));
         QCOMPARE(r.log, QStringList({"Decoding file: x.mp3", "Encoding file: x.mp3", "x.m4a was converted"}));
         const qint64 size = QFileInfo(f.uploaded("x.m4a")).size();
         QVERIFY(size > 0);
@@ -175,7 +175,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.work.filePath("temp.mp3")).size() > 0, 20000);
         worker.cancel();
         QVERIFY(finished.wait(20000));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().aborted());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QCOMPARE(log, QStringList{"Encoding file: a.mp3"});
         QVERIFY(!QFile::exists(f.work.filePath("temp.mp3")));
         QVERIFY(f.uploadFolderFiles().isEmpty());

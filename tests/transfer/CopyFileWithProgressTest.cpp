@@ -34,14 +34,14 @@ private slots:
         CopySink sink;
         sink.log = [&](const QString &line) { log << line; };
         sink.progress = [&](int p) { progress << p; };
-        const RunOutcome outcome = CopyFileWithProgress(source, "E:\\mobile\\audio\\big.mp3", nullptr, sink);
-        QVERIFY2(outcome.done(), qPrintable(outcome.reason));
+        const WorkerOutcome outcome = CopyFileWithProgress(source, "E:\\mobile\\audio\\big.mp3", nullptr, sink);
+        QVERIFY2(outcome.done(), qPrintable(outcome.reason()));
         QCOMPARE(FileFixture::ReadAll(f.uploaded("big.mp3")), FileFixture::ReadAll(source));
         QCOMPARE(QFileInfo(f.uploaded("big.mp3")).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
         QVERIFY(QFileInfo(f.uploaded("big.mp3")).isWritable());
         const auto ownerBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
         QCOMPARE(QFile::permissions(source) & ownerBits, QFileDevice::ReadOwner);
-        QCOMPARE(progress, QList<int>({0, 25, 50, 75, 100}));
+        QCOMPARE(progress, QList<int>({0, 33, 67, 100}));
         QCOMPARE(log, QStringList{"E:\\mobile\\audio\\big.mp3 was successfully copied"});
         QCOMPARE(f.uploadFolderFiles(), QStringList{"big.mp3"});
     }
@@ -71,7 +71,7 @@ private slots:
             if (p > 0)
                 cancel = true;
         };
-        const RunOutcome outcome = CopyFileWithProgress(source, "E:\\mobile\\audio\\big.mp3", &cancel, sink);
+        const WorkerOutcome outcome = CopyFileWithProgress(source, "E:\\mobile\\audio\\big.mp3", &cancel, sink);
         QVERIFY(outcome.aborted());
         QCOMPARE(FileFixture::ReadAll(f.uploaded("big.mp3")), QByteArray("old file"));
         QCOMPARE(f.uploadFolderFiles(), QStringList{"big.mp3"});
@@ -81,11 +81,11 @@ private slots:
     {
         UploadFixture f;
         const QString source = f.makeFile("a.mp3", 10);
-        QCOMPARE(CopyFileWithProgress(source, source, nullptr, {}).reason, QString("Copy error"));
-        const RunOutcome missing = CopyFileWithProgress(f.pc.filePath("gone.mp3"), "E:\\mobile\\audio\\x.mp3", nullptr, {});
+        QCOMPARE(CopyFileWithProgress(source, source, nullptr, {}).reason(), QString("Copy error"));
+        const WorkerOutcome missing = CopyFileWithProgress(f.pc.filePath("gone.mp3"), "E:\\mobile\\audio\\x.mp3", nullptr, {});
         QVERIFY(missing.failed());
-        QVERIFY2(missing.reason.contains("gone.mp3"), qPrintable(missing.reason));
-        const RunOutcome noFolder = CopyFileWithProgress(source, "E:\\no\\such\\folder\\a.mp3", nullptr, {});
+        QVERIFY2(missing.reason().contains("gone.mp3"), qPrintable(missing.reason()));
+        const WorkerOutcome noFolder = CopyFileWithProgress(source, "E:\\no\\such\\folder\\a.mp3", nullptr, {});
         QVERIFY(noFolder.failed());
         QVERIFY(f.uploadFolderFiles().isEmpty());
     }

@@ -169,7 +169,7 @@ private slots:
         worker.cancel();
         go = true;
         QVERIFY(finished.wait(20000));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().aborted());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QVERIFY(f.uploadFolderFiles().isEmpty());
     }
 };

@@ -23,7 +23,7 @@ struct UpdateRunFixture {
     TrackStore store;
     FakeUi ui;
     RunGate gate;
-    UpdateRun run{store, ui, gate};
+    UpdateRun run{store, ui};
     QList<bool> locks;
     QList<bool> timer;
     int beeps = 0;
@@ -82,16 +82,21 @@ struct UpdateRunFixture {
     QString fileName(int row) const { return store.TrackListHolder().value(TrackColumn::FileName, row); }
 
     // Starts the run and waits for its end; the outcome, or nothing when it did not start or end.
-    std::optional<RunOutcome> runToEnd(const UploadSettings &s, int timeoutMs = 120000)
+    std::optional<WorkerOutcome> runToEnd(const UploadSettings &s, int timeoutMs = 120000)
     {
         QSignalSpy finished(&run, &UpdateRun::finished);
-        if (!run.Start(s))
+        if (!start(s))
             return std::nullopt;
         if (finished.isEmpty() && !finished.wait(timeoutMs))
             return std::nullopt;
-        return finished.first().at(0).value<RunOutcome>();
+        return finished.first().at(0).value<WorkerOutcome>();
     }
-    std::optional<RunOutcome> runToEnd() { return runToEnd(settings()); }
+    std::optional<WorkerOutcome> runToEnd() { return runToEnd(settings()); }
+    // Starts the run with a Background ticket of the gate, as the window's controller does.
+    bool start(const UploadSettings &s)
+    {
+        return run.Start(s, gate.enter(RunGate::Kind::Background, QStringLiteral("Update mobile")));
+    }
 
     QString databaseFile() const { return files.card.filePath(QStringLiteral("iTunes/iTunes_Control/iTunes/iTunesDB")); }
     QString playCountsFile() const

@@ -57,7 +57,7 @@ private slots:
         UpdateRunFixture t;
         t.addRow(t.files.makeFile("a.mp3", 5000), "128");
         t.free = 1000;
-        QVERIFY(!t.run.Start(t.settings()));
+        QVERIFY(!t.start(t.settings()));
         const qint64 reserved = UpdateDatabase::ReservedBytes(t.store, u'E', "\\mobile\\audio\\");
         QCOMPARE(t.ui.questions, QStringList{QString("Not enough space to store files on mobile.\rYou need to free "
                                                      "%1 Kbytes.").arg((5000 + reserved - 1000) / 1024)});
@@ -116,14 +116,14 @@ private slots:
         s.rename = true;
 
         QSignalSpy finished(&t.run, &UpdateRun::finished);
-        QVERIFY(t.run.Start(s));
+        QVERIFY(t.start(s));
         // The run holds the gate: nothing that removes rows may start; adding rows may.
         QVERIFY(t.gate.held());
         QVERIFY(!t.gate.enter(RunGate::Kind::Exclusive, "Reset program"));
         QCOMPARE(t.gate.refusal(), QString("Update mobile"));
         QVERIFY(t.gate.enter(RunGate::Kind::Append, "Add file(s)..."));
         QVERIFY(finished.wait(120000));
-        QVERIFY2(finished.first().at(0).value<RunOutcome>().done(), qPrintable(t.ui.log.join('\n')));
+        QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
         QVERIFY(!t.gate.held());
 
         QCOMPARE(t.files.uploadFolderFiles(),
@@ -222,7 +222,7 @@ private slots:
         t.addRow(t.files.makeFile("b.mp3", 100), "128");
         t.holdAtCheck = 3; // the space check, a.mp3, b.mp3
         QSignalSpy finished(&t.run, &UpdateRun::finished);
-        QVERIFY(t.run.Start(t.settings()));
+        QVERIFY(t.start(t.settings()));
         QTRY_COMPARE_WITH_TIMEOUT(t.spaceChecks.load(), 3, 20000);
         // Rows appended meanwhile never confuse the workers.
         t.addRow(t.files.makeFile("late.mp3", 100), "128");
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(t.locks, QList<bool>({true, false}));
         t.release = true;
         QVERIFY(finished.wait(20000));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().aborted());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\a.mp3"));
         QCOMPARE(t.fileName(1), t.files.pc.filePath("b.mp3"));
         QCOMPARE(t.fileName(2), t.files.pc.filePath("late.mp3"));
@@ -257,11 +257,11 @@ private slots:
         UploadSettings s = t.settings();
         s.programs.lame = lame;
         QSignalSpy finished(&t.run, &UpdateRun::finished);
-        QVERIFY(t.run.Start(s));
+        QVERIFY(t.start(s));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(t.files.work.filePath("temp.mp3")).size() > 0, 20000);
         t.run.Abort();
         QVERIFY(finished.wait(20000));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().aborted());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QVERIFY(!QFile::exists(t.files.work.filePath("temp.mp3")));
         QVERIFY(t.files.uploadFolderFiles().isEmpty());
         QVERIFY(!QFile::exists(t.databaseFile()));
@@ -282,13 +282,13 @@ private slots:
         const QString away = t.files.card.path() + "-away";
         t.holdAtCheck = 3; // the space check, a.mp3, b.mp3
         QSignalSpy finished(&t.run, &UpdateRun::finished);
-        QVERIFY(t.run.Start(t.settings()));
+        QVERIFY(t.start(t.settings()));
         QTRY_COMPARE_WITH_TIMEOUT(t.spaceChecks.load(), 3, 20000);
         QVERIFY(QDir().rename(t.files.card.path(), away));
         t.release = true;
         QVERIFY(finished.wait(20000));
         QVERIFY(QDir().rename(away, t.files.card.path()));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().failed());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().failed());
         QCOMPARE(t.ui.warnings.size(), 1);
         QVERIFY(t.ui.warnings.first().contains("went away during the update"));
         QCOMPARE(t.fileName(1), t.files.pc.filePath("b.mp3"));
@@ -309,11 +309,11 @@ private slots:
         // The first file is larger than the space the worker sees when it comes to it.
         t.freeAt = [](int n) { return n == 2 ? qint64(4000) : qint64(1) << 40; };
         QSignalSpy finished(&t.run, &UpdateRun::finished);
-        QVERIFY(t.run.Start(s));
+        QVERIFY(t.start(s));
         // A row appended while the run goes on.
         t.addRow(t.files.makeFile("late.mp3", 100), "128");
         QVERIFY(finished.wait(20000));
-        QVERIFY(finished.first().at(0).value<RunOutcome>().done());
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().done());
         QCOMPARE(t.store.TrackCount(), 2);
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\small.mp3"));
         QCOMPARE(t.fileName(1), t.files.pc.filePath("late.mp3"));
