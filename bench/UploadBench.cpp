@@ -188,9 +188,9 @@ void BM_ConvertForUpload20Files(benchmark::State &state)
             QFile::remove(set.card.filePath(name));
         state.ResumeTiming();
     }
-    state.counters["ms_per_file"] =
-        benchmark::Counter(double(kConvertFiles) * 1000.0 * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per file (shown with its SI prefix: 98m is 98 ms).
+    state.counters["s_per_file"] = benchmark::Counter(double(kConvertFiles) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same LAME command lines (arguments as the run passes them), one after another in sh.
@@ -213,9 +213,9 @@ void BM_ShellLoopSameLame20Files(benchmark::State &state)
         if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}))
             state.SkipWithError("shell loop failed");
     }
-    state.counters["ms_per_file"] =
-        benchmark::Counter(double(kConvertFiles) * 1000.0 * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per file (shown with its SI prefix: 98m is 98 ms).
+    state.counters["s_per_file"] = benchmark::Counter(double(kConvertFiles) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_CopyFileWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
