@@ -75,6 +75,10 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The database build's finish step.
         pair("build_aborted", "Aborted: the phone's database was left as it was."),
         pair("build_failed", "The phone's database was not written: %s"),
+        // Reading the phone's database and its play counts.
+        pair("database_empty", "The phone's database %s is empty or damaged: it holds no tracks or playlists."),
+        pair("play_counts_short", "The Play Counts file ended early: %s of %n play counts were read, "
+                                  "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
     };

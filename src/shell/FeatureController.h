@@ -28,6 +28,14 @@ protected:
         return action;
     }
 
+    // Runs `command` holding the run gate alone (a command that changes the tracklist or the
+    // card); refused with a line in the log while another command runs.
+    template <typename Command> void runExclusive(const QString &name, Command command)
+    {
+        if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, name))
+            command();
+    }
+
     WindowContext context_;
 
 private:

@@ -54,9 +54,8 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
         dialogs_ = std::make_unique<QtUi>(this, log_);
     ui_ = std::make_unique<WindowUi>(ui ? *ui : *dialogs_, *views_);
 
-    const WindowContext context{this,     store_,     settings_, *ui_,     gate_,
-                                *views_,  sideBar_,   JvPlaylist, log_,    preview_,
-                                [this] { return phone_->phoneDrive(); }};
+    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}};
+    context.phoneDrive = [this] { return phone_->phoneDrive(); };
     trackList_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
     phone_ = new PhoneController(context, paths.installFolder, this);
@@ -145,8 +144,8 @@ void MainWindow::buildMenus()
                        phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB)});
 
     QMenu *tracklist = addTopMenu(kTracklistMenu, tr("&Tracklist"));
-    tracklist->addActions({intake_->action(kAddFiles), intake_->action(kAddDirectory),
-                           playlists_->action(kCheckDeadFiles)});
+    tracklist->addActions(
+        {intake_->action(kAddFiles), intake_->action(kAddDirectory), playlists_->action(kCheckDeadFiles)});
     tracklist->addSeparator();
     tracklist->addActions({trackList_->action(kRemoveSelected), trackList_->action(kSelectAll),
                            trackList_->action(kInvertSelection), trackList_->action(kSelectNone)});
@@ -179,10 +178,10 @@ void MainWindow::buildSpeedBar()
         action->setIconText(action->text());
         SpeedBar->addAction(action);
     };
-    place(phone_->action(kSpeedScan), QIcon::fromTheme(QStringLiteral("drive-removable-media"),
-                                                       s->standardIcon(QStyle::SP_BrowserReload)));
-    place(update_->action(kSpeedUpdateMobile), QIcon::fromTheme(QStringLiteral("document-send"),
-                                                                s->standardIcon(QStyle::SP_ArrowRight)));
+    place(phone_->action(kSpeedScan),
+          QIcon::fromTheme(QStringLiteral("drive-removable-media"), s->standardIcon(QStyle::SP_BrowserReload)));
+    place(update_->action(kSpeedUpdateMobile),
+          QIcon::fromTheme(QStringLiteral("document-send"), s->standardIcon(QStyle::SP_ArrowRight)));
     place(intake_->action(kSpeedAddFile), s->standardIcon(QStyle::SP_FileIcon));
     place(intake_->action(kSpeedAddDirectory), s->standardIcon(QStyle::SP_DirIcon));
     place(trackList_->action(kSpeedRemove), s->standardIcon(QStyle::SP_TrashIcon));

@@ -144,33 +144,29 @@ PhoneScan::Options PhoneController::scanOptions() const
 
 void PhoneController::btnScanClick()
 {
-    if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Scan mobile")))
-        phoneScan_->ScanMobile(phoneDrive_, scanOptions());
+    runExclusive(tr("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
 }
 
 void PhoneController::ReadiTuneDB1Click()
 {
-    if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Read iTunesDB")))
-        phoneScan_->ReadDatabase(phoneDrive_);
+    runExclusive(tr("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
 }
 
 void PhoneController::btnScanMobileClick()
 {
-    if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Scan mobile for files")))
-        phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings));
+    runExclusive(tr("Scan mobile for files"),
+                 [this] { phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings)); });
 }
 
 void PhoneController::btnResetProgClick()
 {
     // Emptying the program under a running command would pull its tables away.
-    if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Reset program")))
-        phoneScan_->ResetProgram();
+    runExclusive(tr("Reset program"), [this] { phoneScan_->ResetProgram(); });
 }
 
 void PhoneController::DeletephoneDB1Click()
 {
-    if (const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Delete phone DB")))
-        phoneScan_->DeletePhoneDatabase(phoneDrive_);
+    runExclusive(tr("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
 }
 
 void PhoneController::TransFlashTimerTimer()

@@ -31,12 +31,12 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
     auto *popup = new QMenu(ListBoxPlayLists);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
     popup->addAction(addAction(kPopupNewPlaylist, tr("New playlist..."), &PlaylistController::mbNewPlstClick));
-    popup->addAction(addAction(kPopupRenamePlaylist, tr("Rename playlist..."), &PlaylistController::Renameplaylist1Click));
+    popup->addAction(
+        addAction(kPopupRenamePlaylist, tr("Rename playlist..."), &PlaylistController::Renameplaylist1Click));
     popup->addAction(addAction(kPopupDeletePlaylist, tr("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
     ListBoxPlayLists->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBoxPlayLists, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint &point) {
-        popup->exec(ListBoxPlayLists->viewport()->mapToGlobal(point));
-    });
+    connect(ListBoxPlayLists, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint &point) { popup->exec(ListBoxPlayLists->viewport()->mapToGlobal(point)); });
 
     connect(ListBoxPlayLists, &QListWidget::itemClicked, this, &PlaylistController::ListBoxPlayListsClick);
     connect(ListBoxPlayLists, &QListWidget::itemDoubleClicked, this, &PlaylistController::Renameplaylist1Click);
@@ -66,16 +66,9 @@ void PlaylistController::fillCopyToPlaylistMenu()
     }
 }
 
-template <typename Command> void PlaylistController::runEdit(const QString &name, Command command)
-{
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, name);
-    if (ticket)
-        command();
-}
-
 void PlaylistController::mbNewPlstClick()
 {
-    runEdit(tr("New playlist..."), [this] {
+    runExclusive(tr("New playlist..."), [this] {
         if (NewPlaylist(context_.store, context_.ui))
             context_.RefreshViews();
     });
@@ -83,7 +76,7 @@ void PlaylistController::mbNewPlstClick()
 
 void PlaylistController::Renameplaylist1Click()
 {
-    runEdit(tr("Rename playlist..."), [this] {
+    runExclusive(tr("Rename playlist..."), [this] {
         if (RenamePlaylist(context_.store, context_.ui))
             context_.RefreshViews();
     });
@@ -91,7 +84,7 @@ void PlaylistController::Renameplaylist1Click()
 
 void PlaylistController::Deleteplaylist1Click()
 {
-    runEdit(tr("Delete playlist"), [this] {
+    runExclusive(tr("Delete playlist"), [this] {
         DeletePlaylist(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -99,7 +92,7 @@ void PlaylistController::Deleteplaylist1Click()
 
 void PlaylistController::Clearplaylists2Click()
 {
-    runEdit(tr("Clear playlists"), [this] {
+    runExclusive(tr("Clear playlists"), [this] {
         ClearPlaylists(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -107,7 +100,7 @@ void PlaylistController::Clearplaylists2Click()
 
 void PlaylistController::Checkforbadfiles1Click()
 {
-    runEdit(tr("Check for dead files"), [this] {
+    runExclusive(tr("Check for dead files"), [this] {
         CheckForDeadFiles(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -115,8 +108,8 @@ void PlaylistController::Checkforbadfiles1Click()
 
 void PlaylistController::CopyToPlayListPopup1Click(int entry)
 {
-    runEdit(tr("Copy to playlist"),
-            [this, entry] { CopyToPlaylist(context_.store, entry, context_.trackList->selectedLines()); });
+    runExclusive(tr("Copy to playlist"),
+                 [this, entry] { CopyToPlaylist(context_.store, entry, context_.trackList->selectedLines()); });
 }
 
 void PlaylistController::ListBoxPlayListsClick()

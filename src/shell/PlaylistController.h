@@ -32,7 +32,6 @@ public:
 private:
     void showPlaylistNames();
     void fillCopyToPlaylistMenu();
-    template <typename Command> void runEdit(const QString &name, Command command);
 
     PlaylistListWidget *ListBoxPlayLists;
     QMenu *copyTo_;

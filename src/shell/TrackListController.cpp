@@ -23,7 +23,8 @@ using namespace ObjectNames;
 TrackListController::TrackListController(const WindowContext &context, EditTagsPanel *editTags, QObject *parent)
     : FeatureController(context, parent)
     , editTags_(editTags)
-    , model_(new TrackListModel(context.store, [this](int row) { return lineText(row); }, this))
+    , model_(new TrackListModel(
+          context.store, [this](int row) { return lineText(row); }, this))
     , hint_(new InfoHintPanel(context.trackList->viewport(), context.window))
     , popup_(new QMenu(context.trackList))
 {
@@ -41,7 +42,8 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     addAction(kSelectNone, tr("Select none"), &TrackListController::Selectnone1Click);
     addAction(kPopupRemove, tr("Remove file(s)"), &TrackListController::btnRemoveClick);
     // The list handles Ctrl+Up and Ctrl+Down itself; the pop-up only shows the keys.
-    addAction(kMoveUp, tr("Move &Up"), &TrackListController::MoveUp2Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    addAction(kMoveUp, tr("Move &Up"), &TrackListController::MoveUp2Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     addAction(kMoveDown, tr("Move &Down"), &TrackListController::MoveDown2Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     action(kMoveUp)->setShortcutContext(Qt::WidgetShortcut);
@@ -116,16 +118,9 @@ QString TrackListController::hintText(int row) const
         .replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-template <typename Command> void TrackListController::runEdit(const QString &name, Command command)
-{
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, name);
-    if (ticket)
-        command();
-}
-
 void TrackListController::btnRemoveClick()
 {
-    runEdit(tr("Remove"), [this] {
+    runExclusive(tr("Remove"), [this] {
         const TrackListEditing::RemoveResult result = TrackListEditing::RemoveSelected(
             context_.store, context_.trackList->selectedLines(), context_.phoneDrive(), context_.ui);
         if (result.cancelled)
@@ -138,7 +133,7 @@ void TrackListController::btnRemoveClick()
 
 void TrackListController::MoveUp2Click()
 {
-    runEdit(tr("Move up"), [this] {
+    runExclusive(tr("Move up"), [this] {
         const int line = TrackListEditing::MoveUp(context_.store, context_.trackList->focusedLine());
         if (line < 0)
             return;
@@ -149,7 +144,7 @@ void TrackListController::MoveUp2Click()
 
 void TrackListController::MoveDown2Click()
 {
-    runEdit(tr("Move down"), [this] {
+    runExclusive(tr("Move down"), [this] {
         const int line = TrackListEditing::MoveDown(context_.store, context_.trackList->focusedLine());
         if (line < 0)
             return;
@@ -160,7 +155,7 @@ void TrackListController::MoveDown2Click()
 
 void TrackListController::JvPlaylistDragDrop(int from, int to)
 {
-    runEdit(tr("Move up"), [this, from, to] {
+    runExclusive(tr("Move up"), [this, from, to] {
         const int line = TrackListEditing::MoveByDrag(context_.store, from, to);
         if (line < 0)
             return;
@@ -206,7 +201,7 @@ void TrackListController::JvPlaylistDblClick()
 
 void TrackListController::TagTyped(const QString &column, const QString &text)
 {
-    runEdit(tr("Edit tags"), [this, &column, &text] {
+    runExclusive(tr("Edit tags"), [this, &column, &text] {
         if (!TrackListEditing::StoreTagEdit(context_.store, editTags_->shownTrack(), column, text))
             return;
         const int line = context_.trackList->focusedLine();

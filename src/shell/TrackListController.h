@@ -42,8 +42,6 @@ public:
     void TagTyped(const QString &column, const QString &text);
 
 private:
-    // Runs a command that changes the tracklist, unless a run holds the gate.
-    template <typename Command> void runEdit(const QString &name, Command command);
     QString lineText(int row) const;
     QString hintText(int row) const;
     void refresh();

@@ -16,8 +16,8 @@ class WindowSettings : public QObject, public SettingsView
     Q_OBJECT
 
 public:
-    WindowSettings(const Settings &settings, PhoneController &phone, TrackListController &trackList,
-                   QToolBar *speedBar, QObject *parent = nullptr);
+    WindowSettings(const Settings &settings, PhoneController &phone, TrackListController &trackList, QToolBar *speedBar,
+                   QObject *parent = nullptr);
 
     void setDriveSelectorVisible(bool visible) override;
     void setDetectionTimerEnabled(bool enabled) override;
