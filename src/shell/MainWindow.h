@@ -21,6 +21,7 @@ class SidePanelBar;
 class TrackListController;
 class TrackListView;
 class Ui;
+class UpdateController;
 class ViewRefresh;
 class WindowSettings;
 class WindowUi;
@@ -52,6 +53,7 @@ public:
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
+    UpdateController &update() { return *update_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -92,5 +94,6 @@ private:
     PlaylistController *playlists_ = nullptr;
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
+    UpdateController *update_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };
