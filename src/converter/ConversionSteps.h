@@ -35,7 +35,7 @@ struct ConversionSink {
     std::function<void(int percent)> encoderProgress;
 };
 
-// The conversion steps shared by both conversion runs (Part 5.2): the decoding step (AACD for a
+// The conversion steps shared by both conversion runs: the decoding step (AACD for a
 // source that is not MP3, LAME --decode for an MP3 source with an AAC target) and the encoding
 // step (LAME with its progress, or AACP), into the work files on drive C. Each program gets a
 // time limit from the length of its work and is stopped (ended, with the programs it started)

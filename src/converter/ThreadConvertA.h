@@ -2,7 +2,7 @@
 
 #include "UploadWorker.h"
 
-// The upload conversion worker (ConvertForUpload, Part 5.2): converts every row of the job that
+// The upload conversion worker (ConvertForUpload): converts every row of the job that
 // is left to conversion (not on the phone, BitRate above MaxBitrate with AutoEncode on) with
 // the options dialog's converter set, and places the result in the upload folder under a free
 // name, through a temporary name. A file that fails is logged with its reason and skipped;

@@ -6,7 +6,7 @@
 
 class TrackTable;
 
-// What an update run will write to the card (Part 4.3).
+// What an update run will write to the card.
 struct RequiredSpace {
     qint64 bytes = 0;
     // File names of rows whose Time or BitRate is not a number where the estimate needs it; each

@@ -20,7 +20,7 @@ struct CopySink {
 WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
                                 const CopySink &sink);
 
-// The copy worker of the update run (ThreadCopyExecute, Part 4.2): every row that is not on the
+// The copy worker of the update run (ThreadCopyExecute): every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
 // run has it. A file already there under its own name with the same size is not copied again.

@@ -16,7 +16,7 @@
 class TrackStore;
 class Ui;
 
-// The update run (Part 4.3, "Update mobile..."): the space check, then the upload conversion
+// The update run ("Update mobile..."): the space check, then the upload conversion
 // worker and the copy worker side by side, each re-pointing its rows at the card by their stable
 // row identity, and when both have finished the database build, which writes only the rows
 // whose files landed, keeps the old database as iTunesDB.bak, reads the new one back and sets
