@@ -23,6 +23,7 @@ class StatisticsController;
 class TrackListController;
 class TrackListView;
 class Ui;
+class UpdateController;
 class ViewRefresh;
 class WindowSettings;
 class WindowUi;
@@ -54,6 +55,7 @@ public:
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
+    UpdateController &update() { return *update_; }
     OptionsController &options() { return *options_; }
     StatisticsController &statistics() { return *statistics_; }
 
@@ -96,6 +98,7 @@ private:
     PlaylistController *playlists_ = nullptr;
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
+    UpdateController *update_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;

@@ -105,8 +105,8 @@ private slots:
               "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog", "MemoLog", "ProgressBar1", "ProgressBar2",
               "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
               "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
-              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "btnOptions",
-              "Form2", "jvGroupStatistics", "btnRefreshStat", "lblPhoneDrive"})
+              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
+              "sbUpdateMobile", "btnOptions", "Form2", "jvGroupStatistics", "btnRefreshStat", "lblPhoneDrive"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
