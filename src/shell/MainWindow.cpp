@@ -10,11 +10,14 @@
 #include "shell/LogPanel.h"
 #include "shell/MediaPlayerPanel.h"
 #include "shell/ObjectNames.h"
+#include "shell/OptionsController.h"
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
 #include "shell/QtUi.h"
 #include "shell/SidePanelBar.h"
+#include "shell/StatisticsController.h"
+#include "shell/StatisticsPanel.h"
 #include "shell/TrackListController.h"
 #include "shell/UpdateController.h"
 #include "shell/TrackListView.h"
@@ -63,6 +66,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     update_ = new UpdateController(context, this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
     connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
+    statistics_ = new StatisticsController(context, this);
 
     buildSidePanels();
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -72,9 +76,11 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     splitter->setSizes({201, 543});
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
-    buildMenus();
     buildSpeedBar();
     windowSettings_ = new WindowSettings(settings_, *phone_, *trackList_, SpeedBar, this);
+    // The options dialog applies the settings through the window's SettingsView.
+    options_ = new OptionsController(context, paths, *windowSettings_, this);
+    buildMenus();
 
     lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
     lifecycle_->createMainWindowState();
@@ -113,6 +119,7 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(kMediaPlayerPanel, tr("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
+    sideBar_->addPanel(kStatisticsPanel, tr("Statistics"))->contentLayout()->addWidget(statistics_->panel());
     sideBar_->addPanel(kLogPanel, tr("Log"))->contentLayout()->addWidget(log_);
 
     // Opening the player shows the focused line's track in it.
@@ -136,6 +143,7 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = addTopMenu(kFileMenu, tr("&File"));
+    file->addAction(options_->action(kOptions));
     QAction *exit = file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
     exit->setObjectName(QLatin1String(kExit));
 

@@ -14,10 +14,12 @@ class IntakeController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
+class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QToolBar;
 class SidePanelBar;
+class StatisticsController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -54,6 +56,8 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    OptionsController &options() { return *options_; }
+    StatisticsController &statistics() { return *statistics_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -96,4 +100,6 @@ private:
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
+    OptionsController *options_ = nullptr;
+    StatisticsController *statistics_ = nullptr;
 };

@@ -106,7 +106,7 @@ private slots:
               "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
               "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
               "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
-              "sbUpdateMobile"})
+              "sbUpdateMobile", "btnOptions", "Form2", "jvGroupStatistics", "btnRefreshStat", "lblPhoneDrive"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -114,7 +114,9 @@ private slots:
     {
         QFETCH(QString, name);
         QCOMPARE(window_->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(window_->findChildren<QObject *>(name).size(), 1);
+        QList<QObject *> found;
+        CollectNamed(window_.get(), name, found);
+        QCOMPARE(found.size(), 1);
     }
 
     // The menu entry found by its name runs its command.
