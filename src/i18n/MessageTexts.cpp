@@ -53,6 +53,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // Texts of our own, beyond the program's original ones.
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
+        // The media library and the deleted list: a row that cannot be shown stops the list.
+        pair("list_bad_time", "The list cannot be shown: line %s has the play time \"%s\", "
+                              "which is not minutes:seconds."),
     };
 }
 
