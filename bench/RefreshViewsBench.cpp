@@ -35,12 +35,13 @@ void BM_RefreshViews(benchmark::State &state)
     window.show();
     window.RefreshViews();
     QApplication::processEvents();
+    auto *list = window.findChild<TrackListView *>(QStringLiteral("JvPlaylist"));
 
     for (auto _ : state) {
         window.RefreshViews();
         // Lay out and paint now rather than when the event loop gets round to it.
-        window.trackList()->doItemsLayout();
-        window.trackList()->viewport()->repaint();
+        list->doItemsLayout();
+        list->viewport()->repaint();
         QApplication::processEvents();
     }
     state.counters["lines"] = kTracks;

@@ -28,7 +28,8 @@ bool ByteWindow::reach(qint64 position, qint64 want)
         return true;
 
     // Keep what is held from `position` on, then fill the rest of the buffer from the file.
-    const qint64 capacity = std::max(blockSize_, needed);
+    // A small file needs no more buffer than its own size.
+    const qint64 capacity = std::max(std::min(blockSize_, size_), needed);
     if (buffer_.size() < capacity)
         buffer_.resize(capacity);
     char *buffer = buffer_.data();

@@ -203,6 +203,10 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             continue;
         }
         p += m - window.at(p + 3);
+        // The jump may end close to the end of what the window holds: load the bytes of the
+        // record there before it is decoded.
+        if (window.end() < size && window.end() - p < kLookahead)
+            continue;
         const uchar *at = window.at(p);
         if (at[2] != 'h') {
             ++p;
@@ -222,6 +226,8 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         }
         if (p == 0 && tag == Tag::Database)
             declaredEnd = Be32(at + 8);
+        if (tag != Tag::Other)
+            result.holdsDatabase = true;
 
         QString text;
         switch (tag) {

@@ -58,6 +58,9 @@ struct DatabaseReadResult {
     qint64 errorPosition = -1; // the byte position of the damaged record, when there is one
     qint64 fileSize = 0;
     int droppedPlaylists = 0; // playlist names beyond the 101 the program holds
+    // Whether the file held a database header or any record at all; an empty file, or one of
+    // zeros, holds none (a valid database without tracks does).
+    bool holdsDatabase = false;
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -45,6 +45,8 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
         result.error = read.error;
         return result;
     }
+    if (!read.holdsDatabase)
+        ui.addLogLine(Msg(u"database_empty").replace(QLatin1String("%s"), path));
     if (read.droppedPlaylists > 0) {
         ui.addLogLine(QStringLiteral("%1 more playlists in the database were not read: Brindle holds All Music "
                                      "and 100 playlists")
@@ -61,9 +63,14 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
     const QString playCountsHost = HostPath(playCountsPath);
     if (!playCountsHost.isEmpty() && QFileInfo(playCountsHost).isFile()) {
         ui.addLogLine(Msg(u"ReadingPlayCounts"));
-        result.error = ReadPlayCounts(playCountsPath, counts, rows);
+        qsizetype present = 0;
+        result.error = ReadPlayCounts(playCountsPath, counts, rows, &present);
         if (!result.ok())
             counts.clear(); // the column still gets one count per row
+        else if (present < counts.size())
+            ui.addLogLine(Msg(u"play_counts_short")
+                              .replace(QLatin1String("%s"), QString::number(present))
+                              .replace(QLatin1String("%n"), QString::number(counts.size())));
     }
     // One count per row: missing counts are "0", counts beyond the last row are dropped.
     counts.reserve(rows);

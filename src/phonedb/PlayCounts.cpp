@@ -19,9 +19,11 @@ quint32 Be32(const QByteArray &bytes, qint64 offset)
 
 } // namespace
 
-QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries)
+QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries, qsizetype *present)
 {
     list.clear();
+    if (present)
+        *present = 0;
     QFile file(HostPath(path));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
@@ -48,7 +50,10 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
     const QString zero = QStringLiteral("0");
     for (qsizetype i = 0; i < count; ++i) {
         const quint64 offset = kFirstEntry + quint64(i) * entryLength;
-        list.append(offset + 4 <= quint64(bytes.size()) ? QString::number(Be32(bytes, qint64(offset))) : zero);
+        const bool inFile = offset + 4 <= quint64(bytes.size());
+        list.append(inFile ? QString::number(Be32(bytes, qint64(offset))) : zero);
+        if (inFile && present)
+            ++*present;
     }
     return {};
 }

@@ -12,6 +12,7 @@
 
 // Empties `list`, then appends the play count of each entry in decimal, at most `maxEntries`.
 // An entry that lies beyond the end of a file cut short reads "0"; a file too short for its
-// header has no entries. Returns an error text when the file cannot be opened or read, and
-// an empty text otherwise. `path` is a program path (drive form or host path).
-QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries);
+// header has no entries. `present`, when given, gets how many of the entries the file really
+// holds. Returns an error text when the file cannot be opened or read, and an empty text
+// otherwise. `path` is a program path (drive form or host path).
+QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries, qsizetype *present = nullptr);

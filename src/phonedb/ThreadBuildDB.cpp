@@ -1,4 +1,4 @@
-#include "ThreadBuildDB.h"
+#include "phonedb/ThreadBuildDB.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
@@ -50,11 +50,11 @@ QString DatabasePath(QChar phoneDrive)
     return QString(phoneDrive) + kDatabaseFolder + QStringLiteral("iTunesDB");
 }
 
-bool ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortRequested, const BuildDbSink &sink,
-                          QString *error)
+WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortRequested,
+                                   const BuildDbSink &sink)
 {
     if (abortRequested)
-        return true;
+        return WorkerOutcome::Aborted();
     if (sink.progressToMaximum)
         sink.progressToMaximum();
 
@@ -65,14 +65,13 @@ bool ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortR
     }
 
     const QString driveRoot = HostPath(QString(job.phoneDrive) + QStringLiteral(":\\"));
-    if (driveRoot.isEmpty() || !QFileInfo(driveRoot).isDir()) {
-        *error = QStringLiteral("The phone's drive %1: is not available").arg(job.phoneDrive);
-        return false;
-    }
+    if (driveRoot.isEmpty() || !QFileInfo(driveRoot).isDir())
+        return WorkerOutcome::Failed(QStringLiteral("The phone's drive %1: is not available").arg(job.phoneDrive));
     if (!QFileInfo(HostPath(QString(job.phoneDrive) + kDatabaseFolder)).isDir()) {
         sink.log(job.texts.creatingDirectories);
-        if (!CreateDatabaseFolders(job.phoneDrive, error))
-            return false;
+        QString error;
+        if (!CreateDatabaseFolders(job.phoneDrive, &error))
+            return WorkerOutcome::Failed(error);
     }
 
     sink.log(job.texts.building);
@@ -83,22 +82,20 @@ bool ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortR
     input.phoneDrive = job.phoneDrive;
     input.uploadPath = job.uploadPath;
     const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(input);
-    if (!built.ok()) {
-        *error = built.error;
-        return false;
-    }
+    if (!built.ok())
+        return WorkerOutcome::Failed(built.error);
 
     sink.log(job.texts.saving);
-    if (!AtomicFile::Write(HostPath(DatabasePath(job.phoneDrive)), built.bytes, error))
-        return false;
+    QString error;
+    if (!AtomicFile::Write(HostPath(DatabasePath(job.phoneDrive)), built.bytes, &error))
+        return WorkerOutcome::Failed(error);
 
     sink.log(job.texts.updated);
-    return true;
+    return WorkerOutcome::Done();
 }
 
-ThreadBuildDB::ThreadBuildDB(const std::atomic<bool> &abortRequested, QObject *parent)
+ThreadBuildDB::ThreadBuildDB(QObject *parent)
     : QObject(parent)
-    , abortRequested_(abortRequested)
 {
 }
 
@@ -127,19 +124,24 @@ bool ThreadBuildDB::start(BuildDbJob job)
     if (isRunning())
         return false;
 
-    auto outcome = std::make_shared<std::pair<bool, QString>>(true, QString());
+    auto outcome = std::make_shared<WorkerOutcome>();
     QThread *thread = QThread::create([this, job = std::move(job), outcome] {
         BuildDbSink sink;
         sink.log = [this](const QString &line) { emit logLine(line); };
         sink.progressToMaximum = [this] { emit progressToMaximum(); };
-        outcome->first = ThreadBuildDBExecute(job, abortRequested_, sink, &outcome->second);
+        *outcome = ThreadBuildDBExecute(job, abortRequested_, sink);
     });
     thread_ = thread;
     // Runs on this object's thread after the worker's own signals, so the log stays in order.
     connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
         thread_ = nullptr;
-        emit finished(outcome->first, outcome->second);
+        abortRequested_ = false;
+        if (outcome->aborted())
+            emit logLine(Msg(u"build_aborted"));
+        else if (outcome->failed())
+            emit logLine(Msg(u"build_failed").replace(QLatin1String("%s"), outcome->reason()));
+        emit finished(*outcome);
     });
     thread->start();
     return true;

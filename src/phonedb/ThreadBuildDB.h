@@ -1,6 +1,7 @@
 #pragma once
 
-#include "iTunesDB.h"
+#include "phonedb/iTunesDB.h"
+#include "platform/WorkerOutcome.h"
 #include "trackstore/TrackStore.h"
 
 #include <QObject>
@@ -41,34 +42,38 @@ struct BuildDbSink {
 
 // The work of the build: abort check, removing the converter's work files, creating the
 // database folders when missing, building, and writing the file atomically, with its log
-// lines. Returns false with `error` set when the build or the write failed; nothing is written
-// then. Returns true without doing anything when `abortRequested` is set. Any thread.
-bool ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortRequested, const BuildDbSink &sink,
-                          QString *error);
+// lines. Aborted, doing nothing, when `abortRequested` is set at the start; failed, writing
+// nothing, when the build or the write failed. Any thread.
+WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool> &abortRequested,
+                                   const BuildDbSink &sink);
 
-// The database build worker: runs ThreadBuildDBExecute on its own thread. Its signals reach
-// receivers on the user-interface thread queued, in the order they were sent.
+// The database build worker: runs ThreadBuildDBExecute on its own thread, with its own abort
+// flag. Its signals reach receivers on the user-interface thread queued, in the order they were
+// sent; its finish step logs an abort or a failure before it reports the outcome.
 class ThreadBuildDB : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ThreadBuildDB(const std::atomic<bool> &abortRequested, QObject *parent = nullptr);
+    explicit ThreadBuildDB(QObject *parent = nullptr);
     ~ThreadBuildDB() override;
 
     // Starts a build; refused (false) while one runs.
     bool start(BuildDbJob job);
     bool isRunning() const;
+    // Asks the running build to stop, or the next one when none runs: it then ends aborted
+    // without writing. The request is used up when a build ends. Any thread.
+    void requestAbort() { abortRequested_ = true; }
     // Blocks until the running build has ended (used at exit).
     void wait();
 
 signals:
     void logLine(const QString &line);
     void progressToMaximum();
-    // The build ended; `ok` is false when it failed, `error` says why.
-    void finished(bool ok, const QString &error);
+    // The build ended: written, aborted, or failed with the reason.
+    void finished(const WorkerOutcome &outcome);
 
 private:
-    const std::atomic<bool> &abortRequested_;
+    std::atomic<bool> abortRequested_{false};
     QPointer<QThread> thread_;
 };

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The folders the shell works in. The program folder holds the settings file, the media library
+// The folders the program works in. The program folder holds the settings file, the media library
 // files and the language files; the install folder holds brindle and the helper programs built
 // with it (brindle-aacd, brindle-aacp). Both are host folders ending with "/".
 struct ProgramPaths {

@@ -1,5 +1,7 @@
 #include "shell/AboutDialog.h"
 
+#include "shell/ObjectNames.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QLatin1String(ObjectNames::kAboutBox));
     setWindowTitle(tr("About"));
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(48, 48));

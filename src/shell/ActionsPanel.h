@@ -15,6 +15,7 @@ class ActionsPanel : public QWidget
 public:
     explicit ActionsPanel(QWidget *parent = nullptr);
 
+    QPushButton *updateButton() const { return btnUpdateMobile; }
     QPushButton *scanButton() const { return btnScan; }
     QPushButton *resetButton() const { return btnResetProg; }
     QCheckBox *readDatabaseBox() const { return cbReadDB; }
@@ -22,6 +23,7 @@ public:
     PhoneDriveWidget *driveSelector() const { return JvDriveCombo1; }
 
 private:
+    QPushButton *btnUpdateMobile;
     QPushButton *btnScan;
     QCheckBox *cbReadDB;
     QCheckBox *cbReadFiles;

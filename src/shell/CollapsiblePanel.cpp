@@ -1,4 +1,4 @@
-#include "CollapsiblePanel.h"
+#include "shell/CollapsiblePanel.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
-#include "EditTagsPanel.h"
+#include "shell/EditTagsPanel.h"
 
+#include "shell/ObjectNames.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFormLayout>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kFileNameBox = QStringLiteral("File");
+const QString kFileNameColumn = QStringLiteral("File");
 
 } // namespace
 
@@ -21,23 +22,25 @@ EditTagsPanel::EditTagsPanel(TrackStore &store, QWidget *parent)
 {
     form_->setContentsMargins(0, 0, 0, 0);
     form_->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    addBox(tr("Artist:"), TrackColumn::Artist, true);
-    addBox(tr("Title:"), TrackColumn::Title, true);
-    addBox(tr("Album:"), TrackColumn::Album, true);
-    QLineEdit *time = addBox(tr("Time:"), TrackColumn::Time, true);
+    using namespace ObjectNames;
+    addBox(kArtistBox, tr("Artist:"), TrackColumn::Artist, true);
+    addBox(kTitleBox, tr("Title:"), TrackColumn::Title, true);
+    addBox(kAlbumBox, tr("Album:"), TrackColumn::Album, true);
+    QLineEdit *time = addBox(kTimeBox, tr("Time:"), TrackColumn::Time, true);
     // Minutes (one or two digits), a colon, two digits of seconds; partial input is allowed
     // while typing and stored once complete.
     time->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}:?\\d{0,2}$")), time));
-    addBox(tr("Bitrate:"), TrackColumn::BitRate, false);
-    addBox(tr("Size:"), TrackColumn::Size, false);
-    addBox(tr("Play counts:"), TrackColumn::PlayCounts, false);
-    addBox(tr("File:"), kFileNameBox, false);
+    addBox(kBitrateBox, tr("Bitrate:"), TrackColumn::BitRate, false);
+    addBox(kSizeBox, tr("Size:"), TrackColumn::Size, false);
+    addBox(kPlayCountsBox, tr("Play counts:"), TrackColumn::PlayCounts, false);
+    addBox(ObjectNames::kFileNameBox, tr("File:"), kFileNameColumn, false);
     setEnabled(false);
 }
 
-QLineEdit *EditTagsPanel::addBox(const QString &label, const QString &column, bool editable)
+QLineEdit *EditTagsPanel::addBox(const char *objectName, const QString &label, const QString &column, bool editable)
 {
     auto *edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(objectName));
     edit->setReadOnly(!editable);
     auto *caption = new QLabel(label, this);
     caption->setBuddy(edit);
@@ -76,7 +79,7 @@ void EditTagsPanel::showTrack(int row)
     for (const auto &[column, edit] : boxes_) {
         if (edit->hasFocus() && !edit->isReadOnly())
             continue; // never overwrite what the user is typing
-        QString value = column == kFileNameBox ? tracks.value(TrackColumn::FileName, row) : tracks.value(column, row);
+        QString value = column == kFileNameColumn ? tracks.value(TrackColumn::FileName, row) : tracks.value(column, row);
         if (column == TrackColumn::Time)
             value = formatTime_(value);
         edit->setText(value);

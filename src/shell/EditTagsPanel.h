@@ -36,7 +36,7 @@ signals:
     void tagTyped(const QString &column, const QString &text);
 
 private:
-    QLineEdit *addBox(const QString &label, const QString &column, bool editable);
+    QLineEdit *addBox(const char *objectName, const QString &label, const QString &column, bool editable);
 
     TrackStore &store_;
     std::function<QString(const QString &)> formatTime_;

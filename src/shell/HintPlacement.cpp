@@ -1,4 +1,4 @@
-#include "HintPlacement.h"
+#include "shell/HintPlacement.h"
 
 QPoint HintPosition(const QRect &list, const QPoint &pointer, const QSize &hint, const QSize &window)
 {

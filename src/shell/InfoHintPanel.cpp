@@ -1,6 +1,6 @@
-#include "InfoHintPanel.h"
+#include "shell/InfoHintPanel.h"
 
-#include "HintPlacement.h"
+#include "shell/HintPlacement.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

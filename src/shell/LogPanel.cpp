@@ -1,4 +1,6 @@
-#include "LogPanel.h"
+#include "shell/LogPanel.h"
+
+#include "shell/ObjectNames.h"
 
 #include "platform/LogLine.h"
 
@@ -30,6 +32,12 @@ LogPanel::LogPanel(QWidget *parent)
     , overall_(MakeBar(this))
     , abort_(new QPushButton(tr("Abort"), this))
 {
+    using namespace ObjectNames;
+    memoLog_->setObjectName(QLatin1String(kLog));
+    copying_->setObjectName(QLatin1String(kCopyingBar));
+    encoding_->setObjectName(QLatin1String(kEncodingBar));
+    overall_->setObjectName(QLatin1String(kOverallBar));
+    abort_->setObjectName(QLatin1String(kAbortButton));
     memoLog_->setReadOnly(true);
     memoLog_->setAccessibleName(QStringLiteral("Log"));
     memoLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

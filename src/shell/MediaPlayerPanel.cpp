@@ -1,4 +1,6 @@
-#include "MediaPlayerPanel.h"
+#include "shell/MediaPlayerPanel.h"
+
+#include "shell/ObjectNames.h"
 
 #include "platform/FilePaths.h"
 #include "platform/MediaPreview.h"
@@ -19,6 +21,7 @@ MediaPlayerPanel::MediaPlayerPanel(MediaPreview &preview, QWidget *parent)
     , stop_(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr("Stop"), this))
     , position_(new QSlider(Qt::Horizontal, this))
 {
+    setObjectName(QLatin1String(ObjectNames::kMediaPlayer));
     file_->setWordWrap(true);
     position_->setAccessibleName(QStringLiteral("Position"));
     position_->setEnabled(false);

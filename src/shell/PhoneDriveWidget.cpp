@@ -1,4 +1,4 @@
-#include "PhoneDriveWidget.h"
+#include "shell/PhoneDriveWidget.h"
 
 PhoneDriveWidget::PhoneDriveWidget(QWidget *parent)
     : QComboBox(parent)

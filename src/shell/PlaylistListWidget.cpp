@@ -1,4 +1,4 @@
-#include "PlaylistListWidget.h"
+#include "shell/PlaylistListWidget.h"
 
 #include "trackstore/Playlists.h"
 

@@ -1,16 +1,15 @@
-#include "QtUi.h"
+#include "shell/QtUi.h"
 
-#include "LogPanel.h"
+#include "shell/LogPanel.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-QtUi::QtUi(QWidget *window, LogPanel *log, std::function<void()> refreshViews)
+QtUi::QtUi(QWidget *window, LogPanel *log)
     : window_(window)
     , log_(log)
-    , refreshViews_(std::move(refreshViews))
 {
 }
 
@@ -76,5 +75,5 @@ void QtUi::setProgress(Bar bar, int value, int maximum)
 
 void QtUi::refreshViews()
 {
-    refreshViews_();
+    // The window's views follow its refresh signal (WindowUi); dialogs have nothing to redisplay.
 }

@@ -2,16 +2,14 @@
 
 #include "platform/Ui.h"
 
-#include <functional>
-
 class LogPanel;
 class QWidget;
 
-// The Ui port with real dialogs, the window's log panel and its views.
+// The Ui port with real dialogs and the window's log panel.
 class QtUi : public Ui
 {
 public:
-    QtUi(QWidget *window, LogPanel *log, std::function<void()> refreshViews);
+    QtUi(QWidget *window, LogPanel *log);
 
     Answer ask(const QString &text, bool withCancel = false) override;
     void warn(const QString &text) override;
@@ -26,5 +24,4 @@ public:
 private:
     QWidget *window_;
     LogPanel *log_;
-    std::function<void()> refreshViews_;
 };

@@ -1,6 +1,6 @@
-#include "SidePanelBar.h"
+#include "shell/SidePanelBar.h"
 
-#include "CollapsiblePanel.h"
+#include "shell/CollapsiblePanel.h"
 
 #include <QVBoxLayout>
 
@@ -18,9 +18,10 @@ SidePanelBar::SidePanelBar(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
 }
 
-CollapsiblePanel *SidePanelBar::addPanel(const QString &caption, bool independent)
+CollapsiblePanel *SidePanelBar::addPanel(const char *objectName, const QString &caption, bool independent)
 {
     auto *panel = new CollapsiblePanel(caption, widget());
+    panel->setObjectName(QLatin1String(objectName));
     layout_->insertWidget(layout_->count() - 1, panel);
     panels_ << panel;
     if (independent)
@@ -34,13 +35,30 @@ CollapsiblePanel *SidePanelBar::addPanel(const QString &caption, bool independen
     return panel;
 }
 
-CollapsiblePanel *SidePanelBar::panel(const QString &caption) const
+CollapsiblePanel *SidePanelBar::panel(const QString &objectName) const
 {
     for (CollapsiblePanel *p : panels_) {
-        if (p->caption() == caption)
+        if (p->objectName() == objectName)
             return p;
     }
     return nullptr;
+}
+
+void SidePanelBar::setPanelOpen(const QString &objectName, bool open)
+{
+    CollapsiblePanel *p = panel(objectName);
+    if (!p)
+        return;
+    if (open)
+        this->open(p);
+    else
+        close(p);
+}
+
+bool SidePanelBar::isPanelOpen(const QString &objectName) const
+{
+    const CollapsiblePanel *p = panel(objectName);
+    return p && p->isExpanded();
 }
 
 void SidePanelBar::open(CollapsiblePanel *panel)

@@ -16,9 +16,14 @@ class SidePanelBar : public QScrollArea
 public:
     explicit SidePanelBar(QWidget *parent = nullptr);
 
-    // Adds a panel at the bottom. An independent panel is not closed when another opens.
-    CollapsiblePanel *addPanel(const QString &caption, bool independent = false);
-    CollapsiblePanel *panel(const QString &caption) const;
+    // Adds a panel at the bottom, named `objectName`. An independent panel is not closed when
+    // another opens.
+    CollapsiblePanel *addPanel(const char *objectName, const QString &caption, bool independent = false);
+    // The panel named `objectName`; null when the bar has none of that name.
+    CollapsiblePanel *panel(const QString &objectName) const;
+    // Opens or closes the panel named `objectName`; nothing when there is none.
+    void setPanelOpen(const QString &objectName, bool open);
+    bool isPanelOpen(const QString &objectName) const;
 
     void open(CollapsiblePanel *panel);
     void close(CollapsiblePanel *panel);

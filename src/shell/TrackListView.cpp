@@ -1,4 +1,4 @@
-#include "TrackListView.h"
+#include "shell/TrackListView.h"
 
 #include <QDragEnterEvent>
 #include <QItemSelectionModel>

@@ -9,6 +9,16 @@ const QStringList kPrintedColumns = {TrackColumn::UID,     TrackColumn::Artist, 
                                      TrackColumn::Album,   TrackColumn::Time,    TrackColumn::Size,
                                      TrackColumn::BitRate, TrackColumn::FileName};
 
+// A value on one line of the output: tabs and line breaks inside it would split its line, so
+// they are written as \t, \r and \n. Backslashes stay as they are, so paths stay readable.
+QString OneLine(QString value)
+{
+    value.replace(u'\t', QLatin1String("\\t"));
+    value.replace(u'\r', QLatin1String("\\r"));
+    value.replace(u'\n', QLatin1String("\\n"));
+    return value;
+}
+
 } // namespace
 
 int RunDbRead(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -44,6 +54,10 @@ int RunDbRead(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "brindle-db: " << read.error << Qt::endl;
         return 1;
     }
+    if (!read.holdsDatabase) {
+        err << "brindle-db: " << file << " holds no iTunesDB: no database header and no record" << Qt::endl;
+        return 1;
+    }
 
     const TrackTable &tracks = store.TempStringHolder();
     std::vector<const QStringList *> columns;
@@ -52,12 +66,12 @@ int RunDbRead(const QStringList &arguments, QTextStream &out, QTextStream &err)
     out << kPrintedColumns.join(u'\t') << '\n';
     for (int r = 0; r < tracks.rowCount(); ++r) {
         for (size_t c = 0; c < columns.size(); ++c)
-            out << (c ? "\t" : "") << columns[c]->at(r);
+            out << (c ? "\t" : "") << OneLine(columns[c]->at(r));
         out << '\n';
     }
     const QStringList &names = tracks.column(TrackColumn::Playlists);
     for (qsizetype i = 0; i < names.size(); ++i)
-        out << "playlist\t" << names.at(i) << '\t' << store.DbPlaylistItems(int(i)).join(u',') << '\n';
+        out << "playlist\t" << OneLine(names.at(i)) << '\t' << store.DbPlaylistItems(int(i)).join(u',') << '\n';
     if (read.droppedPlaylists > 0)
         err << "brindle-db: " << read.droppedPlaylists << " more playlists were not read (at most 101 are kept)"
             << Qt::endl;

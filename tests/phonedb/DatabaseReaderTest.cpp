@@ -465,6 +465,41 @@ private slots:
         QCOMPARE(fromFile.DbPlaylistItems(1), QStringList({"9091", "92", "4592"}));
     }
 
+    // A record found after a long run without an "m" byte, close to the end of the reader's
+    // 4 MiB block, is decoded from the file's bytes, not from the unfilled rest of the buffer.
+    void aRecordAcrossTheBlockEndIsReadWhole_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("8 bytes before the block end") << 8;
+        QTest::newRow("100 bytes before") << 100;
+        QTest::newRow("211 bytes before") << 211;
+        QTest::newRow("at the block end") << 0;
+    }
+
+    void aRecordAcrossTheBlockEndIsReadWhole()
+    {
+        QFETCH(int, before);
+        TrackStore source;
+        for (int n = 1; n <= 3; ++n)
+            AddRow(source, NumberedRow(n));
+        SetPlaylists(source, {{"All Music", "0,1,2"}});
+        const QByteArray db = Build(source);
+        const QByteArray tracks = db.mid(db.indexOf("tihm"));
+        const QByteArray bytes = QByteArray(4 * 1024 * 1024 - before, '\0') + tracks;
+        QTemporaryDir dir;
+        QFile file(dir.filePath("iTunesDB"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        const auto fromMemory = ReadBytes(bytes);
+        QCOMPARE(fromMemory->store.TempStringHolder().column(TrackColumn::Size).first(), QStringLiteral("1001"));
+        TrackStore fromFile;
+        ReadDatabase(file.fileName(), fromFile, u'E');
+        for (const QString &column : fromFile.TempStringHolder().columnNames())
+            QCOMPARE(fromFile.TempStringHolder().column(column), fromMemory->store.TempStringHolder().column(column));
+    }
+
     void aFileThatCannotBeOpenedIsAnError()
     {
         TrackStore store;

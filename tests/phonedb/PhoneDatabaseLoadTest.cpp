@@ -104,28 +104,29 @@ private slots:
         QTest::addColumn<int>("tracks");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("endsEarly"); // the log says the file ended early
         const QByteArray none;
-        QTest::newRow("no file") << 2 << none << QStringList({"0", "0"});
-        QTest::newRow("one entry per track") << 3 << PlayCountsFile(16, 3, {5, 0, 12}) << QStringList({"5", "0", "12"});
-        QTest::newRow("longer entries") << 2 << PlayCountsFile(28, 2, {7, 9}) << QStringList({"7", "9"});
+        QTest::newRow("no file") << 2 << none << QStringList({"0", "0"}) << false;
+        QTest::newRow("one entry per track") << 3 << PlayCountsFile(16, 3, {5, 0, 12}) << QStringList({"5", "0", "12"}) << false;
+        QTest::newRow("longer entries") << 2 << PlayCountsFile(28, 2, {7, 9}) << QStringList({"7", "9"}) << false;
         QTest::newRow("fewer entries than tracks")
-            << 3 << PlayCountsFile(16, 2, {5, 1}) << QStringList({"5", "1", "0"});
+            << 3 << PlayCountsFile(16, 2, {5, 1}) << QStringList({"5", "1", "0"}) << false;
         QTest::newRow("more entries than tracks")
-            << 2 << PlayCountsFile(16, 4, {5, 1, 2, 3}) << QStringList({"5", "1"});
+            << 2 << PlayCountsFile(16, 4, {5, 1, 2, 3}) << QStringList({"5", "1"}) << false;
         QTest::newRow("ends before its last entry")
-            << 3 << PlayCountsFile(16, 3, {5, 1, 2}, 96 + 16 + 16 + 2) << QStringList({"5", "1", "0"});
-        QTest::newRow("shorter than its header") << 2 << PlayCountsFile(16, 2, {5, 1}, 10) << QStringList({"0", "0"});
+            << 3 << PlayCountsFile(16, 3, {5, 1, 2}, 96 + 16 + 16 + 2) << QStringList({"5", "1", "0"}) << true;
+        QTest::newRow("shorter than its header") << 2 << PlayCountsFile(16, 2, {5, 1}, 10) << QStringList({"0", "0"}) << false;
         QTest::newRow("announces more entries than any file holds")
-            << 3 << PlayCountsFile(16, 0xFFFFFFFF, {4, 8}) << QStringList({"4", "8", "0"});
+            << 3 << PlayCountsFile(16, 0xFFFFFFFF, {4, 8}) << QStringList({"4", "8", "0"}) << true;
         QTest::newRow("entry length zero")
-            << 3 << PlayCountsFile(0, 3, {}) + QByteArray("\0\0\0\6", 4) << QStringList({"6", "6", "6"});
+            << 3 << PlayCountsFile(0, 3, {}) + QByteArray("\0\0\0\6", 4) << QStringList({"6", "6", "6"}) << false;
         QStringList many;
         QList<quint32> counts;
         for (quint32 i = 0; i < 300; ++i) {
             counts << i * 3;
             many << QString::number(i * 3);
         }
-        QTest::newRow("300 tracks") << 300 << PlayCountsFile(16, 300, counts) << many;
+        QTest::newRow("300 tracks") << 300 << PlayCountsFile(16, 300, counts) << many << false;
     }
 
     // One play count per row, "0" where the file has none; a short file is no error.
@@ -134,6 +135,7 @@ private slots:
         QFETCH(int, tracks);
         QFETCH(QByteArray, file);
         QFETCH(QStringList, expected);
+        QFETCH(bool, endsEarly);
         QStringList all;
         for (int r = 0; r < tracks; ++r)
             all << QString::number(r);
@@ -146,6 +148,36 @@ private slots:
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), expected);
         QCOMPARE(ui.log.contains("Reading play counts info"), !file.isNull());
+        const QStringList early = ui.log.filter("The Play Counts file ended early");
+        QCOMPARE(early.size(), endsEarly ? 1 : 0);
+        if (endsEarly)
+            QCOMPARE(early.first(), QStringLiteral("The Play Counts file ended early: 2 of 3 play counts were read, "
+                                                   "the others count as 0."));
+    }
+
+    // A file that holds no database at all loads as an empty library, and the log says so; a
+    // database without tracks says nothing.
+    void fileWithoutADatabaseIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("zeros") << QByteArray(5000, '\0') << true;
+        TrackStore none;
+        SetPlaylists(none, {{"All Music", ""}});
+        QTest::newRow("a database without tracks") << Build(none) << false;
+    }
+
+    void fileWithoutADatabaseIsReported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, reported);
+        put(kDatabase, bytes);
+        TrackStore store;
+        FakeUi ui;
+        QVERIFY(LoadPhoneDatabase(store, ui, kDatabase, u'E').ok());
+        QCOMPARE(store.TrackCount(), 0);
+        QCOMPARE(ui.log.filter("is empty or damaged").size(), reported ? 1 : 0);
     }
 
     void databaseWithoutPlaylistsLeavesNoNames()

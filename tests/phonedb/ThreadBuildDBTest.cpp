@@ -35,15 +35,17 @@ class ThreadBuildDBTest : public QObject
 
     QTemporaryDir card_;
     QTemporaryDir work_;
-    std::atomic<bool> abort_{false};
     TrackStore store_;
 
     QString databaseFile() const { return card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB"); }
 
-    // Runs one build on the worker thread and returns its log lines; `ok` gets its outcome.
-    QStringList runBuild(bool *ok, QString *error = nullptr)
+    // Runs one build on the worker thread (asked to abort before it starts when `abort`) and
+    // returns its log lines; `outcome` gets how it ended.
+    QStringList runBuild(WorkerOutcome *outcome, bool abort = false)
     {
-        ThreadBuildDB worker(abort_);
+        ThreadBuildDB worker;
+        if (abort)
+            worker.requestAbort();
         QStringList log;
         connect(&worker, &ThreadBuildDB::logLine, this, [&log](const QString &line) { log << line; });
         QSignalSpy finished(&worker, &ThreadBuildDB::finished);
@@ -52,10 +54,8 @@ class ThreadBuildDBTest : public QObject
             return {"not started"};
         if (!finished.wait(10000))
             return {"did not finish"};
-        *ok = finished.first().at(0).toBool();
-        if (error)
-            *error = finished.first().at(1).toString();
-        if (*ok && !abort_)
+        *outcome = finished.first().at(0).value<WorkerOutcome>();
+        if (outcome->done())
             log.prepend(full.count() == 1 ? "bars full" : "bars not full");
         return log;
     }
@@ -66,7 +66,6 @@ private slots:
         QVERIFY(card_.isValid() && work_.isValid());
         DriveTable::Instance().setDrive(u'E', card_.path());
         DriveTable::Instance().setDrive(u'C', work_.path(), DriveType::Fixed);
-        abort_ = false;
         store_ = TrackStore();
         store_.PlaylistNames() = {"All music"};
         AddTrack(store_, "3:05");
@@ -83,10 +82,10 @@ private slots:
             QFile file(work_.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        bool ok = false;
-        QCOMPARE(runBuild(&ok), QStringList({"bars full", "Creating directories for iTunesDB", "Building iTunesDB",
-                                             "Saving iTunesDB", "Mobile updated!"}));
-        QVERIFY(ok);
+        WorkerOutcome outcome;
+        QCOMPARE(runBuild(&outcome), QStringList({"bars full", "Creating directories for iTunesDB", "Building iTunesDB",
+                                                  "Saving iTunesDB", "Mobile updated!"}));
+        QVERIFY(outcome.done());
         for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"})
             QVERIFY2(!QFile::exists(work_.filePath(name)), name);
 
@@ -100,18 +99,20 @@ private slots:
                  DatabaseFixture::WithoutRandomBytes(iTunesDB::BuildDatabase(input).bytes));
 
         // With the folders in place the second build does not create them again.
-        QCOMPARE(runBuild(&ok), QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
+        QCOMPARE(runBuild(&outcome), QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
         QVERIFY(QDir(card_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) == QStringList{"iTunes"});
         QCOMPARE(QDir(card_.filePath("iTunes/iTunes_Control/iTunes")).entryList(QDir::Files), QStringList{"iTunesDB"});
     }
 
     void abortWritesNothing()
     {
-        abort_ = true;
-        bool ok = false;
-        QCOMPARE(runBuild(&ok), QStringList());
-        QVERIFY(ok);
+        WorkerOutcome outcome;
+        QCOMPARE(runBuild(&outcome, true), QStringList{"Aborted: the phone's database was left as it was."});
+        QVERIFY(outcome.aborted());
         QVERIFY(!QFile::exists(card_.filePath("iTunes")));
+        // The request is used up: the next build writes.
+        QCOMPARE(runBuild(&outcome).last(), QStringLiteral("Mobile updated!"));
+        QVERIFY(outcome.done());
     }
 
     void failedBuildKeepsTheOldDatabase()
@@ -123,27 +124,30 @@ private slots:
         old.close();
 
         AddTrack(store_, "broken");
-        bool ok = true;
-        QString error;
-        QCOMPARE(runBuild(&ok, &error), QStringList({"Building iTunesDB"}));
-        QVERIFY(!ok);
-        QVERIFY2(error.contains("Row 1, column Time"), qPrintable(error));
+        WorkerOutcome outcome;
+        const QStringList log = runBuild(&outcome);
+        QVERIFY(outcome.failed());
+        QVERIFY2(outcome.reason().contains("Row 1, column Time"), qPrintable(outcome.reason()));
+        // The finish step says so in the log, after the build's own lines.
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.at(0), QStringLiteral("Building iTunesDB"));
+        QVERIFY2(log.at(1).startsWith("The phone's database was not written: ") && log.at(1).contains("Row 1"),
+                 qPrintable(log.at(1)));
         QCOMPARE(FileFixture::ReadAll(databaseFile()), QByteArray("previous database"));
     }
 
     void missingCardIsAFailure()
     {
         DriveTable::Instance().removeDrive(u'E');
-        bool ok = true;
-        QString error;
-        QCOMPARE(runBuild(&ok, &error), QStringList());
-        QVERIFY(!ok);
-        QVERIFY2(error.contains("E:"), qPrintable(error));
+        WorkerOutcome outcome;
+        QCOMPARE(runBuild(&outcome).size(), 1);
+        QVERIFY(outcome.failed());
+        QVERIFY2(outcome.reason().contains("E:"), qPrintable(outcome.reason()));
     }
 
     void secondStartIsRefusedWhileRunning()
     {
-        ThreadBuildDB worker(abort_);
+        ThreadBuildDB worker;
         QSignalSpy finished(&worker, &ThreadBuildDB::finished);
         QVERIFY(worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")));
         QVERIFY(!worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")));

@@ -3,6 +3,7 @@
 #include "common/AudioFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
+#include "shell/WindowLookup.h"
 
 #include "platform/DriveTable.h"
 #include "shell/CollapsiblePanel.h"
@@ -11,8 +12,13 @@
 #include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
+#include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
+#include "shell/PhoneController.h"
+#include "shell/PlaylistController.h"
+#include "shell/TrackListController.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -35,7 +41,7 @@ void AddTrack(TrackStore &store, const QString &artist, const QString &title, co
 
 QString LineText(MainWindow &window, int line)
 {
-    return window.trackList()->model()->index(line, 0).data().toString();
+    return Named<TrackListView>(&window, "JvPlaylist")->model()->index(line, 0).data().toString();
 }
 
 } // namespace
@@ -49,6 +55,11 @@ class MainWindowTest : public QObject
     FakeUi ui_;
     std::unique_ptr<MainWindow> window_;
 
+    CollapsiblePanel *Panel(const char *objectName)
+    {
+        return Named<SidePanelBar>(window_.get(), "sbSidePanels")->panel(QLatin1String(objectName));
+    }
+
 private slots:
     void init()
     {
@@ -56,7 +67,7 @@ private slots:
         ui_ = FakeUi();
         window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
                                                &ui_);
-        window_->setVolumeSource([] { return QList<Volume>(); });
+        window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         TrackStore &store = window_->store();
         AddTrack(store, "Foo", "Bar", "E:\\mobile\\a.mp3");
@@ -77,27 +88,61 @@ private slots:
     void startsAsTheProgramDoes()
     {
         QCOMPARE(window_->windowTitle(), QStringLiteral("Brindle"));
-        QCOMPARE(window_->playlistList()->count(), 1);
-        QCOMPARE(window_->playlistList()->item(0)->text(), QStringLiteral("All music"));
-        QCOMPARE(window_->phoneDrive(), QChar(u'E'));
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->item(0)->text(), QStringLiteral("All music"));
+        QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Foo - Bar (03:05)"));
+    }
+
+    // Language files and tests address components by these names; each must name exactly one
+    // widget, action, menu or timer of the window. Later features add their names here.
+    void componentsAreFoundByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"JvPlaylist", "ListBoxPlayLists", "SpeedBar", "btnScan", "btnUpdateMobile", "cbReadDB", "cbReadFiles",
+              "btnResetProg", "JvDriveCombo1", "TransFlashTimer", "jvGroupActions", "jvGroupPlaylists",
+              "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog", "MemoLog", "ProgressBar1", "ProgressBar2",
+              "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
+              "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
+              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
+              "sbUpdateMobile"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void componentsAreFoundByName()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(window_->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(window_->findChildren<QObject *>(name).size(), 1);
+    }
+
+    // The menu entry found by its name runs its command.
+    void actionsFoundByNameRunTheirCommands()
+    {
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
+        Named<QAction>(window_.get(), "Selectall1")->trigger();
+        QCOMPARE(list->selectedLines(), QList<int>({0, 1, 2, 3}));
+        list->focusLine(1);
+        Named<QAction>(window_.get(), "MoveUp2")->trigger();
+        QCOMPARE(LineText(*window_, 0), QStringLiteral("1. B - Two (03:05)"));
     }
 
     void openingAPanelClosesTheOthers()
     {
-        SidePanelBar *bar = window_->sideBar();
-        bar->open(window_->panel("Edit tags"));
-        bar->open(window_->panel("Log"));
-        QVERIFY(window_->panel("Log")->isExpanded());
-        QVERIFY(!window_->panel("Edit tags")->isExpanded());
-        bar->close(window_->panel("Log"));
-        QVERIFY(!window_->panel("Log")->isExpanded());
-        QVERIFY(!window_->panel("Edit tags")->isExpanded());
+        SidePanelBar *bar = Named<SidePanelBar>(window_.get(), "sbSidePanels");
+        bar->open(Panel("jvGroupEditTags"));
+        bar->open(Panel("jvGroupLog"));
+        QVERIFY(Panel("jvGroupLog")->isExpanded());
+        QVERIFY(!Panel("jvGroupEditTags")->isExpanded());
+        bar->close(Panel("jvGroupLog"));
+        QVERIFY(!Panel("jvGroupLog")->isExpanded());
+        QVERIFY(!Panel("jvGroupEditTags")->isExpanded());
     }
 
     void keysMoveTheFocusedLine()
     {
-        TrackListView *list = window_->trackList();
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(2);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
@@ -115,7 +160,7 @@ private slots:
 
     void deleteKeyRemovesAfterAsking()
     {
-        TrackListView *list = window_->trackList();
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->selectAll();
         list->setFocus();
         ui_.answers.push_back(Ui::Answer::No);
@@ -128,11 +173,11 @@ private slots:
 
     void typingATagRedisplaysAndKeepsTheLine()
     {
-        TrackListView *list = window_->trackList();
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(0);
-        window_->JvPlaylistClick();
-        window_->sideBar()->open(window_->panel("Edit tags"));
-        QLineEdit *artist = window_->editTags()->box("Artist");
+        window_->trackList().JvPlaylistClick();
+        Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
+        QLineEdit *artist = Named<QLineEdit>(window_.get(), "edArtist");
         artist->setFocus();
         artist->end(false);
         QTest::keyClick(artist, Qt::Key_X);
@@ -141,7 +186,7 @@ private slots:
         QCOMPARE(artist->text(), QStringLiteral("Foox"));
 
         // An unfinished time is not stored.
-        QLineEdit *time = window_->editTags()->box("Time");
+        QLineEdit *time = Named<QLineEdit>(window_.get(), "edTime");
         time->setFocus();
         time->selectAll();
         QTest::keyClicks(time, "4:");
@@ -153,30 +198,30 @@ private slots:
 
     void editTagsPanelFollowsItsTrack()
     {
-        TrackListView *list = window_->trackList();
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(2);
-        window_->JvPlaylistClick();
-        QCOMPARE(window_->editTags()->box("Title")->text(), QStringLiteral("Three"));
+        window_->trackList().JvPlaylistClick();
+        QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->focusLine(0);
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
         ui_.answers.push_back(Ui::Answer::No);
-        window_->btnRemoveClick(); // "Three" is renumbered from row 2 to row 1
-        QCOMPARE(window_->editTags()->box("Title")->text(), QStringLiteral("Three"));
+        window_->trackList().btnRemoveClick(); // "Three" is renumbered from row 2 to row 1
+        QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
-        window_->btnRemoveClick();
-        QCOMPARE(window_->editTags()->box("Title")->text(), QString());
-        QVERIFY(!window_->editTags()->isEnabled());
+        window_->trackList().btnRemoveClick();
+        QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QString());
+        QVERIFY(!Named<QLineEdit>(window_.get(), "edTitle")->isEnabled());
     }
 
     void doubleClickWithoutFocusOpensEditTags()
     {
-        window_->JvPlaylistDblClick();
-        QVERIFY(window_->panel("Edit tags")->isExpanded());
+        window_->trackList().JvPlaylistDblClick();
+        QVERIFY(Panel("jvGroupEditTags")->isExpanded());
     }
 
     void hintStaysAwayWhenSwitchedOff()
     {
-        InfoHintPanel *hint = window_->infoHint();
+        InfoHintPanel *hint = Named<InfoHintPanel>(window_.get(), "pnlInfoHint");
         hint->setEnabledHints(false);
         hint->pointerMoved(QPoint(5, 5));
         hint->showNow();
@@ -192,22 +237,22 @@ private slots:
     void copyToPlaylistThroughTheSubmenu()
     {
         ui_.texts.push_back(QString("Mix"));
-        window_->mbNewPlstClick();
+        window_->playlists().mbNewPlstClick();
         ui_.texts.push_back(QString("Mix"));
-        window_->mbNewPlstClick(); // two playlists with one name
-        QCOMPARE(window_->playlistList()->count(), 3);
-        TrackListView *list = window_->trackList();
+        window_->playlists().mbNewPlstClick(); // two playlists with one name
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 3);
+        TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
         list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
 
         // The submenu's second item stands for the second "Mix", not the first one of that name.
-        window_->CopyToPlayListPopup1Click(2);
-        window_->CopyToPlayListPopup1Click(2); // the same selection again adds nothing
+        window_->playlists().CopyToPlayListPopup1Click(2);
+        window_->playlists().CopyToPlayListPopup1Click(2); // the same selection again adds nothing
         QCOMPARE(window_->store().PlaylistRows(1), QStringList());
         QCOMPARE(window_->store().PlaylistRows(2), QStringList({"1", "3"}));
 
-        window_->playlistList()->setCurrentRow(2);
-        window_->ListBoxPlayListsClick();
+        Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(2);
+        window_->playlists().ListBoxPlayListsClick();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(LineText(*window_, 1), QStringLiteral("2. D - Four (03:05)"));
     }
@@ -215,9 +260,9 @@ private slots:
     void addingFilesWhileAPlaylistIsSelected()
     {
         ui_.texts.push_back(QString("Mix"));
-        window_->mbNewPlstClick();
-        window_->playlistList()->setCurrentRow(1);
-        window_->ListBoxPlayListsClick();
+        window_->playlists().mbNewPlstClick();
+        Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(1);
+        window_->playlists().ListBoxPlayListsClick();
         // A dropped MP3 joins the selected playlist and the end of All Music; other files are
         // passed over.
         QTemporaryDir music;
@@ -226,12 +271,12 @@ private slots:
         QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3"), {"-b", "128"},
                                        &error),
                  qPrintable(error));
-        window_->DropFiles({music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3")});
+        window_->intake().DropFiles({music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3")});
         QCOMPARE(window_->store().TrackCount(), 5);
         QCOMPARE(window_->store().PlaylistRows(1), QStringList{"4"});
         QCOMPARE(window_->store().PlaylistRows(0), QStringList({"0", "1", "2", "3", "4"}));
         QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Группа - Песня (00:01)"));
-        QVERIFY(window_->trackList()->isEnabled());
+        QVERIFY(Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
     }
 
     void exitWritesSettingsAndLibrary()

@@ -6,6 +6,7 @@
 #include "common/FileFixture.h"
 #include "common/ScriptedCardLibrary.h"
 #include "common/TestRegistry.h"
+#include "shell/WindowLookup.h"
 #include "phonedb/PhoneDbFixture.h"
 
 #include "platform/DriveTable.h"
@@ -15,9 +16,14 @@
 #include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
+#include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
+#include "shell/PhoneController.h"
+#include "shell/PlaylistController.h"
+#include "shell/TrackListController.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +36,7 @@ QStringList Sorted(QStringList list)
     return list;
 }
 
-const QStringList kPanels = {"Actions", "Playlists", "Edit tags", "MediaPlayer", "Log"};
+const char *const kPanels[] = {"jvGroupActions", "jvGroupPlaylists", "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog"};
 
 } // namespace
 
@@ -44,6 +50,11 @@ class PhoneScanWindowTest : public QObject
     ScriptedCardLibrary *library_ = nullptr;
     std::unique_ptr<MainWindow> window_;
 
+    CollapsiblePanel *Panel(const char *objectName)
+    {
+        return Named<SidePanelBar>(window_.get(), "sbSidePanels")->panel(QLatin1String(objectName));
+    }
+
     // A window whose settings file names the card as drive E.
     void openWindow(const QByteArray &settings = {}, bool scriptedLibrary = true)
     {
@@ -51,11 +62,11 @@ class PhoneScanWindowTest : public QObject
                               "[DRIVES]\nE=" + card_->path().toUtf8() + "\n" + settings);
         window_ = std::make_unique<MainWindow>(
             ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
-        window_->setVolumeSource([] { return QList<Volume>(); });
+        window_->phone().setVolumeSource([] { return QList<Volume>(); });
         if (scriptedLibrary) {
             auto library = std::make_unique<ScriptedCardLibrary>();
             library_ = library.get();
-            window_->setCardLibrary(std::move(library));
+            window_->phone().setCardLibrary(std::move(library));
         }
         window_->start();
         window_->show();
@@ -94,8 +105,8 @@ private slots:
     {
         writeCard();
         openWindow();
-        QCOMPARE(window_->phoneDrive(), QChar(u'E'));
-        window_->btnScanClick();
+        QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
+        window_->phone().btnScanClick();
 
         const QStringList files = column(TrackColumn::FileName);
         QCOMPARE(files.size(), 6);
@@ -113,10 +124,10 @@ private slots:
         QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1", "2", "3", "4", "5"}));
 
         QCOMPARE(completedScans(), 1);
-        QVERIFY(!window_->panel("Log")->isExpanded());
-        QVERIFY(window_->trackList()->isEnabled());
-        QCOMPARE(window_->trackList()->model()->rowCount(), 6);
-        QCOMPARE(window_->playlistList()->count(), 2);
+        QVERIFY(!Panel("jvGroupLog")->isExpanded());
+        QVERIFY(Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
+        QCOMPARE(Named<TrackListView>(window_.get(), "JvPlaylist")->model()->rowCount(), 6);
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 2);
     }
 
     void rootFolderFilesByExtension()
@@ -130,7 +141,7 @@ private slots:
         FileFixture::WriteAll(card_->filePath("x.mpg"), "video");
         FileFixture::WriteAll(card_->filePath("x.wma"), "wma");
         openWindow();
-        window_->btnScanClick();
+        window_->phone().btnScanClick();
         QCOMPARE(Sorted(column(TrackColumn::FileName)), QStringList({"E:\\x.mp3", "E:\\x.mp4"}));
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"0", "0"}));
         QVERIFY(ui_.warnings.isEmpty());
@@ -140,15 +151,15 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->btnScanClick();
+        window_->phone().btnScanClick();
         QCOMPARE(window_->store().TrackCount(), 6);
 
-        window_->actionsPanel()->readDatabaseBox()->setChecked(false);
-        window_->actionsPanel()->readFilesBox()->setChecked(false);
-        window_->btnScanClick();
+        Named<QCheckBox>(window_.get(), "cbReadDB")->setChecked(false);
+        Named<QCheckBox>(window_.get(), "cbReadFiles")->setChecked(false);
+        window_->phone().btnScanClick();
         QCOMPARE(window_->store().TrackCount(), 0);
         QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
-        QCOMPARE(window_->playlistList()->count(), 1);
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
         QCOMPARE(completedScans(), 2);
         // The boxes are settings: they are written at exit.
         QVERIFY(!window_->settings().readDB);
@@ -159,12 +170,12 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->btnScanClick();
-        window_->btnResetProgClick();
+        window_->phone().btnScanClick();
+        window_->phone().btnResetProgClick();
         QCOMPARE(window_->store().TrackCount(), 0);
-        QCOMPARE(window_->playlistList()->count(), 1);
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
 
-        window_->btnScanMobileClick();
+        window_->phone().btnScanMobileClick();
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList(6, "0"));
         QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
@@ -175,36 +186,36 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->ReadiTuneDB1Click();
+        window_->phone().ReadiTuneDB1Click();
         QCOMPARE(window_->store().TrackCount(), 4);
-        QVERIFY(window_->panel("Playlists")->isExpanded());
+        QVERIFY(Panel("jvGroupPlaylists")->isExpanded());
     }
 
     void detectedCardIsScannedOnce()
     {
         writeCard();
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\nTransFlashDetectInterval=500\n");
-        QTimer *timer = window_->detectionTimer();
+        QTimer *timer = Named<QTimer>(window_.get(), "TransFlashTimer");
         QVERIFY(timer->isActive());
-        QVERIFY(window_->actionsPanel()->driveSelector()->isHidden());
+        QVERIFY(Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->isHidden());
 
         library_->attach('e');
-        window_->sideBar()->open(window_->panel("Edit tags"));
-        window_->TransFlashTimerTimer();
+        Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(timer->interval(), 1500);
-        for (const QString &caption : kPanels)
-            QVERIFY2(!window_->panel(caption)->isExpanded(), qPrintable(caption));
+        for (const char *name : kPanels)
+            QVERIFY2(!Panel(name)->isExpanded(), name);
 
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(completedScans(), 1);
 
         library_->remove();
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(timer->interval(), 500);
         library_->attach('E');
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(completedScans(), 2);
     }
 
@@ -212,12 +223,12 @@ private slots:
     {
         // No card library beside the program: the built-in probe looks at the [DRIVES] folder.
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n", false);
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(completedScans(), 0);
 
         writeCard();
-        window_->TransFlashTimerTimer();
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
     }
@@ -227,23 +238,84 @@ private slots:
         writeCard();
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=0\n");
         library_->attach('Q');
-        window_->TransFlashTimerTimer();
-        QCOMPARE(window_->phoneDrive(), QChar(u'E'));
-        QCOMPARE(window_->actionsPanel()->driveSelector()->selectedLetter(), QChar(u'E'));
+        window_->phone().TransFlashTimerTimer();
+        QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
+        QCOMPARE(Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->selectedLetter(), QChar(u'E'));
         QCOMPARE(completedScans(), 0);
+    }
+
+    // A card detected while a long add lets events run between files must not start a scan
+    // inside the add: the scan would reset the tracklist under it.
+    void detectionWaitsForALongAdd()
+    {
+        writeCard();
+        openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n");
+        QTemporaryDir music;
+        const QString wav = music.filePath("tone.wav");
+        QVERIFY(AudioFixture::WriteWav(wav, 0.5));
+        QString error;
+        QVERIFY2(AudioFixture::MakeMp3(wav, music.filePath("0.mp3"), {"-b", "128"}, &error), qPrintable(error));
+        QStringList dropped;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = music.filePath(QStringLiteral("Трек %1.mp3").arg(i));
+            QVERIFY(i == 0 ? QFile::rename(music.filePath("0.mp3"), name) : QFile::copy(dropped.first(), name));
+            dropped << name;
+        }
+        library_->attach('E');
+        auto *timer = Named<QTimer>(window_.get(), "TransFlashTimer");
+        timer->setInterval(0); // a tick at every chance the add gives
+        QSignalSpy ticks(timer, &QTimer::timeout);
+
+        window_->intake().DropFiles(dropped);
+        QVERIFY(ticks.count() > 0);
+        QVERIFY(library_->calls.isEmpty());
+        QCOMPARE(completedScans(), 0);
+        QCOMPARE(window_->store().TrackCount(), 40);
+
+        // Once the add is over, the card is scanned as usual.
+        QTRY_COMPARE(completedScans(), 1);
+    }
+
+    // Commands that arrive while a scan lets events run between files are refused with a line
+    // in the log: a second scan, and files dropped onto the window.
+    void commandsDuringAScanAreRefused()
+    {
+        writeCard();
+        openWindow();
+        QTemporaryDir music;
+        QVERIFY(AudioFixture::WriteWav(music.filePath("tone.wav"), 0.5));
+        QString error;
+        QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("x.mp3"), {"-b", "128"}, &error),
+                 qPrintable(error));
+        int attempts = 0;
+        QTimer::singleShot(0, window_.get(), [&] {
+            ++attempts;
+            window_->phone().btnScanClick();
+            window_->intake().DropFiles({music.filePath("x.mp3")});
+        });
+        window_->phone().btnScanClick();
+        QCOMPARE(attempts, 1);
+        QCOMPARE(completedScans(), 1);
+        QCOMPARE(window_->store().TrackCount(), 6);
+        QCOMPARE(ui_.log.count(QStringLiteral("Please wait until \"Scan mobile\" has finished.")), 2);
+        QVERIFY(!window_->gate().held());
+
+        // With the scan over, both work again.
+        window_->intake().DropFiles({music.filePath("x.mp3")});
+        QCOMPARE(window_->store().TrackCount(), 7);
     }
 
     void autoDetectOffNeverCallsTheLibrary()
     {
         openWindow("[SETTINGS]\nAutoDetect=0\n");
         library_->attach('E');
-        window_->TransFlashTimerTimer();
-        window_->btnResetProgClick(); // enables the timer; the tick still checks the setting
-        window_->TransFlashTimerTimer();
+        window_->phone().TransFlashTimerTimer();
+        window_->phone().btnResetProgClick(); // enables the timer; the tick still checks the setting
+        window_->phone().TransFlashTimerTimer();
         QVERIFY(library_->calls.isEmpty());
-        QVERIFY(!window_->actionsPanel()->driveSelector()->isHidden());
-        window_->sideBar()->open(window_->panel("Actions"));
-        QVERIFY(window_->actionsPanel()->driveSelector()->isVisible());
+        QVERIFY(!Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->isHidden());
+        Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupActions"));
+        QVERIFY(Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->isVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 // brindle-db read, run as a program on databases that brindle-db build wrote.
 
 #include "common/TestRegistry.h"
+#include "phonedb/PhoneDbFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -100,6 +101,35 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, (QStringList{kOutHeader} + expected).join('\n') + '\n');
+    }
+
+    // A value holding a tab or a line break stays on its line; backslashes stay as they are.
+    void valuesStayOnTheirLine()
+    {
+        TrackStore store;
+        PhoneDbFixture::AddRow(store, {"A\tB", "one\ntwo\rthree", "LP", "1:00", "1", "E:\\mobile\\x.mp3", "128"});
+        PhoneDbFixture::SetPlaylists(store, {{"Tab\there", "0"}});
+        const QString db = dir_.filePath("multiline iTunesDB");
+        QVERIFY(WriteFile(db, PhoneDbFixture::Build(store)));
+        const Run run = RunTool({"read", db});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, (QStringList{kOutHeader, "92\tA\\tB\tone\\ntwo\\rthree\tLP\t1:0\t1\t128\tE:\\mobile\\x.mp3",
+                                       "playlist\tTab\\there\t92"})
+                              .join('\n') +
+                              '\n');
+    }
+
+    // A file that holds no database at all is an error, not an empty library.
+    void fileWithoutADatabaseIsAnError()
+    {
+        for (const QByteArray &bytes : {QByteArray(), QByteArray(4096, '\0')}) {
+            const QString db = dir_.filePath("nothing");
+            QVERIFY(WriteFile(db, bytes));
+            const Run run = RunTool({"read", db});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("holds no iTunesDB"), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
     }
 
     void errors_data()

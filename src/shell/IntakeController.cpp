@@ -1,0 +1,55 @@
+#include "shell/IntakeController.h"
+
+#include "intake/FileIntake.h"
+#include "settings/SettingsForRuns.h"
+#include "shell/ObjectNames.h"
+#include "shell/TrackListView.h"
+
+#include <QApplication>
+
+using namespace ObjectNames;
+
+IntakeController::IntakeController(const WindowContext &context, QObject *parent)
+    : FeatureController(context, parent)
+{
+    addAction(kAddFiles, tr("Add file(s)..."), &IntakeController::btnAddFileClick);
+    addAction(kAddDirectory, tr("Add directory..."), &IntakeController::btnAddDIRClick);
+    addAction(kPopupAddFiles, tr("Add file(s)..."), &IntakeController::btnAddFileClick);
+    addAction(kSpeedAddFile, tr("Add file(s)..."), &IntakeController::btnAddFileClick)
+        ->setToolTip(tr("Add file(s) to tracklist"));
+    addAction(kSpeedAddDirectory, tr("Add directory..."), &IntakeController::btnAddDIRClick)
+        ->setToolTip(tr("Add files from directory and sub-directories to tracklist"));
+}
+
+template <typename Command> void IntakeController::runIntake(const QString &name, Command command)
+{
+    // Adding only appends rows, so it may run beside an update run, but never beside a scan or
+    // another add: the gate refuses those.
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, name);
+    if (!ticket)
+        return;
+    // The track list is locked while files come in, so that no command of it can start inside
+    // the run; the window still repaints and shows progress between files.
+    context_.trackList->setEnabled(false);
+    FileIntake intake(context_.store, context_.ui, IntakeSettingsOf(context_.settings));
+    intake.setBetweenFiles([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    command(intake);
+    ticket.release();
+    // Beside an update run the list stays locked until that run ends.
+    context_.trackList->setEnabled(!context_.gate.held());
+}
+
+void IntakeController::btnAddFileClick()
+{
+    runIntake(tr("Add file(s)..."), [](FileIntake &intake) { intake.AddFilesCommand(); });
+}
+
+void IntakeController::btnAddDIRClick()
+{
+    runIntake(tr("Add directory..."), [](FileIntake &intake) { intake.AddDirectoryCommand(); });
+}
+
+void IntakeController::DropFiles(const QStringList &paths)
+{
+    runIntake(tr("Add file(s)..."), [&paths](FileIntake &intake) { intake.DropFiles(paths); });
+}

@@ -1,0 +1,235 @@
+#include "shell/PhoneController.h"
+
+#include "platform/CardLibrary.h"
+#include "settings/Settings.h"
+#include "settings/SettingsForRuns.h"
+#include "shell/ActionsPanel.h"
+#include "shell/CollapsiblePanel.h"
+#include "shell/ObjectNames.h"
+#include "shell/PhoneDriveWidget.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
+#include "transfer/PhoneDriveChoices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ObjectNames;
+
+PhoneController::PhoneController(const WindowContext &context, const QString &installFolder, QObject *parent)
+    : FeatureController(context, parent)
+    , installFolder_(installFolder)
+    , offeredDriveTypes_(OfferedDriveTypes(true))
+    , volumes_(MountedVolumes)
+    , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui, static_cast<PhoneScanHost &>(*this)))
+    , actions_(new ActionsPanel(context.window))
+    , TransFlashTimer(new QTimer(this))
+{
+    TransFlashTimer->setObjectName(QLatin1String(kDetectionTimer));
+    connect(TransFlashTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
+
+    addAction(kScanMobile, tr("Scan mobile"), &PhoneController::btnScanClick);
+    addAction(kScanForFiles, tr("Scan mobile for files"), &PhoneController::btnScanMobileClick);
+    addAction(kReadDatabase, tr("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
+    addAction(kDeletePhoneDB, tr("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
+    addAction(kSpeedScan, tr("Scan mobile..."), &PhoneController::btnScanClick);
+
+    connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::btnScanClick);
+    connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::btnResetProgClick);
+    connect(actions_->readDatabaseBox(), &QCheckBox::toggled, this, [this](bool on) { context_.settings.readDB = on; });
+    connect(actions_->readFilesBox(), &QCheckBox::toggled, this, [this](bool on) { context_.settings.readFiles = on; });
+    PhoneDriveWidget *selector = actions_->driveSelector();
+    connect(selector, &PhoneDriveWidget::letterPicked, this, &PhoneController::setPhoneDrive);
+    connect(selector, &PhoneDriveWidget::aboutToShowDrives, this, &PhoneController::refreshDrives);
+
+    // The Actions panel shows the selector exactly when detection is off, on opening and closing.
+    connect(context_.sideBar, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *panel) {
+        if (panel->objectName() == QLatin1String(kActionsPanel))
+            showDriveSelector();
+    });
+    connect(context_.sideBar, &SidePanelBar::panelClosed, this, [this](CollapsiblePanel *panel) {
+        if (panel->objectName() == QLatin1String(kActionsPanel))
+            showDriveSelector();
+    });
+
+    // The drives named so far ([DRIVES]); the system's volumes join them at start().
+    listDrives();
+}
+
+PhoneController::~PhoneController() = default;
+
+void PhoneController::start()
+{
+    if (!cardLibrary_)
+        setCardLibrary(OpenCardLibrary(installFolder_, DriveTable::Instance(), volumes_));
+}
+
+void PhoneController::showSettings()
+{
+    actions_->readDatabaseBox()->setChecked(context_.settings.readDB);
+    actions_->readFilesBox()->setChecked(context_.settings.readFiles);
+}
+
+void PhoneController::setPhoneDrive(QChar letter)
+{
+    phoneDrive_ = letter.toUpper();
+    actions_->driveSelector()->showLetter(phoneDrive_);
+}
+
+void PhoneController::refreshDrives()
+{
+    if (volumes_)
+        AssignDriveLetters(DriveTable::Instance(), volumes_());
+    listDrives();
+}
+
+void PhoneController::listDrives()
+{
+    PhoneDriveWidget *selector = actions_->driveSelector();
+    selector->setChoices(PhoneDriveChoices(DriveTable::Instance().drives(), offeredDriveTypes_), phoneDrive_);
+    // Until a phone drive is chosen, the first drive offered is the phone.
+    if (phoneDrive_.isNull() && selector->count() > 0)
+        setPhoneDrive(selector->itemData(0).toChar());
+}
+
+void PhoneController::setCardLibrary(std::unique_ptr<CardLibrary> library)
+{
+    detection_.reset();
+    cardLibrary_ = std::move(library);
+    if (cardLibrary_)
+        detection_ = std::make_unique<CardDetection>(*cardLibrary_, static_cast<CardDetectionHost &>(*this));
+}
+
+void PhoneController::setDriveSelectorVisible(bool visible)
+{
+    driveSelectorVisible_ = visible;
+    showDriveSelector();
+}
+
+void PhoneController::showDriveSelector()
+{
+    actions_->driveSelector()->setVisible(driveSelectorVisible_);
+}
+
+void PhoneController::setDetectionTimerEnabled(bool enabled)
+{
+    if (enabled)
+        TransFlashTimer->start();
+    else
+        TransFlashTimer->stop();
+}
+
+void PhoneController::setDetectionInterval(int milliseconds)
+{
+    TransFlashTimer->setInterval(milliseconds);
+}
+
+void PhoneController::setOfferedDriveTypes(const QList<DriveType> &types)
+{
+    offeredDriveTypes_ = types;
+    refreshDrives();
+}
+
+PhoneScan::Options PhoneController::scanOptions() const
+{
+    PhoneScan::Options options;
+    options.readDB = actions_->readDatabaseBox()->isChecked();
+    options.readFiles = actions_->readFilesBox()->isChecked();
+    options.intake = IntakeSettingsOf(context_.settings);
+    return options;
+}
+
+void PhoneController::btnScanClick()
+{
+    runExclusive(tr("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
+}
+
+void PhoneController::ReadiTuneDB1Click()
+{
+    runExclusive(tr("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
+}
+
+void PhoneController::btnScanMobileClick()
+{
+    runExclusive(tr("Scan mobile for files"),
+                 [this] { phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings)); });
+}
+
+void PhoneController::btnResetProgClick()
+{
+    // Emptying the program under a running command would pull its tables away.
+    runExclusive(tr("Reset program"), [this] { phoneScan_->ResetProgram(); });
+}
+
+void PhoneController::DeletephoneDB1Click()
+{
+    runExclusive(tr("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
+}
+
+void PhoneController::TransFlashTimerTimer()
+{
+    // A card found while another command runs waits for the next tick after it.
+    if (detection_ && !context_.gate.held())
+        detection_->tick();
+}
+
+void PhoneController::setTrackListEnabled(bool enabled)
+{
+    context_.trackList->setEnabled(enabled);
+}
+
+void PhoneController::setPanelOpen(Panel which, bool open)
+{
+    context_.sideBar->setPanelOpen(QLatin1String(which == Panel::Log ? kLogPanel : kPlaylistsPanel), open);
+}
+
+void PhoneController::resetWindow()
+{
+    context_.trackList->clearSelection();
+    TransFlashTimer->start();
+    emit programReset();
+}
+
+void PhoneController::betweenFiles()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool PhoneController::autoDetectOn() const
+{
+    return context_.settings.autoDetect;
+}
+
+bool PhoneController::autoReadDBOn() const
+{
+    return context_.settings.autoReadDB;
+}
+
+int PhoneController::detectIntervalMs() const
+{
+    return context_.settings.detectIntervalMs();
+}
+
+void PhoneController::setDetectionPeriod(int milliseconds)
+{
+    TransFlashTimer->setInterval(milliseconds);
+}
+
+void PhoneController::selectDetectedDrive(QChar letter)
+{
+    // The probe may have just given a newly mounted card its letter.
+    refreshDrives();
+    if (letter.toUpper() != phoneDrive_ && actions_->driveSelector()->offers(letter))
+        setPhoneDrive(letter);
+}
+
+void PhoneController::runAutomaticScan()
+{
+    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Scan mobile"));
+    if (!ticket || !phoneScan_->ScanMobile(phoneDrive_, scanOptions()))
+        return;
+    context_.sideBar->collapseAll();
+}

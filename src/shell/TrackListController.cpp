@@ -1,0 +1,211 @@
+#include "shell/TrackListController.h"
+
+#include "i18n/MessageTexts.h"
+#include "platform/MediaPreview.h"
+#include "platform/Ui.h"
+#include "settings/Settings.h"
+#include "shell/EditTagsPanel.h"
+#include "shell/InfoHintPanel.h"
+#include "shell/ObjectNames.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
+#include "shell/ViewRefresh.h"
+#include "trackstore/TrackListEditing.h"
+#include "trackstore/TrackListModel.h"
+#include "trackstore/TrackStore.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+using namespace ObjectNames;
+
+TrackListController::TrackListController(const WindowContext &context, EditTagsPanel *editTags, QObject *parent)
+    : FeatureController(context, parent)
+    , editTags_(editTags)
+    , model_(new TrackListModel(
+          context.store, [this](int row) { return lineText(row); }, this))
+    , hint_(new InfoHintPanel(context.trackList->viewport(), context.window))
+    , popup_(new QMenu(context.trackList))
+{
+    TrackListView *list = context_.trackList;
+    list->setModel(model_);
+    hint_->setObjectName(QLatin1String(kInfoHint));
+    popup_->setObjectName(QLatin1String(kTrackListMenu));
+
+    QAction *remove = addAction(kRemoveSelected, tr("Remove selected"), &TrackListController::btnRemoveClick);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
+    addAction(kSelectAll, tr("Select all"), &TrackListController::Selectall1Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(kInvertSelection, tr("Invert selection"), &TrackListController::Inverseselection1Click);
+    addAction(kSelectNone, tr("Select none"), &TrackListController::Selectnone1Click);
+    addAction(kPopupRemove, tr("Remove file(s)"), &TrackListController::btnRemoveClick);
+    // The list handles Ctrl+Up and Ctrl+Down itself; the pop-up only shows the keys.
+    addAction(kMoveUp, tr("Move &Up"), &TrackListController::MoveUp2Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    addAction(kMoveDown, tr("Move &Down"), &TrackListController::MoveDown2Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    action(kMoveUp)->setShortcutContext(Qt::WidgetShortcut);
+    action(kMoveDown)->setShortcutContext(Qt::WidgetShortcut);
+    addAction(kSpeedRemove, tr("Remove"), &TrackListController::btnRemoveClick);
+    addAction(kSpeedMoveDown, tr("Move down"), &TrackListController::MoveDown2Click);
+    addAction(kSpeedMoveUp, tr("Move up"), &TrackListController::MoveUp2Click);
+
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint &point) { popup_->exec(list->viewport()->mapToGlobal(point)); });
+
+    hint_->setHasLines([this] { return model_->rowCount() > 0; });
+    hint_->setTextAt([this](const QPoint &point) {
+        const int row = TrackListEditing::RowOfLine(context_.store, context_.trackList->lineAt(point));
+        return row < 0 ? QString() : hintText(row);
+    });
+    connect(hint_, &InfoHintPanel::activated, this, [this](const QPoint &point) {
+        context_.sideBar->setPanelOpen(QLatin1String(kEditTagsPanel), false);
+        context_.trackList->focusLine(context_.trackList->lineAt(point));
+        JvPlaylistClick();
+    });
+
+    connect(list, &TrackListView::removeRequested, this, &TrackListController::btnRemoveClick);
+    connect(list, &TrackListView::moveUpRequested, this, &TrackListController::MoveUp2Click);
+    connect(list, &TrackListView::moveDownRequested, this, &TrackListController::MoveDown2Click);
+    connect(list, &TrackListView::lineDragged, this, &TrackListController::JvPlaylistDragDrop);
+    connect(list, &TrackListView::lineClicked, this, &TrackListController::JvPlaylistClick);
+    connect(list, &TrackListView::lineDoubleClicked, this, &TrackListController::JvPlaylistDblClick);
+    connect(list, &TrackListView::pointerEntered, hint_, &InfoHintPanel::pointerEntered);
+    connect(list, &TrackListView::pointerMoved, hint_, &InfoHintPanel::pointerMoved);
+    connect(list, &TrackListView::pointerLeft, hint_, &InfoHintPanel::pointerLeft);
+
+    editTags_->setTimeFormatter([](const QString &time) { return FormatPlayTime(time); });
+    connect(editTags_, &EditTagsPanel::tagTyped, this, &TrackListController::TagTyped);
+    connect(&context_.views, &ViewRefresh::refreshed, this, &TrackListController::refresh);
+}
+
+void TrackListController::setWordWrap(bool wrap)
+{
+    TrackListView *list = context_.trackList;
+    list->setWordWrap(wrap);
+    // Wrapped lines differ in height; unwrapped lines keep the fast uniform layout.
+    list->setUniformItemSizes(!wrap);
+    list->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void TrackListController::setInfoHints(bool on, int showAfterMs, int hideAfterMs)
+{
+    hint_->setEnabledHints(on);
+    hint_->setDelays(showAfterMs, hideAfterMs);
+}
+
+void TrackListController::refresh()
+{
+    // The templates may have changed with the settings since the last refresh.
+    texts_ = TrackTextsOf(context_.settings);
+    model_->refresh();
+    editTags_->reshow();
+}
+
+QString TrackListController::lineText(int row) const
+{
+    return FormatTrackLine(context_.store.TrackListHolder(), row, TrackLineKind::TrackList, texts_);
+}
+
+QString TrackListController::hintText(int row) const
+{
+    // The hint's lines are separated by CR LF; the label wants plain line breaks.
+    return FormatHintText(context_.store.TrackListHolder(), row, texts_)
+        .value_or(QString())
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+void TrackListController::btnRemoveClick()
+{
+    runExclusive(tr("Remove"), [this] {
+        const TrackListEditing::RemoveResult result = TrackListEditing::RemoveSelected(
+            context_.store, context_.trackList->selectedLines(), context_.phoneDrive(), context_.ui);
+        if (result.cancelled)
+            return;
+        context_.RefreshViews();
+        if (!result.undeletedFiles.isEmpty())
+            context_.ui.warn(Msg(u"undeleted_files").replace(QLatin1String("%s"), result.undeletedFiles.join(u'\r')));
+    });
+}
+
+void TrackListController::MoveUp2Click()
+{
+    runExclusive(tr("Move up"), [this] {
+        const int line = TrackListEditing::MoveUp(context_.store, context_.trackList->focusedLine());
+        if (line < 0)
+            return;
+        context_.RefreshViews();
+        context_.trackList->focusLine(line);
+    });
+}
+
+void TrackListController::MoveDown2Click()
+{
+    runExclusive(tr("Move down"), [this] {
+        const int line = TrackListEditing::MoveDown(context_.store, context_.trackList->focusedLine());
+        if (line < 0)
+            return;
+        context_.RefreshViews();
+        context_.trackList->focusLine(line);
+    });
+}
+
+void TrackListController::JvPlaylistDragDrop(int from, int to)
+{
+    runExclusive(tr("Move up"), [this, from, to] {
+        const int line = TrackListEditing::MoveByDrag(context_.store, from, to);
+        if (line < 0)
+            return;
+        context_.RefreshViews();
+        context_.trackList->focusLine(line);
+    });
+}
+
+void TrackListController::Selectall1Click()
+{
+    context_.trackList->selectAll();
+}
+
+void TrackListController::Inverseselection1Click()
+{
+    context_.trackList->invertSelection();
+}
+
+void TrackListController::Selectnone1Click()
+{
+    context_.RefreshViews();
+}
+
+void TrackListController::JvPlaylistClick()
+{
+    const int row = TrackListEditing::RowOfLine(context_.store, context_.trackList->focusedLine());
+    if (row < 0)
+        return;
+    editTags_->showTrack(row);
+    if (context_.sideBar->isPanelOpen(QLatin1String(kMediaPlayerPanel)))
+        context_.preview->load(context_.store.GetTrackField(row, FieldFileName));
+}
+
+void TrackListController::JvPlaylistDblClick()
+{
+    TrackListView *list = context_.trackList;
+    if (list->focusedLine() < 0 || !context_.sideBar->isPanelOpen(QLatin1String(kMediaPlayerPanel)))
+        context_.sideBar->setPanelOpen(QLatin1String(kEditTagsPanel), true);
+    else
+        context_.preview->play();
+    list->focusLine(list->lineAt(hint_->rememberedPointer()));
+}
+
+void TrackListController::TagTyped(const QString &column, const QString &text)
+{
+    runExclusive(tr("Edit tags"), [this, &column, &text] {
+        if (!TrackListEditing::StoreTagEdit(context_.store, editTags_->shownTrack(), column, text))
+            return;
+        const int line = context_.trackList->focusedLine();
+        context_.RefreshViews();
+        context_.trackList->focusLine(line);
+    });
+}

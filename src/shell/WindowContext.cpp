@@ -1,0 +1,18 @@
+#include "shell/WindowContext.h"
+
+#include "i18n/MessageTexts.h"
+#include "platform/Ui.h"
+#include "shell/ViewRefresh.h"
+
+RunGate::Ticket WindowContext::enter(RunGate::Kind kind, const QString &command) const
+{
+    RunGate::Ticket ticket = gate.enter(kind, command);
+    if (!ticket)
+        ui.addLogLine(Msg(u"run_busy").replace(QLatin1String("%s"), gate.refusal()));
+    return ticket;
+}
+
+void WindowContext::RefreshViews() const
+{
+    views.RefreshViews();
+}
