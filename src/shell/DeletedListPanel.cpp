@@ -1,6 +1,7 @@
-#include "DeletedListPanel.h"
+#include "shell/DeletedListPanel.h"
 
-#include "TrackTableView.h"
+#include "shell/ObjectNames.h"
+#include "shell/TrackTableView.h"
 #include "trackstore/TrackTableModel.h"
 
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@ DeletedListPanel::DeletedListPanel(TrackTableModel *model, QWidget *parent)
     : QWidget(parent)
     , DeletedList(new TrackTableView(this))
 {
-    DeletedList->setObjectName(QStringLiteral("DeletedList"));
+    DeletedList->setObjectName(QLatin1String(ObjectNames::kDeletedList));
     DeletedList->setAccessibleName(QStringLiteral("Deleted"));
     DeletedList->setModel(model);
     DeletedList->setMinimumHeight(160);

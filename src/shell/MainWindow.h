@@ -9,8 +9,10 @@
 
 #include <memory>
 
+class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
+class LibraryController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
@@ -18,6 +20,7 @@ class PhoneController;
 class PlaylistController;
 class QToolBar;
 class SidePanelBar;
+class SortController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -54,6 +57,9 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    SortController &sorting() { return *sort_; }
+    LibraryController &library() { return *library_; }
+    DeletedListController &deletedList() { return *deleted_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -95,5 +101,8 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    SortController *sort_ = nullptr;
+    LibraryController *library_ = nullptr;
+    DeletedListController *deleted_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };

@@ -1,6 +1,7 @@
-#include "MediaLibraryPanel.h"
+#include "shell/MediaLibraryPanel.h"
 
-#include "TrackTableView.h"
+#include "shell/ObjectNames.h"
+#include "shell/TrackTableView.h"
 #include "trackstore/TrackTableModel.h"
 
 #include <QEvent>
@@ -33,17 +34,17 @@ MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     , searchBox_(new QLineEdit(this))
     , btnSearch(new QPushButton(tr("Next"), this))
 {
-    MediaDBList->setObjectName(QStringLiteral("MediaDBList"));
+    MediaDBList->setObjectName(QLatin1String(ObjectNames::kMediaLibraryList));
     MediaDBList->setAccessibleName(QStringLiteral("Media library"));
     MediaDBList->setModel(model_);
     MediaDBList->installEventFilter(this);
     MediaDBList->setMinimumHeight(200);
 
     auto *label = new QLabel(tr("Search:"), this);
-    label->setObjectName(QStringLiteral("lblSearch"));
+    label->setObjectName(QLatin1String(ObjectNames::kSearchLabel));
     label->setBuddy(searchBox_);
-    searchBox_->setObjectName(QStringLiteral("edSearch"));
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    searchBox_->setObjectName(QLatin1String(ObjectNames::kSearchBox));
+    btnSearch->setObjectName(QLatin1String(ObjectNames::kSearchNextButton));
 
     auto *search = new QHBoxLayout;
     search->addWidget(label);

@@ -1,4 +1,4 @@
-#include "TrackTableView.h"
+#include "shell/TrackTableView.h"
 
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>

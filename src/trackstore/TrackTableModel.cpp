@@ -59,14 +59,8 @@ std::optional<int> TrackTableModel::display(const TrackTexts &texts)
 
 QString TrackTableModel::displayFailure(int row) const
 {
-    QString text = Msg(u"list_bad_time");
     const QString time = row >= 0 && row < table_.rowCount() ? table_.value(TrackColumn::Time, row) : QString();
-    for (const QString &value : {QString::number(row + 1), time}) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at >= 0)
-            text.replace(at, 2, value);
-    }
-    return text;
+    return MsgWith(u"list_bad_time", {QString::number(row + 1), time});
 }
 
 int TrackTableModel::findLine(const QString &text, int start) const
