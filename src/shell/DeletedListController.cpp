@@ -19,7 +19,8 @@
 
 using namespace ObjectNames;
 
-namespace {
+namespace
+{
 
 const QString kDeletedLinesType = QStringLiteral("application/x-brindle-deleted-lines");
 

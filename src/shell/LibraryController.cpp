@@ -21,7 +21,8 @@
 
 using namespace ObjectNames;
 
-namespace {
+namespace
+{
 
 const QString kLibraryLinesType = QStringLiteral("application/x-brindle-media-library-lines");
 

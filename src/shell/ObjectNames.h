@@ -124,7 +124,6 @@ inline constexpr char kPopupNewPlaylist[] = "Newplaylist1";
 inline constexpr char kPopupRenamePlaylist[] = "Renameplaylist2";
 inline constexpr char kPopupDeletePlaylist[] = "Deleteplaylist2";
 
-
 // Sorting: the Tracklist menu's "Sort" submenu (kTracklistSortMenu) and the track list pop-up's.
 inline constexpr char kSortByArtist[] = "SortbyArtist1";
 inline constexpr char kSortByTitle[] = "SortbyTitle1";

@@ -29,8 +29,13 @@ SortController::SortController(const WindowContext &context, QObject *parent)
 
 QList<QAction *> SortController::menuActions() const
 {
-    return {action(kSortByArtist), action(kSortByTitle), action(kSortByAlbum), action(kSortByBitrate),
-            action(kSortBySize),   action(kSortByLength), sortAll_};
+    return {action(kSortByArtist),
+            action(kSortByTitle),
+            action(kSortByAlbum),
+            action(kSortByBitrate),
+            action(kSortBySize),
+            action(kSortByLength),
+            sortAll_};
 }
 
 QList<QAction *> SortController::popupActions() const

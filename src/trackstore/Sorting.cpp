@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 using ColumnLists = std::vector<const QStringList *>;
@@ -70,17 +71,24 @@ QString CaseFolded(const QString &text)
 
 } // namespace
 
-namespace Sorting {
+namespace Sorting
+{
 
 QStringList ColumnOrder(SortOrder order)
 {
     switch (order) {
-    case SortOrder::Artist: return {Artist, Title, Album, Time, Size, FileName, BitRate, UID};
-    case SortOrder::Title: return {Title, Artist, Album, Time, Size, FileName, BitRate, UID};
-    case SortOrder::Album: return {Album, Artist, Title, Time, Size, FileName, BitRate, UID};
-    case SortOrder::BitRate: return {BitRate, Artist, Title, Album, Time, Size, FileName, UID};
-    case SortOrder::Size: return {Size, Artist, Title, Album, Time, FileName, BitRate, UID};
-    case SortOrder::Length: return {Time, Artist, Title, Album, Size, FileName, BitRate, UID};
+    case SortOrder::Artist:
+        return {Artist, Title, Album, Time, Size, FileName, BitRate, UID};
+    case SortOrder::Title:
+        return {Title, Artist, Album, Time, Size, FileName, BitRate, UID};
+    case SortOrder::Album:
+        return {Album, Artist, Title, Time, Size, FileName, BitRate, UID};
+    case SortOrder::BitRate:
+        return {BitRate, Artist, Title, Album, Time, Size, FileName, UID};
+    case SortOrder::Size:
+        return {Size, Artist, Title, Album, Time, FileName, BitRate, UID};
+    case SortOrder::Length:
+        return {Time, Artist, Title, Album, Size, FileName, BitRate, UID};
     }
     return {};
 }

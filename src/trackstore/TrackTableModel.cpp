@@ -6,7 +6,8 @@
 
 #include <QMimeData>
 
-namespace {
+namespace
+{
 
 // The text lower-cased; ASCII text, the common case, without the Unicode tables.
 QString LowerCased(const QString &text)

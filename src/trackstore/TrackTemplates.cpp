@@ -55,8 +55,8 @@ struct DisplaySwitch {
     const QString &column;
 };
 const DisplaySwitch kSwitches[] = {
-    {QLatin1String("<artist>"), Artist}, {QLatin1String("<title>"), Title},     {QLatin1String("<album>"), Album},
-    {QLatin1String("<time>"), Time},     {QLatin1String("<size>"), Size},       {QLatin1String("<filename>"), FileName},
+    {QLatin1String("<artist>"), Artist},   {QLatin1String("<title>"), Title}, {QLatin1String("<album>"), Album},
+    {QLatin1String("<time>"), Time},       {QLatin1String("<size>"), Size},   {QLatin1String("<filename>"), FileName},
     {QLatin1String("<bitrate>"), BitRate},
 };
 constexpr int kTimeSwitch = 3;

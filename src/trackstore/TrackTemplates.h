@@ -61,7 +61,7 @@ public:
 private:
     struct Piece {
         QString literal;
-        int field = -1; // the switch's pass, or -1 for literal text
+        int field = -1;                      // the switch's pass, or -1 for literal text
         const QStringList *values = nullptr; // the switch's column
     };
 

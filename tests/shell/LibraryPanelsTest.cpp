@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 
@@ -145,8 +146,8 @@ private slots:
         QCOMPARE(list->focusedLine(), 151);
 
         // Up, Down, Home and End empty the box and move as usual.
-        for (const auto &[key, line] : {std::pair{Qt::Key_Up, 150}, {Qt::Key_Down, 151}, {Qt::Key_End, 199},
-                                        {Qt::Key_Home, 0}}) {
+        for (const auto &[key, line] :
+             {std::pair{Qt::Key_Up, 150}, {Qt::Key_Down, 151}, {Qt::Key_End, 199}, {Qt::Key_Home, 0}}) {
             box->setText("zz"); // matches nothing, so the focus stays
             QTest::keyClick(list, key);
             QCOMPARE(box->text(), QString());

@@ -11,9 +11,9 @@
 #include "shell/LibraryController.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
+#include "shell/SidePanelBar.h"
 #include "shell/SortController.h"
 #include "shell/TrackListController.h"
-#include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
 #include "shell/TrackTableView.h"
 #include "trackstore/TrackTableModel.h"
@@ -27,7 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 
@@ -84,8 +85,8 @@ class LibraryWindowTest : public QObject
     void Open()
     {
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
-                                               &ui_);
+        window_ =
+            std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()), &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         window_->show();
@@ -125,7 +126,8 @@ private slots:
         window_.reset();
         Open();
         TrackTableView *list = Named<TrackTableView>(window_.get(), "MediaDBList");
-        QCOMPARE(Lines(list), QStringList({"1. Cream - Song (03:05)", "2. Gone - Song (03:05)", "3. abba - Song (03:05)"}));
+        QCOMPARE(Lines(list),
+                 QStringList({"1. Cream - Song (03:05)", "2. Gone - Song (03:05)", "3. abba - Song (03:05)"}));
 
         Named<QAction>(window_.get(), "Deletealldeadlinks1")->trigger();
         QCOMPARE(Lines(list), QStringList({"1. Cream - Song (03:05)", "2. abba - Song (03:05)"}));

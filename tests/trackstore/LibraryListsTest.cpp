@@ -18,12 +18,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 
-void AddRow(TrackStore &store, TrackTable &table, const QString &artist, const QString &title,
-            const QString &fileName, const QString &time = "3:5")
+void AddRow(TrackStore &store, TrackTable &table, const QString &artist, const QString &title, const QString &fileName,
+            const QString &time = "3:5")
 {
     store.AppendTrack(table, {{Artist, artist},
                               {Title, title},
@@ -66,7 +67,7 @@ private slots:
         AddRow(store, library, "B", "b", pc_.filePath("gone.mp3"));
         AddRow(store, library, "C", "c", "E:\\c.mp3");
         AddRow(store, library, "D", "d", pc_.filePath("folder.mp3")); // a folder counts as there
-        AddRow(store, library, "E", "e", "Q:\\no drive.mp3");          // no drive Q
+        AddRow(store, library, "E", "e", "Q:\\no drive.mp3");         // no drive Q
         AddRow(store, library, "F", "f", "");
         QCOMPARE(DeleteDeadLinks(library), 3);
         QCOMPARE(library.column(Artist), QStringList({"A", "C", "D"}));

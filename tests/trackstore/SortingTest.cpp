@@ -8,7 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using namespace TrackColumn;
 
