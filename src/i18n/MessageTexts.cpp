@@ -93,6 +93,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("stat_rows_not_counted", "%s rows have a time, bit rate or size that is not a number; they count as 0."),
         pair("stat_bad_max_bitrate",
              "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
+        // The media library and the deleted list: a row that cannot be shown stops the list.
+        pair("list_bad_time", "The list cannot be shown: line %s has the play time \"%s\", "
+                              "which is not minutes:seconds."),
     };
 }
 

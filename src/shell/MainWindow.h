@@ -9,8 +9,10 @@
 
 #include <memory>
 
+class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
+class LibraryController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
@@ -20,6 +22,7 @@ class PlaylistController;
 class QToolBar;
 class SidePanelBar;
 class StatisticsController;
+class SortController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -58,6 +61,9 @@ public:
     UpdateController &update() { return *update_; }
     OptionsController &options() { return *options_; }
     StatisticsController &statistics() { return *statistics_; }
+    SortController &sorting() { return *sort_; }
+    LibraryController &library() { return *library_; }
+    DeletedListController &deletedList() { return *deleted_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -99,6 +105,9 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    SortController *sort_ = nullptr;
+    LibraryController *library_ = nullptr;
+    DeletedListController *deleted_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;

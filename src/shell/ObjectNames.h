@@ -189,5 +189,57 @@ inline constexpr char kAacProfileList[] = "ComboM4AProfile";
 inline constexpr char kAacModeList[] = "ComboM4AMode";
 inline constexpr char kAacWriteTagsBox[] = "cbM4AWriteTags";
 inline constexpr char kAacExtensionBox[] = "edAACExt";
+// Sorting: the Tracklist menu's "Sort" submenu (kTracklistSortMenu) and the track list pop-up's.
+inline constexpr char kSortByArtist[] = "SortbyArtist1";
+inline constexpr char kSortByTitle[] = "SortbyTitle1";
+inline constexpr char kSortByAlbum[] = "SortbyAlbum1";
+inline constexpr char kSortByBitrate[] = "SortbyBitrate1";
+inline constexpr char kSortBySize[] = "SortbySize1";
+inline constexpr char kSortByLength[] = "Sortbylength1";
+inline constexpr char kSortAll[] = "Sortall1";
+inline constexpr char kPopupSortMenu[] = "Sort3";
+inline constexpr char kPopupSortByArtist[] = "SortbyArtist2";
+inline constexpr char kPopupSortByTitle[] = "SortbyTitle3";
+inline constexpr char kPopupSortByAlbum[] = "SortbyAlbum3";
+inline constexpr char kPopupSortByBitrate[] = "SortbyBitrate3";
+inline constexpr char kPopupSortBySize[] = "SortbySize3";
+inline constexpr char kPopupSortByLength[] = "SortbyLength3";
+
+// "Media DB" panel, the "Media Database" menu (kMediaDatabaseMenu, its "Sort" submenu
+// kMediaDatabaseSortMenu) and the library list's pop-up.
+inline constexpr char kMediaLibraryList[] = "MediaDBList";
+inline constexpr char kSearchLabel[] = "lblSearch";
+inline constexpr char kSearchBox[] = "edSearch";
+inline constexpr char kSearchNextButton[] = "btnSearch";
+inline constexpr char kLibraryAddFiles[] = "Addfiles1";
+inline constexpr char kLibraryAddDirectory[] = "Adddirectory1";
+inline constexpr char kDeleteDeadLinks[] = "Deletealldeadlinks1";
+inline constexpr char kClearLibrary[] = "Clear1";
+inline constexpr char kLibrarySortByArtist[] = "SortbyArtist3";
+inline constexpr char kLibrarySortByTitle[] = "SortbyTitle2";
+inline constexpr char kLibrarySortByAlbum[] = "SortbyAlbum2";
+inline constexpr char kLibrarySortByBitrate[] = "SortbyBitrate2";
+inline constexpr char kLibrarySortBySize[] = "SortbySize2";
+inline constexpr char kLibrarySortByLength[] = "SortbyLength2";
+inline constexpr char kMediaLibraryMenu[] = "pmMediaDB";
+inline constexpr char kCopyToTracklist[] = "Copytotracklist1";
+inline constexpr char kPopupLibraryAddFiles[] = "Addfiles4";
+inline constexpr char kPopupLibraryAddDirectory[] = "Adddirectory3";
+inline constexpr char kPopupDeleteDeadLinks[] = "Deletealldeadlinks2";
+inline constexpr char kPopupClearLibrary[] = "Clear2";
+inline constexpr char kPopupLibrarySortMenu[] = "Sort4";
+inline constexpr char kPopupLibrarySortByArtist[] = "SortbyArtist4";
+inline constexpr char kPopupLibrarySortByTitle[] = "SortbyTitle4";
+inline constexpr char kPopupLibrarySortByAlbum[] = "SortbyAlbum4";
+inline constexpr char kPopupLibrarySortByBitrate[] = "SortbyBitrate4";
+inline constexpr char kPopupLibrarySortBySize[] = "SortbySize4";
+inline constexpr char kPopupLibrarySortByLength[] = "SortbyLength4";
+
+// "Deleted" panel (kDeletedPanel) and the deleted list's pop-up.
+inline constexpr char kDeletedList[] = "DeletedList";
+inline constexpr char kDeletedListMenu[] = "pmDeleted";
+inline constexpr char kRestore[] = "MenuItem1";
+inline constexpr char kDeleteDeleted[] = "Delete1";
+inline constexpr char kClearDeleted[] = "Clear4";
 
 } // namespace ObjectNames
