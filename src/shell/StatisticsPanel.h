@@ -27,7 +27,7 @@ public:
                     QWidget *parent = nullptr);
 
     // Where the drive is measured: the system unless a test says otherwise.
-    void setDriveSpaceSource(DriveSpaceSource source) { space_ = std::move(source); }
+    void setDriveFiguresSource(DriveFiguresSource source) { space_ = std::move(source); }
 
     // Recomputes every read-out.
     void RefreshStatistics();
@@ -40,7 +40,7 @@ private:
     const TrackStore &store_;
     const Settings &settings_;
     std::function<QChar()> phoneDrive_;
-    DriveSpaceSource space_ = MeasureDrive;
+    DriveFiguresSource space_ = MeasureDrive;
     // The bar's figures in units of 1024 bytes; the bar itself may show them scaled down.
     qint64 barMaximumKb_ = 0;
     qint64 barPositionKb_ = 0;

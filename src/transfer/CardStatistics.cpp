@@ -20,7 +20,7 @@ bool IsFloppyLetter(QChar letter)
     return upper == u'A' || upper == u'B';
 }
 
-void MeasureInto(CardStatistics &stats, QChar phoneDrive, const DriveSpaceSource &space)
+void MeasureInto(CardStatistics &stats, QChar phoneDrive, const DriveFiguresSource &space)
 {
     if (phoneDrive.isNull())
         return; // no drive chosen: not reachable
@@ -28,7 +28,7 @@ void MeasureInto(CardStatistics &stats, QChar phoneDrive, const DriveSpaceSource
         stats.drive = CardStatistics::Drive::Skipped;
         return;
     }
-    const DriveSpace measured = space ? space(phoneDrive) : DriveSpace();
+    const DriveFigures measured = space ? space(phoneDrive) : DriveFigures();
     if (measured.totalBytes <= 0 || measured.freeBytes < 0)
         return;
     stats.drive = CardStatistics::Drive::Measured;
@@ -39,13 +39,13 @@ void MeasureInto(CardStatistics &stats, QChar phoneDrive, const DriveSpaceSource
 
 } // namespace
 
-DriveSpace MeasureDrive(QChar letter)
+DriveFigures MeasureDrive(QChar letter)
 {
     return {DriveTotalBytes(letter), DriveFreeBytes(letter)};
 }
 
 CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, const EstimateSettings &settings,
-                                 const DriveSpaceSource &space)
+                                 const DriveFiguresSource &space)
 {
     CardStatistics stats;
     if (!phoneDrive.isNull())

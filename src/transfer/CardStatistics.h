@@ -9,16 +9,16 @@ class QLocale;
 class TrackTable;
 
 // Free and total bytes of a drive; -1 when it cannot be measured.
-struct DriveSpace {
+struct DriveFigures {
     qint64 totalBytes = -1;
     qint64 freeBytes = -1;
 };
 
 // Where the statistics measure the phone's drive: the system (MeasureDrive) or a test's figures.
-using DriveSpaceSource = std::function<DriveSpace(QChar letter)>;
+using DriveFiguresSource = std::function<DriveFigures(QChar letter)>;
 
 // The drive's figures from the program's drive table (DriveTotalBytes, DriveFreeBytes).
-DriveSpace MeasureDrive(QChar letter);
+DriveFigures MeasureDrive(QChar letter);
 
 // The two settings the size estimates follow, as they stand in the options dialog.
 struct EstimateSettings {
@@ -59,7 +59,7 @@ struct CardStatistics {
 // row is a PC row. With AutoEncode on, a PC row whose bit rate is above the limit counts at
 // the size it will have once converted: limit / 8 * seconds * 1024 bytes.
 CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, const EstimateSettings &settings,
-                                 const DriveSpaceSource &space);
+                                 const DriveFiguresSource &space);
 
 // The used share in whole percent, exact halves to the even neighbour; 0 for a total of 0.
 int UsedPercent(qint64 usedKb, qint64 totalKb);

@@ -182,7 +182,7 @@ private slots:
                                                     {TrackColumn::FileName, "/music/a.mp3"}});
         StatisticsPanel *panel = window_->statistics().panel();
         panel->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        panel->setDriveSpaceSource([](QChar) { return DriveSpace{1048576000, 262144000}; });
+        panel->setDriveFiguresSource([](QChar) { return DriveFigures{1048576000, 262144000}; });
         QCOMPARE(Readout("lblTotalFiles"), QStringLiteral("0"));
 
         SidePanelBar *bar = Named<SidePanelBar>(window_.get(), "sbSidePanels");

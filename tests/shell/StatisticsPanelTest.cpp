@@ -33,7 +33,7 @@ class StatisticsPanelTest : public QObject
     TrackStore store_;
     Settings settings_;
     QChar drive_ = u'E';
-    DriveSpace space_;
+    DriveFigures space_;
     std::unique_ptr<StatisticsPanel> panel_;
 
     QString readout(const char *name) { return panel_->findChild<QLabel *>(name)->text(); }
@@ -48,8 +48,8 @@ private slots:
         drive_ = u'E';
         space_ = {1048576000, 262144000};
         panel_ = std::make_unique<StatisticsPanel>(store_, settings_, [this] { return drive_; });
-        panel_->setDriveSpaceSource([this](QChar letter) {
-            return letter == u'E' ? space_ : DriveSpace();
+        panel_->setDriveFiguresSource([this](QChar letter) {
+            return letter == u'E' ? space_ : DriveFigures();
         });
         panel_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }

@@ -20,9 +20,9 @@ void AddRow(TrackStore &store, const QString &row)
                                                 {TrackColumn::FileName, v.at(3)}});
 }
 
-DriveSpaceSource Card(qint64 total, qint64 free)
+DriveFiguresSource Card(qint64 total, qint64 free)
 {
-    return [total, free](QChar) { return DriveSpace{total, free}; };
+    return [total, free](QChar) { return DriveFigures{total, free}; };
 }
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
@@ -84,7 +84,7 @@ private slots:
         bool asked = false;
         const auto space = [&asked](QChar) {
             asked = true;
-            return DriveSpace{100 * 1024, 50 * 1024};
+            return DriveFigures{100 * 1024, 50 * 1024};
         };
         const CardStatistics stats = ComputeStatistics(store.TrackListHolder(), u'A', {}, space);
         QCOMPARE(stats.drive, CardStatistics::Drive::Skipped);
