@@ -77,7 +77,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("build_failed", "The phone's database was not written: %s"),
         // Reading the phone's database and its play counts.
         pair("database_empty", "The phone's database %s is empty or damaged: it holds no tracks or playlists."),
-        pair("play_counts_short", "The Play Counts file ended early: %s of %n play counts were read, "
+        pair("play_counts_short", "The Play Counts file ended early: %s of %s play counts were read, "
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),

@@ -46,7 +46,7 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
         return result;
     }
     if (!read.holdsDatabase)
-        ui.addLogLine(Msg(u"database_empty").replace(QLatin1String("%s"), path));
+        ui.addLogLine(MsgWith(u"database_empty", path));
     if (read.droppedPlaylists > 0) {
         ui.addLogLine(QStringLiteral("%1 more playlists in the database were not read: Brindle holds All Music "
                                      "and 100 playlists")
@@ -68,9 +68,7 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
         if (!result.ok())
             counts.clear(); // the column still gets one count per row
         else if (present < counts.size())
-            ui.addLogLine(Msg(u"play_counts_short")
-                              .replace(QLatin1String("%s"), QString::number(present))
-                              .replace(QLatin1String("%n"), QString::number(counts.size())));
+            ui.addLogLine(MsgWith(u"play_counts_short", {QString::number(present), QString::number(counts.size())}));
     }
     // One count per row: missing counts are "0", counts beyond the last row are dropped.
     counts.reserve(rows);

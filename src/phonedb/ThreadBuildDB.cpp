@@ -140,7 +140,7 @@ bool ThreadBuildDB::start(BuildDbJob job)
         if (outcome->aborted())
             emit logLine(Msg(u"build_aborted"));
         else if (outcome->failed())
-            emit logLine(Msg(u"build_failed").replace(QLatin1String("%s"), outcome->reason()));
+            emit logLine(MsgWith(u"build_failed", outcome->reason()));
         emit finished(*outcome);
     });
     thread->start();

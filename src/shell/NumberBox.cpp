@@ -18,7 +18,7 @@ void NumberBox::mark()
         return;
     invalid_ = invalid;
     setProperty("invalid", invalid);
-    const QString hint = invalid ? Msg(u"options_not_a_number").replace(QLatin1String("%s"), defaultText_) : QString();
+    const QString hint = invalid ? MsgWith(u"options_not_a_number", defaultText_) : QString();
     setToolTip(hint);
     setAccessibleDescription(hint);
     setStyleSheet(invalid ? QStringLiteral("NumberBox { border: 1px solid red; }") : QString());

@@ -127,7 +127,7 @@ void TrackListController::btnRemoveClick()
             return;
         context_.RefreshViews();
         if (!result.undeletedFiles.isEmpty())
-            context_.ui.warn(Msg(u"undeleted_files").replace(QLatin1String("%s"), result.undeletedFiles.join(u'\r')));
+            context_.ui.warn(MsgWith(u"undeleted_files", result.undeletedFiles.join(u'\r')));
     });
 }
 

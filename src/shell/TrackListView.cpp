@@ -1,5 +1,7 @@
 #include "shell/TrackListView.h"
 
+#include "shell/ListLines.h"
+
 #include <QDragEnterEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -23,19 +25,12 @@ TrackListView::TrackListView(QWidget *parent)
 
 QList<int> TrackListView::selectedLines() const
 {
-    QList<int> lines;
-    if (!selectionModel())
-        return lines;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        lines << index.row();
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    return ListLines::Selected(*this);
 }
 
 int TrackListView::focusedLine() const
 {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return ListLines::Focused(*this);
 }
 
 void TrackListView::focusLine(int line)

@@ -1,5 +1,7 @@
 #include "shell/TrackTableView.h"
 
+#include "shell/ListLines.h"
+
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
 
@@ -40,19 +42,12 @@ TrackTableView::TrackTableView(QWidget *parent)
 
 QList<int> TrackTableView::selectedLines() const
 {
-    QList<int> lines;
-    if (!selectionModel())
-        return lines;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        lines << index.row();
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    return ListLines::Selected(*this);
 }
 
 int TrackTableView::focusedLine() const
 {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return ListLines::Focused(*this);
 }
 
 void TrackTableView::showLine(int line)

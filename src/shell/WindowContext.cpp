@@ -8,7 +8,7 @@ RunGate::Ticket WindowContext::enter(RunGate::Kind kind, const QString &command)
 {
     RunGate::Ticket ticket = gate.enter(kind, command);
     if (!ticket)
-        ui.addLogLine(Msg(u"run_busy").replace(QLatin1String("%s"), gate.refusal()));
+        ui.addLogLine(MsgWith(u"run_busy", gate.refusal()));
     return ticket;
 }
 
