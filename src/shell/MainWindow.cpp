@@ -5,6 +5,8 @@
 #include "shell/AboutDialog.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/ConverterController.h"
+#include "shell/ConverterPanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/IntakeController.h"
 #include "shell/LogPanel.h"
@@ -61,6 +63,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     phone_ = new PhoneController(context, paths.installFolder, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
+    converter_ = new ConverterController(context, this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
     connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
 
@@ -75,6 +78,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     buildMenus();
     buildSpeedBar();
     windowSettings_ = new WindowSettings(settings_, *phone_, *trackList_, SpeedBar, this);
+    connect(windowSettings_, &WindowSettings::converterSettingsApplied, converter_, &ConverterController::showSettings);
 
     lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
     lifecycle_->createMainWindowState();
@@ -84,7 +88,12 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The controllers, and the runs they own, end before the store, the settings and the run gate
+    // that they work on.
+    qDeleteAll(findChildren<FeatureController *>(Qt::FindDirectChildrenOnly));
+}
 
 Ui &MainWindow::ui()
 {
@@ -113,6 +122,7 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(kMediaPlayerPanel, tr("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
+    sideBar_->addPanel(kConverterPanel, tr("Music converter"))->contentLayout()->addWidget(converter_->panel());
     sideBar_->addPanel(kLogPanel, tr("Log"))->contentLayout()->addWidget(log_);
 
     // Opening the player shows the focused line's track in it.

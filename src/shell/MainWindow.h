@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ConverterController;
 class EditTagsPanel;
 class IntakeController;
 class Lifecycle;
@@ -54,6 +55,7 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    ConverterController &converter() { return *converter_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -95,5 +97,6 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    ConverterController *converter_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };

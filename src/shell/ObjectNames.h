@@ -71,6 +71,33 @@ inline constexpr char kEncodingBar[] = "ProgressBar2";
 inline constexpr char kOverallBar[] = "ProgressAll";
 inline constexpr char kAbortButton[] = "btnCancel";
 
+// "Music converter" panel. The options dialog's "Encoding" group has controls of the same names
+// (ComboFormat and the MP3 and AAC lists): look them up within the panel.
+inline constexpr char kConvertSelectedButton[] = "btnConvertSelected";
+inline constexpr char kReplaceSourceBox[] = "cbReplaceSourceFiles";
+inline constexpr char kDestinationDirBox[] = "DestinationDirEdit";
+inline constexpr char kDestinationDirLabel[] = "lblDestinationDir";
+inline constexpr char kDestinationDirBrowse[] = "btnBrowseDestinationDir";
+inline constexpr char kCustomConvertBox[] = "cbCustomConvert";
+inline constexpr char kFormatList[] = "ComboFormat";
+inline constexpr char kFormatLabel[] = "lblEncodeTo";
+inline constexpr char kMp3Group[] = "GroupMP3";
+inline constexpr char kMp3BitrateModeList[] = "ComboMP3BitrateMode";
+inline constexpr char kMp3BitrateList[] = "ComboCBRMP3";
+inline constexpr char kMp3MinBitrateList[] = "ComboVBRMP3MIN";
+inline constexpr char kMp3MaxBitrateList[] = "ComboVBRMP3MAX";
+inline constexpr char kMp3QualityBar[] = "TrackMP3Qual";
+inline constexpr char kMp3ModeList[] = "ComboMP3Mode";
+inline constexpr char kAacGroup[] = "GroupAAC";
+inline constexpr char kAacBitrateModeList[] = "ComboM4ABitrateMode";
+inline constexpr char kAacBitrateList[] = "ComboM4aBitrate";
+inline constexpr char kAacVbrQualityList[] = "comboM4A_VBR_Quality";
+inline constexpr char kAacQualityBar[] = "TrackAACQual";
+inline constexpr char kAacProfileList[] = "ComboM4AProfile";
+inline constexpr char kAacModeList[] = "ComboM4AMode";
+inline constexpr char kAacWriteTagsBox[] = "cbM4AWriteTags";
+inline constexpr char kAacExtensionBox[] = "edAACExt";
+
 // Button panel.
 inline constexpr char kSpeedBar[] = "SpeedBar";
 inline constexpr char kSpeedScan[] = "sbScan";
