@@ -2,17 +2,14 @@
 
 #include <QWidget>
 
-#include <functional>
-#include <vector>
-
 struct Settings;
+class ControlBinding;
+class ConverterSetGroups;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 
 // The contents of the "Music converter" side panel: "Convert selected...", "Replace source
 // files", the destination folder box with its "Browse..." button, "Custom settings", "Encode to:"
@@ -31,7 +28,7 @@ public:
     void showSettings();
     // The folder box and its label only while "Replace source files" is off; "Encode to:" and the
     // groups only while "Custom settings" is on, the MP3 group unless the format is AAC and the
-    // AAC group only when it is; in each group the boxes of its bitrate mode.
+    // AAC group only when it is (the groups show the boxes of their bitrate modes themselves).
     void applyVisibility();
 
     QString destinationFolder() const;
@@ -41,35 +38,16 @@ public:
     QPushButton *browseButton() const { return browse_; }
 
 private:
-    QGroupBox *buildMp3Group();
-    QGroupBox *buildAacGroup();
-    QComboBox *indexList(const char *objectName, const QStringList &items, int &value);
-    QComboBox *bitrateList(const char *objectName, QString &value);
-    QSlider *qualityBar(const char *objectName, int maximum, int &value);
-    QCheckBox *checkBox(const char *objectName, const QString &caption, bool &value);
-    // Runs `edit` for a change the user made, never while showSettings() fills the controls.
-    void edited(const std::function<void()> &edit);
-
     Settings &settings_;
-    bool showing_ = false;
-    // Each puts one setting into its control.
-    std::vector<std::function<void()>> showers_;
+    ControlBinding *binding_;
 
     QPushButton *btnConvertSelected;
-    QCheckBox *cbReplaceSourceFiles = nullptr;
-    QLabel *destinationLabel_ = nullptr;
-    QLineEdit *DestinationDirEdit = nullptr;
-    QPushButton *browse_ = nullptr;
-    QCheckBox *cbCustomConvert = nullptr;
-    QLabel *formatLabel_ = nullptr;
-    QComboBox *ComboFormat = nullptr;
-    QGroupBox *GroupMP3 = nullptr;
-    QGroupBox *GroupAAC = nullptr;
-    QComboBox *mp3Mode_ = nullptr;
-    QComboBox *aacMode_ = nullptr;
-    QWidget *mp3BitrateRow_ = nullptr;
-    QWidget *mp3MinRow_ = nullptr;
-    QWidget *mp3MaxRow_ = nullptr;
-    QWidget *aacBitrateRow_ = nullptr;
-    QWidget *aacVbrRow_ = nullptr;
+    QCheckBox *cbReplaceSourceFiles;
+    QLabel *destinationLabel_;
+    QLineEdit *DestinationDirEdit;
+    QPushButton *browse_;
+    QCheckBox *cbCustomConvert;
+    QLabel *formatLabel_;
+    QComboBox *ComboFormat;
+    ConverterSetGroups *groups_;
 };

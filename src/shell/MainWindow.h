@@ -10,15 +10,20 @@
 #include <memory>
 
 class ConverterController;
+class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
+class LibraryController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
+class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QToolBar;
 class SidePanelBar;
+class StatisticsController;
+class SortController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -55,6 +60,11 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    OptionsController &options() { return *options_; }
+    StatisticsController &statistics() { return *statistics_; }
+    SortController &sorting() { return *sort_; }
+    LibraryController &library() { return *library_; }
+    DeletedListController &deletedList() { return *deleted_; }
     ConverterController &converter() { return *converter_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
@@ -97,6 +107,11 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    SortController *sort_ = nullptr;
+    LibraryController *library_ = nullptr;
+    DeletedListController *deleted_ = nullptr;
     ConverterController *converter_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
+    OptionsController *options_ = nullptr;
+    StatisticsController *statistics_ = nullptr;
 };

@@ -160,8 +160,10 @@ private slots:
                                  << folder + format + QStringList{"GroupMP3", "ComboVBRMP3MIN", "ComboVBRMP3MAX"};
         QTest::newRow("MP3 ABR") << true << true << 0 << 2 << 0 << format + QStringList{"GroupMP3", "ComboCBRMP3"};
         QTest::newRow("AAC CBR") << true << true << 1 << 1 << 0 << format + QStringList{"GroupAAC", "ComboM4aBitrate"};
+        // The VBR quality list lies over the bitrate box, which stays shown underneath.
         QTest::newRow("AAC VBR") << false << true << 1 << 0 << 1
-                                 << folder + format + QStringList{"GroupAAC", "comboM4A_VBR_Quality"};
+                                 << folder + format +
+                                        QStringList{"GroupAAC", "ComboM4aBitrate", "comboM4A_VBR_Quality"};
     }
     void visibilityRules()
     {
