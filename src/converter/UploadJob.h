@@ -2,6 +2,7 @@
 
 #include "ConversionSteps.h"
 #include "EncoderSettings.h"
+#include "RowEdit.h"
 #include "intake/IntakeSettings.h"
 #include "platform/FreeNames.h"
 #include "trackstore/TrackTable.h"
@@ -24,21 +25,6 @@ struct UploadRow {
     QString size;
     QString bitRate;
     QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
-};
-
-// A change a worker made to one row; the user-interface thread applies it to the row that
-// carries `id`, wherever rows added meanwhile have put it.
-struct RowEdit {
-    enum class Kind {
-        Repoint,       // FileName := fileName
-        Converted,     // FileName, Size and BitRate
-        MoveToDeleted, // the row goes to the deleted list (no space for it)
-    };
-    Kind kind = Kind::Repoint;
-    TrackTable::RowId id = 0;
-    QString fileName;
-    QString size;
-    QString bitRate;
 };
 
 // What the copy worker and the upload conversion worker of one update run share: the rows, the

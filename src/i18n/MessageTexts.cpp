@@ -96,6 +96,18 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The media library and the deleted list: a row that cannot be shown stops the list.
         pair("list_bad_time", "The list cannot be shown: line %s has the play time \"%s\", "
                               "which is not minutes:seconds."),
+        // "Convert selected..." and the "Music converter" panel.
+        pair("convert_failed_kept", "%s was not converted: %s The file and its track are left as they were."),
+        pair("convert_aborted", "Conversion aborted: %s and the files after it are left as they were."),
+        pair("convert_name_taken", "%s already exists; the new file is saved as %s."),
+        pair("convert_output_empty", "The encoder wrote an empty file."),
+        pair("convert_output_unreadable", "The new file cannot be read: %s"),
+        pair("convert_output_not_mp3", "it holds no MP3 sound."),
+        pair("source_not_removed", "The old file %s could not be removed; its track now names the new file %s."),
+        pair("destination_not_created", "The folder %s cannot be created; nothing was converted."),
+        pair("line_not_a_track", "Line %s of the tracklist names no track; it is skipped."),
+        pair("convert_not_all", "Not all files were converted; the lines above say which."),
+        pair("converter_browse", "Browse..."),
     };
 }
 

@@ -8,7 +8,11 @@
 
 #ifdef Q_OS_UNIX
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 #include <atomic>
@@ -32,11 +36,16 @@ bool Flush(QFile &file)
 #endif
 }
 
-// Puts the complete temporary file in the target's place, replacing a file of that name.
+// Puts the complete temporary file in the target's place in one step, replacing a file of that
+// name: at every moment the target is either the old file or the new one.
 bool Replace(const QString &temporary, const QString &target)
 {
 #ifdef Q_OS_UNIX
     return ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporary).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return false;
@@ -118,12 +127,37 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
     // The copy on the card is made readable and writable; the source keeps its own attributes.
     QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!Replace(temporary, target)) {
+    if (options.check) {
+        const QString why = options.check(temporary);
+        if (!why.isEmpty()) {
+            QFile::remove(temporary);
+            return WorkerOutcome::Failed(why);
+        }
+    }
+    // QFile::rename never replaces an existing file.
+    const bool placed = options.replaceTarget ? Replace(temporary, target) : QFile::rename(temporary, target);
+    if (!placed) {
         QFile::remove(temporary);
+        if (!options.replaceTarget && QFileInfo::exists(target))
+            return WorkerOutcome::Failed(QStringLiteral("%1 already exists.").arg(target));
         return WorkerOutcome::Failed(QStringLiteral("Cannot put %1 in place.").arg(target));
     }
     show(100);
     return WorkerOutcome::Done();
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+#ifdef Q_OS_UNIX
+    struct stat first;
+    struct stat second;
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#else
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
 }
 
 int RemoveLeftovers(const QString &folder)

@@ -52,3 +52,15 @@ UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive)
     upload.aacInfo = IntakeSettingsOf(settings);
     return upload;
 }
+
+ConvertSelectedSettings ConvertSelectedSettingsOf(const Settings &settings, const QString &destinationFolder)
+{
+    ConvertSelectedSettings run;
+    run.encoder = EncoderSettingsOf(settings, settings.customConvert ? ConverterSetChoice::Custom
+                                                                     : ConverterSetChoice::Default);
+    run.programs = {settings.lame, settings.aacd, settings.aacp};
+    run.aacInfo = IntakeSettingsOf(settings);
+    run.replaceSource = settings.customReplace;
+    run.destinationFolder = destinationFolder;
+    return run;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Settings.h"
+#include "converter/ConvertSelectedJob.h"
 #include "converter/EncoderSettings.h"
 #include "intake/IntakeSettings.h"
 #include "transfer/UploadSettings.h"
@@ -20,3 +21,8 @@ IntakeSettings IntakeSettingsOf(const Settings &settings);
 // (ActiveUploadPath), Rename and its template, AutoEncode, MaxBitrate, CheckFreeSpace, the
 // options dialog's converter set and the three programs.
 UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive);
+
+// The snapshot a "Convert selected..." run works with: the custom set with the panel's format when
+// "Custom settings" is on, else the options dialog's set and format; "Replace source files"; the
+// destination folder (the panel's folder box, not a setting); the three programs.
+ConvertSelectedSettings ConvertSelectedSettingsOf(const Settings &settings, const QString &destinationFolder);

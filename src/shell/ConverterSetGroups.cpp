@@ -29,19 +29,6 @@ QLabel *LabelFor(const QString &caption, QWidget *control, QWidget *parent)
     return label;
 }
 
-// A row "caption [control] unit" on a widget of its own.
-QWidget *Row(const QString &caption, QWidget *control, const QString &unit, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(LabelFor(caption, control, row));
-    layout->addWidget(control, 1);
-    if (!unit.isEmpty())
-        layout->addWidget(new QLabel(unit, row));
-    return row;
-}
-
 QSlider *QualityBar(const QString &objectName, int maximum, QWidget *parent)
 {
     auto *bar = new QSlider(Qt::Horizontal, parent);
@@ -52,18 +39,6 @@ QSlider *QualityBar(const QString &objectName, int maximum, QWidget *parent)
     return bar;
 }
 
-// "left [bar] right", the captions at the ends of a quality bar.
-QWidget *BarRow(const QString &left, QSlider *bar, const QString &right, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(left, row));
-    layout->addWidget(bar, 1);
-    layout->addWidget(new QLabel(right, row));
-    return row;
-}
-
 // A part that lies over another in the same place hides it by painting its own background.
 void CoverBelow(QWidget *part)
 {
@@ -72,16 +47,17 @@ void CoverBelow(QWidget *part)
 
 } // namespace
 
-ConverterSetGroups::ConverterSetGroups(ConverterSet &set, QWidget *parent)
+ConverterSetGroups::ConverterSetGroups(ConverterSet &set, QWidget *parent, Placement placement)
     : QWidget(parent)
     , set_(set)
+    , placement_(placement)
     , binding_(new ControlBinding(this))
 {
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mp3Group_ = buildMp3Group();
     aacGroup_ = buildAacGroup();
-    // The AAC group lies over the MP3 group, which stays shown underneath.
+    // The AAC group lies over the MP3 group, which stays shown underneath in the dialog.
     layout->addWidget(mp3Group_, 0, 0);
     layout->addWidget(aacGroup_, 0, 0);
     CoverBelow(aacGroup_);
@@ -111,17 +87,68 @@ QComboBox *ConverterSetGroups::addBitrateList(const QString &objectName, QString
     return list;
 }
 
+// A row "caption [control] unit" on a widget of its own; in the side panel the caption stands
+// above "[control] unit".
+QWidget *ConverterSetGroups::row(const QString &caption, QWidget *control, const QString &unit, QWidget *parent) const
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    QLabel *label = LabelFor(caption, control, row);
+    if (placement_ == Placement::SidePanel) {
+        auto *layout = new QVBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        layout->addLayout(line);
+    } else {
+        row->setLayout(line);
+        line->addWidget(label);
+    }
+    line->addWidget(control, 1);
+    if (!unit.isEmpty())
+        line->addWidget(new QLabel(unit, row));
+    return row;
+}
+
+// "left [bar] right", the captions at the ends of a quality bar; in the narrow side panel the
+// bar stands alone and the captions below it, the left one at the left, the right one at the
+// right.
+QWidget *ConverterSetGroups::barRow(const QString &left, QWidget *bar, const QString &right, QWidget *parent) const
+{
+    auto *row = new QWidget(parent);
+    auto *start = new QLabel(left, row);
+    auto *end = new QLabel(right, row);
+    if (placement_ == Placement::SidePanel) {
+        auto *layout = new QVBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        end->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(bar);
+        layout->addWidget(start);
+        layout->addWidget(end);
+    } else {
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(start);
+        layout->addWidget(bar, 1);
+        layout->addWidget(end);
+    }
+    return row;
+}
+
 QGroupBox *ConverterSetGroups::buildMp3Group()
 {
     auto *group = new QGroupBox(tr("MP3 Settings"), this);
-    group->setObjectName(QLatin1String(kMp3Group));
+    group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterMp3Group : kMp3Group));
     auto *layout = new QVBoxLayout(group);
 
     QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {tr("CBR"), tr("VBR"), tr("ABR")},
                               set_.mp3BitrateMode);
-    layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
+    layout->addWidget(row(tr("Bitrate:"), mode, QString(), group));
 
-    mp3CbrPart_ = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), tr("kbps"), group);
+    mp3CbrPart_ = row(tr("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), tr("kbps"), group);
     mp3CbrPart_->setObjectName(QLatin1String(kMp3CbrPart));
     layout->addWidget(mp3CbrPart_);
 
@@ -129,21 +156,23 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     mp3VbrPart_->setObjectName(QLatin1String(kMp3VbrPart));
     auto *vbrLayout = new QVBoxLayout(mp3VbrPart_);
     vbrLayout->setContentsMargins(0, 0, 0, 0);
-    vbrLayout->addWidget(Row(tr("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
+    vbrLayout->addWidget(row(tr("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
                              tr("kbps"), mp3VbrPart_));
-    vbrLayout->addWidget(Row(tr("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
+    vbrLayout->addWidget(row(tr("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
                              tr("kbps"), mp3VbrPart_));
     layout->addWidget(mp3VbrPart_);
 
     QComboBox *stereo = addList(QLatin1String(kMp3ModeList),
                                 {tr("Auto"), tr("Stereo"), tr("Joint Stereo"), tr("Mono")}, set_.mp3Mode);
-    layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
+    layout->addWidget(row(tr("Mode:"), stereo, QString(), group));
 
     QSlider *quality = QualityBar(QLatin1String(kMp3QualityBar), 9, group);
     binding_->position(quality, set_.mp3Quality);
     // With the bar as its buddy the label shows the doubled ampersand as one.
-    layout->addWidget(LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group));
-    layout->addWidget(BarRow(tr("Highest quality,\nvery slow"), quality, tr("Poor quality,\nbut fast"), group));
+    QLabel *qualityLabel = LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group);
+    qualityLabel->setWordWrap(placement_ == Placement::SidePanel);
+    layout->addWidget(qualityLabel);
+    layout->addWidget(barRow(tr("Highest quality,\nvery slow"), quality, tr("Poor quality,\nbut fast"), group));
     layout->addStretch(1);
 
     connect(mode, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
@@ -157,20 +186,20 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
 QGroupBox *ConverterSetGroups::buildAacGroup()
 {
     auto *group = new QGroupBox(tr("AAC Settings"), this);
-    group->setObjectName(QLatin1String(kAacGroup));
+    group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterAacGroup : kAacGroup));
     auto *layout = new QVBoxLayout(group);
 
     QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {tr("CBR"), tr("VBR")}, set_.aacBitrateMode);
-    layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
+    layout->addWidget(row(tr("Bitrate:"), mode, QString(), group));
 
     // The VBR part lies over the CBR part.
     auto *bitrateParts = new QWidget(group);
     auto *partsLayout = new QGridLayout(bitrateParts);
     partsLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *cbrPart = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), tr("kbps"),
+    QWidget *cbrPart = row(tr("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), tr("kbps"),
                            bitrateParts);
     cbrPart->setObjectName(QLatin1String(kAacCbrPart));
-    aacVbrPart_ = Row(tr("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
+    aacVbrPart_ = row(tr("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
                       QString(), bitrateParts);
     aacVbrPart_->setObjectName(QLatin1String(kAacVbrPart));
     partsLayout->addWidget(cbrPart, 0, 0);
@@ -181,12 +210,12 @@ QGroupBox *ConverterSetGroups::buildAacGroup()
 
     QSlider *quality = QualityBar(QLatin1String(kAacQualityBar), 1, group);
     binding_->position(quality, set_.aacQuality);
-    layout->addWidget(BarRow(tr("Highest quality"), quality, tr("Fast speed"), group));
+    layout->addWidget(barRow(tr("Highest quality"), quality, tr("Fast speed"), group));
 
     QComboBox *profile = addList(QLatin1String(kAacProfileList), {tr("LC"), tr("HE")}, set_.aacProfile);
-    layout->addWidget(Row(tr("Profile:"), profile, QString(), group));
+    layout->addWidget(row(tr("Profile:"), profile, QString(), group));
     QComboBox *stereo = addList(QLatin1String(kAacModeList), {tr("Auto"), tr("Forse mono")}, set_.aacMode);
-    layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
+    layout->addWidget(row(tr("Mode:"), stereo, QString(), group));
 
     auto *writeTags = new QCheckBox(tr("Write tags"), group);
     writeTags->setObjectName(QLatin1String(kAacWriteTagsBox));
@@ -218,6 +247,8 @@ void ConverterSetGroups::showSet()
 void ConverterSetGroups::showGroups(bool aacFormat)
 {
     aacGroup_->setVisible(aacFormat);
+    if (placement_ == Placement::SidePanel)
+        mp3Group_->setVisible(!aacFormat);
     showBitrateParts();
 }
 

@@ -8,16 +8,21 @@ class QComboBox;
 class QGroupBox;
 
 // The "MP3 Settings" and "AAC Settings" groups of one converter set, each control bound to its
-// field. The AAC group lies over the MP3 group and is shown only while the format is AAC; each
-// group shows the part of its bitrate mode (MP3: the CBR part for "CBR" and "ABR", the VBR part
-// for "VBR"; AAC: the VBR part over the CBR part for "VBR"). The controls carry the names the
-// language files use, so two windows may each hold a set of them.
+// field. The AAC group is shown only while the format is AAC; in the options dialog it lies over
+// the MP3 group, in the converter side panel the MP3 group is hidden meanwhile. Each group shows
+// the part of its bitrate mode (MP3: the CBR part for "CBR" and "ABR", the VBR part for "VBR";
+// AAC: the VBR part over the CBR part for "VBR"). The controls carry the names the language files
+// use, so two windows may each hold a set of them.
 class ConverterSetGroups : public QWidget
 {
     Q_OBJECT
 
 public:
-    ConverterSetGroups(ConverterSet &set, QWidget *parent = nullptr);
+    // Where the groups are shown: the options dialog's rows put each label beside its control;
+    // the narrow side panel puts it above.
+    enum class Placement { Dialog, SidePanel };
+
+    ConverterSetGroups(ConverterSet &set, QWidget *parent = nullptr, Placement placement = Placement::Dialog);
 
     // Puts the set's values into the controls.
     void showSet();
@@ -34,9 +39,12 @@ private:
     QGroupBox *buildAacGroup();
     QComboBox *addList(const QString &objectName, const QStringList &items, int &value);
     QComboBox *addBitrateList(const QString &objectName, QString &value);
+    QWidget *row(const QString &caption, QWidget *control, const QString &unit, QWidget *parent) const;
+    QWidget *barRow(const QString &left, QWidget *bar, const QString &right, QWidget *parent) const;
     void showBitrateParts();
 
     ConverterSet &set_;
+    Placement placement_;
     ControlBinding *binding_;
     QGroupBox *mp3Group_ = nullptr;
     QGroupBox *aacGroup_ = nullptr;

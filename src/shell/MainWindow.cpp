@@ -5,6 +5,8 @@
 #include "shell/AboutDialog.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/ConverterController.h"
+#include "shell/ConverterPanel.h"
 #include "shell/DeletedListController.h"
 #include "shell/DeletedListPanel.h"
 #include "shell/EditTagsPanel.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     sort_ = new SortController(context, this);
     library_ = new LibraryController(context, this);
     deleted_ = new DeletedListController(context, this);
+    converter_ = new ConverterController(context, this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
     connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
     statistics_ = new StatisticsController(context, this);
@@ -89,6 +92,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     // The options dialog applies the settings through the window's SettingsView.
     options_ = new OptionsController(context, paths, *windowSettings_, this);
     buildMenus();
+    connect(windowSettings_, &WindowSettings::converterSettingsApplied, converter_, &ConverterController::showSettings);
 
     lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
     lifecycle_->createMainWindowState();
@@ -98,7 +102,12 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The controllers, and the runs they own, end before the store, the settings and the run gate
+    // that they work on.
+    qDeleteAll(findChildren<FeatureController *>(Qt::FindDirectChildrenOnly));
+}
 
 Ui &MainWindow::ui()
 {
@@ -129,6 +138,7 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(kMediaPlayerPanel, tr("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
+    sideBar_->addPanel(kConverterPanel, tr("Music converter"))->contentLayout()->addWidget(converter_->panel());
     sideBar_->addPanel(kStatisticsPanel, tr("Statistics"))->contentLayout()->addWidget(statistics_->panel());
     sideBar_->addPanel(kLogPanel, tr("Log"))->contentLayout()->addWidget(log_);
     // Shown like the others so that removed tracks can be brought back; it stays open when

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ConverterController;
 class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
@@ -64,6 +65,7 @@ public:
     SortController &sorting() { return *sort_; }
     LibraryController &library() { return *library_; }
     DeletedListController &deletedList() { return *deleted_; }
+    ConverterController &converter() { return *converter_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -108,6 +110,7 @@ private:
     SortController *sort_ = nullptr;
     LibraryController *library_ = nullptr;
     DeletedListController *deleted_ = nullptr;
+    ConverterController *converter_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;

@@ -72,6 +72,19 @@ inline constexpr char kEncodingBar[] = "ProgressBar2";
 inline constexpr char kOverallBar[] = "ProgressAll";
 inline constexpr char kAbortButton[] = "btnCancel";
 
+// "Music converter" panel. Its format list and the lists of its MP3 and AAC groups have the
+// names of the options dialog's (kFormatList, kMp3BitrateModeList, ...): look them up within
+// the panel.
+inline constexpr char kConvertSelectedButton[] = "btnConvertSelected";
+inline constexpr char kReplaceSourceBox[] = "cbReplaceSourceFiles";
+inline constexpr char kDestinationDirBox[] = "DestinationDirEdit";
+inline constexpr char kDestinationDirLabel[] = "lblDestinationDir";
+inline constexpr char kDestinationDirBrowse[] = "btnBrowseDestinationDir";
+inline constexpr char kCustomConvertBox[] = "cbCustomConvert";
+inline constexpr char kFormatLabel[] = "lblEncodeTo";
+inline constexpr char kConverterMp3Group[] = "GroupMP3";
+inline constexpr char kConverterAacGroup[] = "GroupAAC";
+
 // Button panel.
 inline constexpr char kSpeedBar[] = "SpeedBar";
 inline constexpr char kSpeedScan[] = "sbScan";
@@ -167,7 +180,8 @@ inline constexpr char kAacpBox[] = "editAACP";
 inline constexpr char kBrowseLameButton[] = "btnBrowseLame";
 inline constexpr char kBrowseAacdButton[] = "btnBrowseAACD";
 inline constexpr char kBrowseAacpButton[] = "btnBrowseAACP";
-// Also the converter panel's ("Music converter"): the format list and the MP3 and AAC groups.
+// Also the converter panel's ("Music converter"): the format list and the MP3 and AAC groups
+// (there named kConverterMp3Group and kConverterAacGroup).
 inline constexpr char kFormatList[] = "ComboFormat";
 inline constexpr char kMp3Group[] = "gbMP3";
 inline constexpr char kMp3BitrateModeList[] = "ComboMP3BitrateMode";

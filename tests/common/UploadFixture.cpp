@@ -113,21 +113,26 @@ RowEdit UploadFixture::Recorded::edit(TrackTable::RowId id) const
 
 UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs)
 {
+    return Record(worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
+}
+
+UploadFixture::Recorded UploadFixture::Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs)
+{
     Recorded r;
     QObject context;
-    QObject::connect(&worker, &UploadWorker::logLine, &context, [&r](const QString &line) { r.log << line; });
-    QObject::connect(&worker, &UploadWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
-    QObject::connect(&worker, &UploadWorker::fileProgress, &context, [&r](int p) { r.progress << p; });
-    QObject::connect(&worker, &UploadWorker::overallStep, &context, [&r](int max, int pos) {
+    QObject::connect(&worker, &RowWorker::logLine, &context, [&r](const QString &line) { r.log << line; });
+    QObject::connect(&worker, &RowWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+    QObject::connect(&worker, &RowWorker::fileProgress, &context, [&r](int p) { r.progress << p; });
+    QObject::connect(&worker, &RowWorker::overallStep, &context, [&r](int max, int pos) {
         r.overallMaximum += max;
         r.overallPosition += pos;
     });
-    QObject::connect(&worker, &UploadWorker::finished, &context, [&r](const WorkerOutcome &outcome, int failed) {
+    QObject::connect(&worker, &RowWorker::finished, &context, [&r](const WorkerOutcome &outcome, int failed) {
         r.outcome = outcome;
         r.failedFiles = failed;
     });
-    QSignalSpy finished(&worker, &UploadWorker::finished);
-    if (!worker.start(std::move(job)))
+    QSignalSpy finished(&worker, &RowWorker::finished);
+    if (!start())
         return r;
     finished.wait(timeoutMs);
     return r;

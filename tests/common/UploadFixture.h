@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A card, a work folder and a PC folder for the update run's tests: the card folder is drive E,
 // the work folder drive C; music files are made at test time with the real lame and brindle-aacp.
 class UploadFixture
@@ -47,6 +49,8 @@ public:
     };
     // Starts the worker on `job` and waits (with the event loop running) for its end.
     static Recorded RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs = 120000);
+    // Records what `worker` sends while `start` starts it, until its end.
+    static Recorded Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs = 120000);
 
     QTemporaryDir card;
     QTemporaryDir work;

@@ -111,7 +111,9 @@ private slots:
               "SortbySize1", "Sortbylength1", "Sortall1", "MediaDatabase1", "Addfiles1", "Adddirectory1",
               "Deletealldeadlinks1", "Clear1", "Sort2", "SortbyArtist3", "SortbyTitle2", "SortbyAlbum2",
               "SortbyBitrate2", "SortbySize2", "SortbyLength2", "jvGroupMediaDB", "MediaDBList", "btnSearch",
-              "Copytotracklist1", "jvGroupDeleted", "DeletedList", "MenuItem1", "Delete1", "Clear4"})
+              "Copytotracklist1", "jvGroupDeleted", "DeletedList", "MenuItem1", "Delete1", "Clear4", "JvGroupConverter",
+              "btnConvertSelected", "cbReplaceSourceFiles", "DestinationDirEdit", "cbCustomConvert", "GroupMP3",
+              "GroupAAC"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

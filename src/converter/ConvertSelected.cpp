@@ -1,0 +1,130 @@
+#include "ConvertSelected.h"
+
+#include "i18n/MessageTexts.h"
+#include "platform/Ui.h"
+#include "trackstore/TrackStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+ConvertSelected::ConvertSelected(TrackStore &store, Ui &ui, QObject *parent)
+    : QObject(parent)
+    , store_(store)
+    , ui_(ui)
+{
+    connect(&worker_, &RowWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
+    connect(&worker_, &RowWorker::fileProgress, this,
+            [this](int percent) { ui_.setProgress(Ui::Bar::Encoding, percent, 100); });
+    connect(&worker_, &RowWorker::rowEdited, this, &ConvertSelected::applyEdit);
+    connect(&worker_, &RowWorker::finished, this, &ConvertSelected::workerFinished);
+}
+
+ConvertSelected::~ConvertSelected()
+{
+    worker_.cancel();
+    worker_.wait();
+}
+
+QString ConvertSelected::DefaultDestinationFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\TEMP\\");
+#else
+    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (music.isEmpty())
+        music = QDir::home().filePath(QStringLiteral("Music"));
+    return QDir(music).filePath(QStringLiteral("Converted")) + u'/';
+#endif
+}
+
+bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, const ConvertSelectedSettings &settings,
+                            RunGate::Ticket ticket)
+{
+    if (!ticket || running() || worker_.isRunning())
+        return false;
+    ticket_ = std::move(ticket);
+
+    emit trackListLocked(true);
+    emit closePreviewRequested();
+    emit logPanelRequested();
+    emit abortAvailable(true);
+
+    overallMaximum_ = std::max(lineCount - 1, 1);
+    ui_.setProgress(Ui::Bar::Encoding, 0, 100);
+    ui_.setProgress(Ui::Bar::Overall, 0, overallMaximum_);
+
+    ConvertSelectedJob job;
+    job.settings = settings;
+    skippedLines_ = 0;
+    job.rows = selectedRows(selectedLines);
+    worker_.start(std::move(job));
+    return true;
+}
+
+std::vector<SelectedRow> ConvertSelected::selectedRows(const QList<int> &lines)
+{
+    using namespace TrackColumn;
+    const TrackTable &tracks = store_.TrackListHolder();
+    const QStringList &items = store_.PlaylistRows(store_.SelectedPlaylist());
+    std::vector<SelectedRow> rows;
+    for (const int line : lines) {
+        bool ok = false;
+        const int row = line >= 0 && line < items.size() ? items.at(line).trimmed().toInt(&ok) : -1;
+        if (!ok || row < 0 || row >= tracks.rowCount()) {
+            ui_.addLogLine(MsgWith(u"line_not_a_track", QString::number(line + 1)));
+            ++skippedLines_;
+            continue;
+        }
+        SelectedRow r;
+        r.id = tracks.rowId(row);
+        r.fileName = tracks.value(FileName, row);
+        r.artist = tracks.value(Artist, row);
+        r.title = tracks.value(Title, row);
+        r.album = tracks.value(Album, row);
+        r.time = tracks.value(Time, row);
+        r.size = tracks.value(Size, row);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void ConvertSelected::applyEdit(const RowEdit &edit)
+{
+    using namespace TrackColumn;
+    TrackTable &tracks = store_.TrackListHolder();
+    const int row = tracks.rowOfId(edit.id);
+    if (row < 0 || edit.kind != RowEdit::Kind::Converted)
+        return;
+    tracks.setValue(FileName, row, edit.fileName);
+    tracks.setValue(Size, row, edit.size);
+    tracks.setValue(BitRate, row, edit.bitRate);
+}
+
+void ConvertSelected::Abort()
+{
+    if (!running())
+        return;
+    worker_.cancel();
+    emit abortAvailable(false);
+}
+
+void ConvertSelected::workerFinished(const WorkerOutcome &outcome, int failedFiles)
+{
+    if (!running())
+        return;
+    if (outcome.failed()) {
+        ui_.addLogLine(outcome.reason());
+        ui_.warn(outcome.reason());
+    } else if (failedFiles + skippedLines_ > 0) {
+        ui_.addLogLine(Msg(u"convert_not_all"));
+    }
+    ui_.refreshViews();
+    ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
+    ui_.setProgress(Ui::Bar::Encoding, 100, 100);
+    // The gate is left first, so that the list is unlocked unless another command holds it.
+    ticket_.release();
+    emit trackListLocked(false);
+    emit abortAvailable(false);
+    emit finished(outcome);
+}

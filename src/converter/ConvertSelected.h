@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ThreadConvertNow.h"
+#include "platform/RunGate.h"
+#include "platform/WorkerOutcome.h"
+
+#include <QList>
+#include <QObject>
+
+class TrackStore;
+class Ui;
+
+// "Convert selected...": converts the tracks behind the selected lines of the track list view,
+// in line order, on the ThreadConvertNow worker, and applies each converted row's new FileName,
+// Size and BitRate by its stable row identity. The run holds the run gate (a Background ticket
+// the caller passes) and keeps the track list locked from its start until its worker has ended,
+// also after Abort; its finish step redisplays the views, fills the bars, unlocks the list and
+// leaves the gate. A window controller drives it and follows its signals. User-interface thread.
+class ConvertSelected : public QObject
+{
+    Q_OBJECT
+
+public:
+    ConvertSelected(TrackStore &store, Ui &ui, QObject *parent = nullptr);
+    ~ConvertSelected() override;
+
+    // Starts the run over `selectedLines` (ascending) of the selected playlist's view, which has
+    // `lineCount` lines, and returns at once. `ticket` is the caller's Background ticket; the run
+    // keeps it to its end. False when it did not start (an empty ticket, or a run goes on).
+    bool Start(const QList<int> &selectedLines, int lineCount, const ConvertSelectedSettings &settings,
+               RunGate::Ticket ticket);
+    // Abort: the program in progress is ended and no further file is started; the run ends
+    // when its worker has.
+    void Abort();
+
+    bool running() const { return ticket_.valid(); }
+
+    // The folder the destination box starts with: C:\TEMP\ on Windows, the Music folder's
+    // "Converted" elsewhere.
+    static QString DefaultDestinationFolder();
+
+signals:
+    // The tracklist lock: true disables the track list view, false enables it again.
+    void trackListLocked(bool locked);
+    void closePreviewRequested();
+    void logPanelRequested();
+    // Whether Abort has something to stop.
+    void abortAvailable(bool available);
+    // The run has ended (after its finish step).
+    void finished(const WorkerOutcome &outcome);
+
+private:
+    std::vector<SelectedRow> selectedRows(const QList<int> &lines);
+    void applyEdit(const RowEdit &edit);
+    void workerFinished(const WorkerOutcome &outcome, int failedFiles);
+
+    TrackStore &store_;
+    Ui &ui_;
+    RunGate::Ticket ticket_;
+    int overallMaximum_ = 1;
+    int skippedLines_ = 0; // selected lines that name no row
+    ThreadConvertNow worker_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "RowEdit.h"
+#include "platform/WorkerOutcome.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+// A worker that works through tracklist rows on a thread of its own (the copy worker and both
+// conversion workers): one run at a time, its own cancel flag, and one outcome at the end. It
+// works from a snapshot of the rows and sends its row edits back. The object lives on the
+// user-interface thread; its signals are sent from the worker thread and reach receivers there
+// queued, in the order they were sent.
+class RowWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RowWorker(QObject *parent = nullptr);
+    ~RowWorker() override;
+
+    bool isRunning() const { return thread_ != nullptr; }
+    // Asks the body to stop: after the block in progress, the program in progress is ended.
+    void cancel() { cancel_ = true; }
+    // Blocks until the body has ended (at exit).
+    void wait();
+
+signals:
+    void logLine(const QString &line);
+    // The percentage of the file in progress (the worker's own bar).
+    void fileProgress(int percent);
+    // Adds to the maximum and to the position of the overall bar.
+    void overallStep(int addToMaximum, int addToPosition);
+    void rowEdited(const RowEdit &edit);
+    // The body ended; `failedFiles` files were not placed for a reason of their own.
+    void finished(const WorkerOutcome &outcome, int failedFiles);
+
+protected:
+    // Runs `body` on a new thread; refused (false) while a run goes on. The body counts the files
+    // that failed in failedFiles_. A subclass whose body uses its own members cancels and waits
+    // in its destructor.
+    bool launch(std::function<WorkerOutcome()> body);
+
+    const std::atomic<bool> &cancelFlag() const { return cancel_; }
+    int failedFiles_ = 0;
+
+private:
+    std::atomic<bool> cancel_{false};
+    QPointer<QThread> thread_;
+};
