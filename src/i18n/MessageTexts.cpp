@@ -62,6 +62,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
+        // The database diagnostic view and brindle-db describe.
+        pair("record_past_end", "The record runs past the end of the file; its fields are not read."),
+        pair("copy_lines", "Copy"),
     };
 }
 

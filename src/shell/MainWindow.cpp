@@ -5,6 +5,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/DatabaseViewController.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/IntakeController.h"
 #include "shell/LogPanel.h"
@@ -53,8 +54,10 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
         dialogs_ = std::make_unique<QtUi>(this, log_);
     ui_ = std::make_unique<WindowUi>(ui ? *ui : *dialogs_, *views_);
 
-    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}};
+    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}, {}};
     context.phoneDrive = [this] { return phone_->phoneDrive(); };
+    databaseView_ = new DatabaseViewController(context, this);
+    context.databaseReads = databaseView_->readSink();
     trackList_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
     phone_ = new PhoneController(context, paths.installFolder, this);
@@ -148,6 +151,8 @@ void MainWindow::buildMenus()
     addMenu(tracklist, kPlaylistMenu, tr("Playlist"))
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
                       playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
+
+    addTopMenu(kToolsMenu, tr("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
     QMenu *help = addTopMenu(kHelpMenu, tr("Help"));
     QAction *about = help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DatabaseViewController;
 class EditTagsPanel;
 class IntakeController;
 class Lifecycle;
@@ -52,6 +53,7 @@ public:
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
+    DatabaseViewController &databaseView() { return *databaseView_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -92,5 +94,6 @@ private:
     PlaylistController *playlists_ = nullptr;
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
+    DatabaseViewController *databaseView_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };

@@ -123,5 +123,20 @@ inline constexpr char kMoveDown[] = "MoveDown2";
 inline constexpr char kPopupNewPlaylist[] = "Newplaylist1";
 inline constexpr char kPopupRenamePlaylist[] = "Renameplaylist2";
 inline constexpr char kPopupDeletePlaylist[] = "Deleteplaylist2";
+// "Queue" and "Tools" menus.
+inline constexpr char kOpenQueue[] = "Openqueue1";
+inline constexpr char kCreateQueue[] = "Createqueuefromcurrentplaylist1";
+inline constexpr char kParseDatabase[] = "ParseiTunesDB1";
+
+// Database diagnostic window (FormDecrypt).
+inline constexpr char kDatabaseViewOpen[] = "Button1";
+inline constexpr char kDatabaseViewSizeLabel[] = "lblSize";
+inline constexpr char kDatabaseViewSize[] = "Label1";
+inline constexpr char kDatabaseViewAddrHeading[] = "lblAddr";
+inline constexpr char kDatabaseViewLabelHeading[] = "lblLabel";
+inline constexpr char kDatabaseViewDescriptionHeading[] = "lblDescription";
+inline constexpr char kDatabaseViewDetailsHeading[] = "lblDetales";
+inline constexpr char kDatabaseViewLines[] = "Memo1";
+inline constexpr char kDatabaseViewCopy[] = "Copy1";
 
 } // namespace ObjectNames

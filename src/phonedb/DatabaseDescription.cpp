@@ -1,0 +1,704 @@
+#include "DatabaseDescription.h"
+
+#include "RecordLayout.h"
+#include "i18n/MessageTexts.h"
+
+#include <QDate>
+
+#include <charconv>
+
+namespace iTunesDB {
+
+namespace {
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Appends the parts of one line to a UTF-8 byte array. Labels are UTF-8 literals.
+class Line
+{
+public:
+    explicit Line(QByteArray &out) : out_(out) {}
+
+    Line &operator<<(const char *label)
+    {
+        out_.append(label);
+        return *this;
+    }
+    Line &operator<<(char ch)
+    {
+        out_.append(ch);
+        return *this;
+    }
+    Line &number(quint64 value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out_.append(digits, end - digits);
+        return *this;
+    }
+    // The bytes from..to (inclusive) as hexadecimal pairs, run together or each followed by " ".
+    Line &hex(const uchar *p, int from, int to, bool spaced = false)
+    {
+        for (int i = from; i <= to; ++i) {
+            out_.append(kHexDigits[p[i] >> 4]).append(kHexDigits[p[i] & 15]);
+            if (spaced)
+                out_.append(' ');
+        }
+        return *this;
+    }
+    // A text in UTF-8; bytes that are no UTF-8 become replacement characters.
+    Line &text(QByteArrayView utf8)
+    {
+        if (!utf8.isValidUtf8())
+            return escaped(QString::fromUtf8(utf8).toUtf8());
+        return escaped(utf8);
+    }
+    // The tag bytes, each byte one character.
+    Line &latin1(QByteArrayView bytes) { return escaped(QString::fromLatin1(bytes).toUtf8()); }
+
+private:
+    Line &escaped(QByteArrayView utf8)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const char ch = utf8[i];
+            if (ch != '\t' && ch != '\r' && ch != '\n')
+                continue;
+            out_.append(utf8.sliced(start, i - start));
+            out_.append(ch == '\t' ? "\\t" : ch == '\r' ? "\\r" : "\\n");
+            start = i + 1;
+        }
+        out_.append(utf8.sliced(start));
+        return *this;
+    }
+
+    QByteArray &out_;
+};
+
+const char *RecordName(RecordTag tag)
+{
+    switch (tag) {
+    case RecordTag::Database:
+        return "база данных iTunes";
+    case RecordTag::Section:
+        return " раздел базы данных";
+    case RecordTag::TrackList:
+        return "  список треков";
+    case RecordTag::Track:
+        return "   отдельный трек";
+    case RecordTag::String:
+        return "     инф: ";
+    case RecordTag::PlaylistList:
+        return "  список плейлистов";
+    case RecordTag::Playlist:
+        return "   отдельный плейлист";
+    case RecordTag::Item:
+        return "     указ. на конкрет.песню";
+    case RecordTag::Other:
+        break;
+    }
+    return "";
+}
+
+const char *StringLabel(int type)
+{
+    switch (type) {
+    case 1:
+        return "название (Title)";
+    case 2:
+        return "путь (Location)";
+    case 3:
+        return "альбом (Album)";
+    case 4:
+        return "испольни.(Artist)";
+    case 5:
+        return "стиль (Genre)";
+    case 6:
+        return "тип файла   ";
+    case 7:
+        return "установки EQ";
+    case 8:
+        return "комментарий";
+    case 9:
+        return "категория";
+    case 12:
+        return "композитор";
+    case 13:
+        return "группа";
+    case 14:
+        return "описание";
+    case 15:
+        return "Podcast Enclosure URL";
+    case 16:
+        return "Podcast RSS URL";
+    case 17:
+        return "Chapter data. This is a m4a-style entry that is used to display subsongs within a mhit. "
+               "Introduced in db version 0x0d";
+    case 18:
+        return "Подзаголовок (Subtitle). То же самое что описание";
+    case 50:
+        return "Smart Playlist Data";
+    case 51:
+        return "Smart Playlist Rules";
+    case 52:
+        return "Library Playlist Index";
+    case 100:
+        return "Seems to vary.";
+    default:
+        return "";
+    }
+}
+
+// " NameON", " NameOFF" or " NameError" by a flag byte.
+void Switch(Line &line, const char *name, uchar value)
+{
+    line << ' ' << name << (value == 1 ? "ON" : value == 0 ? "OFF" : "Error");
+}
+
+// A count of days from 30 December 1899 (the epoch of the date numbers the view shows).
+void DateTime(Line &line, quint32 days)
+{
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    line.number(quint64(date.year()));
+    line << (date.month() < 10 ? "-0" : "-");
+    line.number(quint64(date.month()));
+    line << (date.day() < 10 ? "-0" : "-");
+    line.number(quint64(date.day()));
+    line << " 00:00:00";
+}
+
+void DescribeDatabase(Line &line, const uchar *p, qint64 position)
+{
+    line << "база данных iTunes" << '\t' << "размер секции: ";
+    line.number(Be32(p + 4)) << " nextaddr:";
+    line.number(quint64(position) + Be32(p + 4)) << ", размер с подсекциями: ";
+    line.number(Be32(p + 8));
+    switch (p[19]) {
+    case 9:
+        line << ", создан iTunes v4.2";
+        break;
+    case 10:
+        line << ", создан iTunes v4.5";
+        break;
+    case 11:
+        line << ", создан iTunes v4.7";
+        break;
+    case 12:
+        line << ", создан iTunes v4.71/4.8";
+        break;
+    case 13:
+        line << ", создан iTunes v4.9";
+        break;
+    case 14:
+        line << ", создан iTunes v5";
+        break;
+    case 15:
+        line << ", создан iTunes v6";
+        break;
+    default:
+        line << ", создан iTunes vUnknown";
+        break;
+    }
+    if (p[23] == 2)
+        line << ", число dshm=2 шт.  ";
+    else if (p[23] == 3)
+        line << ", число dshm=3 шт.  ";
+    line << "ID: ";
+    line.hex(p, 24, 31, true);
+    if (p[32] == 2)
+        line << "; флаг 2 на месте";
+}
+
+void DescribeSection(Line &line, const uchar *p)
+{
+    line << " раздел базы данных" << '\t' << "размер:";
+    line.number(p[7]) << "; размер с подсекциями:";
+    line.number(Be16(p + 10)) << " назначение: ";
+    line << (p[15] == 1   ? "Track list"
+             : p[15] == 2 ? "PlayList list"
+             : p[15] == 3 ? "Podcast list"
+                          : "Error type");
+}
+
+void DescribeTrackList(Line &line, const uchar *p)
+{
+    line << "  список треков" << "\t\t" << "размер:";
+    line.number(p[7]) << "; число песен:";
+    line.number(Be16(p + 10));
+}
+
+void DescribeTrack(Line &line, const uchar *p)
+{
+    line << "   отдельный трек" << "\t\t" << "размер:";
+    line.number(p[7]) << " (надо244 или 156 для старых версий)" << "; размер с дочерними dohm:";
+    line.number(Be16(p + 10)) << " число dohm:";
+    line.number(p[15]) << "; ID:";
+    line.hex(p, 16, 19);
+    line << (p[23] == 1 ? "флаг: НЕскрытый файл" : "флаг: скрытый файл");
+    line << (Be32(p + 24) == 0 ? " Type: HDD" : " 4zeroError");
+    if (p[28] == 0 && p[29] == 1)
+        line << " type: CBR MP3";
+    else if (p[28] == 1 && p[29] == 1)
+        line << " type: VBR MP3";
+    else if (p[28] == 0 && p[29] == 0)
+        line << " type: AAC";
+    line << (p[30] == 1 ? " флаг компиляции ON" : " флаг компиляции OFF");
+    line << " рейтинг*20:";
+    line.number(p[31]) << " TimeAdd:";
+    line.hex(p, 32, 35);
+    line << " Размер песни ";
+    line.number(Be32(p + 36)) << "Байт" << ' ';
+    const quint32 ms = Be32(p + 40);
+    line.number(ms) << "мсек" << " (";
+    line.number(ms / 1000 / 60) << ':';
+    line.number(ms / 1000 % 60) << " мин:сек)";
+    line << " Трек№";
+    line.number(Be32(p + 44)) << " из";
+    line.number(Be32(p + 48)) << "(расхождение с док-цией?)" << " year:";
+    line.number(Be32(p + 52)) << " bitrate:";
+    line.number(Be32(p + 56)) << " частота:";
+    line.number(Be16(p + 60)) << "Hz";
+    if (p[62] != 0 || p[63] != 0)
+        line << " 2zeroError";
+    line << " vol:";
+    line.number(Be32(p + 64)) << " timestart:";
+    line.number(Be32(p + 68)) << "ms" << " timestop:";
+    line.number(Be32(p + 72)) << "ms" << " soundcheck(рег.громкости):";
+    line.number(Be32(p + 76)) << " play count:";
+    line.number(Be32(p + 80)) << " play count2: ";
+    line.number(Be32(p + 84)) << " lastplayedtime: ";
+    line.number(Be32(p + 88)) << "  Disk№(from multidisk): ";
+    line.number(Be32(p + 92)) << "  Total Disks(from multidisk): ";
+    line.number(Be32(p + 96)) << "; User_ID_from_DRM:";
+    line.hex(p, 100, 103) << "; last modif.time of the track:";
+    line.hex(p, 104, 107) << "; bookmark time:";
+    line.number(Be32(p + 108)) << "ms" << ", dbidID:";
+    line.hex(p, 112, 115) << ' ';
+    line.hex(p, 116, 119);
+    line << (p[120] != 0 ? " checkedflagOFF" : " checkedflagON") << " рейтинг:";
+    line.number(p[121]) << "; BPM:";
+    line.number(Be16(p + 122)) << "; Число обложек:";
+    line.number(Be16(p + 124)) << "; ArtSize:";
+    line.number(Be32(p + 128)) << "ms" << " sample_rate_2:";
+    line.hex(p, 136, 139) << " Date_Released:";
+    line.hex(p, 140, 143) << " Unk14():";
+    switch (Be32(p + 144) & 0x00FF0001) {
+    case 0x000C0000:
+        line << " Unk14=CBRMP3";
+        break;
+    case 0x000C0001:
+        line << " Unk14=VBRMP3";
+        break;
+    case 0x00330000:
+        line << " Unk14=AAC(проверить)";
+        break;
+    case 0x00330001:
+        line << " Unk14=AAC";
+        break;
+    case 0:
+    case 1:
+        line << " Unk14=WAV(проверить)";
+        break;
+    case 0x00290000:
+        line << " Unk14=Audible(проверить)";
+        break;
+    case 0x00290001:
+        line << " Unk14=Audible";
+        break;
+    default:
+        break;
+    }
+    line << " Unk14HEX=";
+    line.hex(p, 144, 147);
+    if (p[164] == 2) {
+        line << " Track(no podcast)";
+    } else {
+        line << " Track!!!:";
+        line.number(p[164]);
+    }
+    line << (p[165] == 1 ? " SkipShuffingFlagON" : " SkipShuffingFlagOFF");
+    line << (p[166] == 1 ? " RemPosFlagON" : " RemPosFlagOFF");
+    line << (p[167] == 1 ? " PodcastFlagON" : " PodcastFlagOFF");
+    line << " dbid2(?\?\?)=";
+    line.hex(p, 168, 175) << "; Unk20=";
+    line.number(Be32(p + 176)) << "; samplecount=";
+    line.number(Be32(p + 188));
+    switch (p[211]) {
+    case 0:
+        line << "; menu=Audio+Video";
+        break;
+    case 1:
+        line << "; menu=Audio";
+        break;
+    case 2:
+        line << "; menu=Video";
+        break;
+    default:
+        break;
+    }
+}
+
+void DescribeString(Line &line, const uchar *p)
+{
+    const int type = p[15];
+    line << "     инф: " << StringLabel(type);
+    if (type < kFirstNonStringType) {
+        const quint16 n = Be16(p + 30);
+        const uchar encoding = p[32];
+        line << '\t' << (p[7] != 24 ? "STypeError" : "") << " разм:";
+        line.number(Be16(p + 10)) << " позиц:";
+        line.number(Be16(p + 26)) << " длинстроки: ";
+        line.number(n);
+        const auto *text = reinterpret_cast<const char *>(p + kStringTextOffset);
+        if (encoding == kEncodingUtf8) {
+            line << " UTF-8 " << '"';
+            line.text({text, n}) << '"';
+        } else if (encoding == kEncodingUtf16) {
+            line << " UTF-16 " << '"';
+            line.text(DecodeUtf16Text({text, n}).toUtf8()) << '"';
+        } else {
+            line << " UTF-error ";
+        }
+        return;
+    }
+    switch (type) {
+    case 15:
+    case 16:
+    case 17: {
+        const quint16 length = Be16(p + 10);
+        line << '\t' << (p[7] != 24 ? "STypeError" : "") << " разм:";
+        line.number(length) << '"';
+        line.text({reinterpret_cast<const char *>(p + 24), length}) << '"';
+        break;
+    }
+    case 50: {
+        line << '\t' << "заголовок=";
+        line.number(p[7]) << " разм:";
+        line.number(Be16(p + 10));
+        Switch(line, "LiveUpdate", p[24]);
+        Switch(line, "RulesEnable", p[25]);
+        Switch(line, "LimitsEnable", p[26]);
+        switch (p[27]) {
+        case 1:
+            line << " Limit=Minutes";
+            break;
+        case 2:
+            line << " Limit=Megabytes";
+            break;
+        case 3:
+            line << " Limit=Songs";
+            break;
+        case 4:
+            line << " Limit=Hours";
+            break;
+        case 5:
+            line << " Limit=Gigabytes";
+            break;
+        default:
+            break;
+        }
+        switch (p[28]) {
+        case 2:
+            line << " SortRandom";
+            break;
+        case 3:
+            line << " SortSongName";
+            break;
+        case 4:
+            line << " SortAlbum";
+            break;
+        case 5:
+            line << " SortArtist";
+            break;
+        case 7:
+            line << " SortGenre";
+            break;
+        case 16:
+            line << " SortMostRecentlyAdded";
+            break;
+        case 20:
+            line << " SortMostOftenPlayed";
+            break;
+        case 21:
+            line << " SortMostRecentlyPlayed";
+            break;
+        case 23:
+            line << " SortHighest Rating";
+            break;
+        default:
+            break;
+        }
+        line << (p[29] == 0 && p[30] == 0 && p[31] == 0 ? "3zeroOK" : "3zeroError") << " Limit=";
+        line.number(Be32(p + 32));
+        Switch(line, "matchcheckedonly", p[36]);
+        Switch(line, "RewersSort", p[37]);
+        for (int i = 38; i < 38 + 58; ++i) {
+            if (p[i] != 0)
+                line << "endzerosERR";
+        }
+        break;
+    }
+    case 51:
+        line << '\t' << "заголовок=";
+        line.number(p[7]) << " разм:";
+        line.number(Be16(p + 10)) << "если вы читаете это, обратитесь к автору";
+        break;
+    case 52: {
+        const quint16 length = Be16(p + 10);
+        line << '\t' << "заголовок=";
+        line.number(p[7]) << " разм:";
+        line.number(length);
+        switch (p[24]) {
+        case 3:
+            line << " ТипНазвание";
+            break;
+        case 4:
+            line << " ТипАльбом";
+            break;
+        case 5:
+            line << " ТипИсполнитель";
+            break;
+        case 7:
+            line << " ТипСтиль";
+            break;
+        case 18:
+            line << " ТипКомпозитор";
+            break;
+        default:
+            break;
+        }
+        const int count = p[28];
+        line << " ЧеслоПесен";
+        line.number(count);
+        for (int i = 29; i < 29 + 40; ++i) {
+            if (p[i] != 0)
+                line << "endzerosERR";
+        }
+        line << " сорт.индекс:";
+        if (length == 4 * count + 72) {
+            for (int i = 0; i < count; ++i)
+                line.hex(p, 69 + 4 * i, 69 + 4 * i + 3) << ' ';
+        } else {
+            line << " не определен, ошибка документации";
+        }
+        break;
+    }
+    case 100:
+        line << '\t' << (p[7] != 24 ? "STypeError" : "") << " разм:";
+        line.number(Be16(p + 10)) << " поз.песни в ПЛ:";
+        line.number(p[27]);
+        break;
+    default:
+        break;
+    }
+}
+
+const char *SortLabel(uchar order)
+{
+    switch (order) {
+    case 1:
+        return " сортировка-нет";
+    case 2:
+    case 19:
+        return " сортировка-неизвестно";
+    case 3:
+        return " сортировка-поназванию";
+    case 4:
+        return " сортировка-поальбому";
+    case 5:
+        return " сортировка-артист";
+    case 6:
+        return " сортировка-битрэйт";
+    case 7:
+        return " сортировка-стиль";
+    case 8:
+        return " сортировка-kind";
+    case 9:
+        return " сортировка-датамодификации";
+    case 10:
+        return " сортировка-номертрека";
+    case 11:
+        return " сортировка-размер";
+    case 12:
+        return " сортировка-время";
+    case 13:
+        return " сортировка-год";
+    case 14:
+        return " сортировка-частотадискретизации";
+    case 15:
+        return " сортировка-комментарий";
+    case 16:
+        return " сортировка-датадобавления";
+    case 17:
+        return " сортировка-эквалайзер";
+    case 18:
+        return " сортировка-композитор";
+    case 20:
+        return " сортировка-счетчикпрослушанных";
+    case 21:
+        return " сортировка-проигранныепоследними";
+    case 22:
+        return " сортировка-номердиска";
+    case 23:
+        return " сортировка-мойрейтинг";
+    case 24:
+        return " сортировка-датарелиза";
+    case 25:
+        return " сортировка-BPM(темп)";
+    case 26:
+        return " сортировка-группы";
+    case 27:
+        return " сортировка-категории";
+    case 28:
+        return " сортировка-описание";
+    default:
+        return "";
+    }
+}
+
+void DescribePlaylistList(Line &line, const uchar *p)
+{
+    line << "  список плейлистов" << '\t' << "размер:";
+    line.number(p[7]) << "; число плейлистов:";
+    line.number(Be16(p + 10));
+}
+
+void DescribePlaylist(Line &line, const uchar *p)
+{
+    line << "   отдельный плейлист" << '\t' << "размер:";
+    line.number(p[7]) << "; размер с дочерними:";
+    line.number(Be16(p + 10)) << "; число объектов:";
+    line.number(Be16(p + 14)) << "; число Playlist Items:";
+    line.number(Be16(p + 18));
+    line << (p[20] == 1 ? "флаг: скрытый плейлист" : "флаг: НЕскрытый плейлист") << " Time:";
+    line.hex(p, 24, 27) << "; PL_ID:";
+    line.hex(p, 28, 31) << " Число dohm типа <50::::";
+    line.number(Be32(p + 36)) << "; число mhod52=::::";
+    const quint16 indexes = Be16(p + 40);
+    line.number(indexes) << (indexes == 1 ? " Podcat_плейлист" : " normal_плейлист") << SortLabel(p[39]);
+}
+
+void DescribeItem(Line &line, const uchar *p)
+{
+    line << "     указ. на конкрет.песню" << '\t' << "размер:";
+    line.number(p[7]) << "; размер с дочерними:";
+    line.number(Be16(p + 10)) << " число дочерних dohm:";
+    line.number(p[15]);
+    if (p[19] == 0)
+        line << " CGFlag: normal file";
+    line << " GroupID:";
+    line.hex(p, 20, 23) << " TrackID:";
+    line.hex(p, 24, 27) << " Время:";
+    DateTime(line, Be32(p + 28));
+    line << " Time:";
+    line.hex(p, 28, 31);
+}
+
+} // namespace
+
+QString ByteToHex(uchar byte)
+{
+    const char digits[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+    return QString::fromLatin1(digits, 2);
+}
+
+QByteArray DescribePosition(QByteArrayView file, qint64 position)
+{
+    QByteArray out;
+    if (position < 0 || position + 4 > file.size())
+        return out;
+    const auto *p = reinterpret_cast<const uchar *>(file.data()) + position;
+    const qint64 available = file.size() - position;
+    const RecordTag tag = p[2] == 'h' && p[3] == 'm' ? TagAt(p) : RecordTag::Other;
+
+    Line line(out);
+    line.number(quint64(position)) << '\t';
+    line.latin1(file.sliced(position, 4));
+    if (tag == RecordTag::String && available >= 16)
+        line.number(p[15]);
+    line << '\t';
+
+    if (RecordExtent(tag, p, available) > available) {
+        line << RecordName(tag);
+        if (tag == RecordTag::String && available >= 16)
+            line << StringLabel(p[15]);
+        line << '\t' << Msg(u"record_past_end").toUtf8().constData();
+        return out;
+    }
+    switch (tag) {
+    case RecordTag::Database:
+        DescribeDatabase(line, p, position);
+        break;
+    case RecordTag::Section:
+        DescribeSection(line, p);
+        break;
+    case RecordTag::TrackList:
+        DescribeTrackList(line, p);
+        break;
+    case RecordTag::Track:
+        DescribeTrack(line, p);
+        break;
+    case RecordTag::String:
+        DescribeString(line, p);
+        break;
+    case RecordTag::PlaylistList:
+        DescribePlaylistList(line, p);
+        break;
+    case RecordTag::Playlist:
+        DescribePlaylist(line, p);
+        break;
+    case RecordTag::Item:
+        DescribeItem(line, p);
+        break;
+    case RecordTag::Other:
+        break;
+    }
+    return out;
+}
+
+DatabaseDescription::DatabaseDescription(QString path, QByteArray bytes)
+    : path_(std::move(path))
+    , bytes_(std::move(bytes))
+{
+}
+
+QByteArray DatabaseDescription::lineUtf8(qsizetype line) const
+{
+    return DescribePosition(bytes_, position(line));
+}
+
+QString DatabaseDescription::line(qsizetype line) const
+{
+    return QString::fromUtf8(lineUtf8(line));
+}
+
+DescriptionCollector::DescriptionCollector(Ended ended)
+    : ended_(std::move(ended))
+{
+    sink_.contents = [this](const QByteArray &bytes) { bytes_ = bytes; };
+    sink_.started = [this](const QString &path) {
+        current_ = std::make_shared<DatabaseDescription>(path, std::exchange(bytes_, {}));
+    };
+    sink_.record = [this](const RecordView &record) {
+        if (current_)
+            current_->addPosition(record.position);
+    };
+    sink_.finished = [this](qint64 fileSize) {
+        if (current_)
+            current_->finish(fileSize);
+        end();
+    };
+    sink_.stopped = [this](const QString &error) {
+        if (current_)
+            current_->stop(error);
+        end();
+    };
+}
+
+void DescriptionCollector::end()
+{
+    if (std::shared_ptr<DatabaseDescription> done = std::exchange(current_, {}); done && ended_)
+        ended_(std::move(done));
+}
+
+} // namespace iTunesDB

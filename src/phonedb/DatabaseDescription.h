@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DatabaseReader.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The diagnostic description of an iTunesDB: one line per byte position whose four bytes end
+// in "hm", in the order the reader met them. A line is the position, a tab, the four bytes (for
+// a string record "dohm" followed by its type), a tab and the record's description with its
+// labelled fields; a position that holds no known tag has an empty description.
+namespace iTunesDB {
+
+// Two upper-case hexadecimal digits: "0A", "FF".
+QString ByteToHex(uchar byte);
+
+// The line of the record at `position` of `file` (the whole file), UTF-8, without a line end.
+// A record whose fields run past the end of the file gets its name and a note saying so
+// instead of the fields. Tabs and line breaks inside texts are written as \t, \r and \n, so a
+// line stays one line.
+QByteArray DescribePosition(QByteArrayView file, qint64 position);
+
+// The description of one read: the path, the file's bytes and the positions the read met.
+// Lines are made when asked for, so keeping a description of a large database costs its bytes
+// and eight bytes per line, never the text of its lines. Not changed once handed over; any
+// thread may read it.
+class DatabaseDescription
+{
+public:
+    DatabaseDescription(QString path, QByteArray bytes);
+
+    const QString &path() const { return path_; }
+    qsizetype lineCount() const { return qsizetype(positions_.size()); }
+    qint64 position(qsizetype line) const { return positions_.at(size_t(line)); }
+    QByteArray lineUtf8(qsizetype line) const;
+    QString line(qsizetype line) const;
+
+    // The size of the file when the read reached its end; -1 when it stopped before.
+    qint64 fileSize() const { return fileSize_; }
+    // Why the read stopped; empty when it reached the end.
+    const QString &error() const { return error_; }
+
+    void addPosition(qint64 position) { positions_.push_back(position); }
+    void finish(qint64 fileSize) { fileSize_ = fileSize; }
+    void stop(const QString &error) { error_ = error; }
+
+private:
+    QString path_;
+    QByteArray bytes_;
+    std::vector<qint64> positions_;
+    qint64 fileSize_ = -1;
+    QString error_;
+};
+
+// Makes a description of every read its sink is given to and hands each one over when the read
+// ends, at its end or where it stopped. A read that could not open its file gives none. The
+// sink asks the reader for the whole file, which the description keeps. Lives on the thread
+// that reads; not copyable, since the sink refers to it.
+class DescriptionCollector
+{
+public:
+    using Ended = std::function<void(std::shared_ptr<const DatabaseDescription> description)>;
+
+    explicit DescriptionCollector(Ended ended);
+    DescriptionCollector(const DescriptionCollector &) = delete;
+    DescriptionCollector &operator=(const DescriptionCollector &) = delete;
+
+    const DatabaseReadSink *sink() const { return &sink_; }
+
+private:
+    void end();
+
+    Ended ended_;
+    DatabaseReadSink sink_;
+    QByteArray bytes_;
+    std::shared_ptr<DatabaseDescription> current_;
+};
+
+} // namespace iTunesDB
