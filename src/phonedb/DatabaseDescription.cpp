@@ -3,8 +3,7 @@
 #include "RecordLayout.h"
 #include "i18n/MessageTexts.h"
 
-#include <QDate>
-
+#include <algorithm>
 #include <charconv>
 
 namespace iTunesDB {
@@ -13,48 +12,54 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-// Appends the parts of one line to a UTF-8 byte array. Labels are UTF-8 literals.
+// Appends the parts of one line to a UTF-8 text. Labels are UTF-8 literals.
 class Line
 {
 public:
-    explicit Line(QByteArray &out) : out_(out) {}
+    explicit Line(std::string &out) : out_(out) {}
 
     Line &operator<<(const char *label)
     {
-        out_.append(label);
+        out_ += label;
         return *this;
     }
     Line &operator<<(char ch)
     {
-        out_.append(ch);
+        out_ += ch;
         return *this;
     }
     Line &number(quint64 value)
     {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out_.append(digits, end - digits);
+        out_.append(digits, size_t(end - digits));
         return *this;
     }
     // The bytes from..to (inclusive) as hexadecimal pairs, run together or each followed by " ".
     Line &hex(const uchar *p, int from, int to, bool spaced = false)
     {
         for (int i = from; i <= to; ++i) {
-            out_.append(kHexDigits[p[i] >> 4]).append(kHexDigits[p[i] & 15]);
+            out_ += kHexDigits[p[i] >> 4];
+            out_ += kHexDigits[p[i] & 15];
             if (spaced)
-                out_.append(' ');
+                out_ += ' ';
         }
         return *this;
     }
     // A text in UTF-8; bytes that are no UTF-8 become replacement characters.
     Line &text(QByteArrayView utf8)
     {
-        if (!utf8.isValidUtf8())
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return uchar(ch) < 0x80; });
+        if (!ascii && !utf8.isValidUtf8())
             return escaped(QString::fromUtf8(utf8).toUtf8());
         return escaped(utf8);
     }
     // The tag bytes, each byte one character.
-    Line &latin1(QByteArrayView bytes) { return escaped(QString::fromLatin1(bytes).toUtf8()); }
+    Line &latin1(QByteArrayView bytes)
+    {
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char ch) { return uchar(ch) < 0x80; });
+        return ascii ? escaped(bytes) : escaped(QString::fromLatin1(bytes).toUtf8());
+    }
 
 private:
     Line &escaped(QByteArrayView utf8)
@@ -64,15 +69,15 @@ private:
             const char ch = utf8[i];
             if (ch != '\t' && ch != '\r' && ch != '\n')
                 continue;
-            out_.append(utf8.sliced(start, i - start));
-            out_.append(ch == '\t' ? "\\t" : ch == '\r' ? "\\r" : "\\n");
+            out_.append(utf8.data() + start, size_t(i - start));
+            out_ += ch == '\t' ? "\\t" : ch == '\r' ? "\\r" : "\\n";
             start = i + 1;
         }
-        out_.append(utf8.sliced(start));
+        out_.append(utf8.data() + start, size_t(utf8.size() - start));
         return *this;
     }
 
-    QByteArray &out_;
+    std::string &out_;
 };
 
 const char *RecordName(RecordTag tag)
@@ -155,15 +160,25 @@ void Switch(Line &line, const char *name, uchar value)
     line << ' ' << name << (value == 1 ? "ON" : value == 0 ? "OFF" : "Error");
 }
 
-// A count of days from 30 December 1899 (the epoch of the date numbers the view shows).
+// A count of days from 30 December 1899 (the epoch of the date numbers the view shows), as
+// year-month-day in the Gregorian calendar.
 void DateTime(Line &line, quint32 days)
 {
-    const QDate date = QDate(1899, 12, 30).addDays(days);
-    line.number(quint64(date.year()));
-    line << (date.month() < 10 ? "-0" : "-");
-    line.number(quint64(date.month()));
-    line << (date.day() < 10 ? "-0" : "-");
-    line.number(quint64(date.day()));
+    // Days since 1 March of year 0, then whole 400-year eras, years, and the day in the year.
+    const qint64 z = qint64(days) + 693899;
+    const qint64 era = z / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 mp = (5 * dayOfYear + 2) / 153;
+    const qint64 day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    line.number(quint64(year));
+    line << (month < 10 ? "-0" : "-");
+    line.number(quint64(month));
+    line << (day < 10 ? "-0" : "-");
+    line.number(quint64(day));
     line << " 00:00:00";
 }
 
@@ -602,18 +617,18 @@ QString ByteToHex(uchar byte)
     return QString::fromLatin1(digits, 2);
 }
 
-QByteArray DescribePosition(QByteArrayView file, qint64 position)
+void AppendRecordLine(std::string &out, const RecordView &record)
 {
-    QByteArray out;
-    if (position < 0 || position + 4 > file.size())
-        return out;
-    const auto *p = reinterpret_cast<const uchar *>(file.data()) + position;
-    const qint64 available = file.size() - position;
+    if (record.bytes.size() < 4)
+        return;
+    const auto *p = reinterpret_cast<const uchar *>(record.bytes.data());
+    // What the fields may use: the bytes given, never more than the file holds.
+    const qint64 available = std::min<qint64>(record.available, record.bytes.size());
     const RecordTag tag = p[2] == 'h' && p[3] == 'm' ? TagAt(p) : RecordTag::Other;
 
     Line line(out);
-    line.number(quint64(position)) << '\t';
-    line.latin1(file.sliced(position, 4));
+    line.number(quint64(record.position)) << '\t';
+    line.latin1(record.bytes.first(4));
     if (tag == RecordTag::String && available >= 16)
         line.number(p[15]);
     line << '\t';
@@ -623,11 +638,11 @@ QByteArray DescribePosition(QByteArrayView file, qint64 position)
         if (tag == RecordTag::String && available >= 16)
             line << StringLabel(p[15]);
         line << '\t' << Msg(u"record_past_end").toUtf8().constData();
-        return out;
+        return;
     }
     switch (tag) {
     case RecordTag::Database:
-        DescribeDatabase(line, p, position);
+        DescribeDatabase(line, p, record.position);
         break;
     case RecordTag::Section:
         DescribeSection(line, p);
@@ -653,12 +668,20 @@ QByteArray DescribePosition(QByteArrayView file, qint64 position)
     case RecordTag::Other:
         break;
     }
-    return out;
 }
 
-DatabaseDescription::DatabaseDescription(QString path, QByteArray bytes)
+QByteArray DescribePosition(QByteArrayView file, qint64 position)
+{
+    std::string out;
+    if (position >= 0 && position + 4 <= file.size())
+        AppendRecordLine(out, RecordView{position, file.sliced(position), file.size() - position});
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+DatabaseDescription::DatabaseDescription(QString path, QByteArray bytes, bool keepsLines)
     : path_(std::move(path))
     , bytes_(std::move(bytes))
+    , keepsLines_(keepsLines)
 {
 }
 
@@ -675,13 +698,9 @@ QString DatabaseDescription::line(qsizetype line) const
 DescriptionCollector::DescriptionCollector(Ended ended)
     : ended_(std::move(ended))
 {
-    sink_.contents = [this](const QByteArray &bytes) { bytes_ = bytes; };
+    setKeepLines(true);
     sink_.started = [this](const QString &path) {
-        current_ = std::make_shared<DatabaseDescription>(path, std::exchange(bytes_, {}));
-    };
-    sink_.record = [this](const RecordView &record) {
-        if (current_)
-            current_->addPosition(record.position);
+        current_ = std::make_shared<DatabaseDescription>(path, std::exchange(bytes_, {}), keepsLines());
     };
     sink_.finished = [this](qint64 fileSize) {
         if (current_)
@@ -692,6 +711,20 @@ DescriptionCollector::DescriptionCollector(Ended ended)
         if (current_)
             current_->stop(error);
         end();
+    };
+}
+
+void DescriptionCollector::setKeepLines(bool keep)
+{
+    if (!keep) {
+        sink_.contents = nullptr;
+        sink_.record = nullptr;
+        return;
+    }
+    sink_.contents = [this](const QByteArray &bytes) { bytes_ = bytes; };
+    sink_.record = [this](const RecordView &record) {
+        if (current_)
+            current_->addPosition(record.position);
     };
 }
 

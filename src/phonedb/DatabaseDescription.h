@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The diagnostic description of an iTunesDB: one line per byte position whose four bytes end
@@ -19,22 +20,27 @@ namespace iTunesDB {
 // Two upper-case hexadecimal digits: "0A", "FF".
 QString ByteToHex(uchar byte);
 
-// The line of the record at `position` of `file` (the whole file), UTF-8, without a line end.
-// A record whose fields run past the end of the file gets its name and a note saying so
-// instead of the fields. Tabs and line breaks inside texts are written as \t, \r and \n, so a
-// line stays one line.
+// Appends the line of `record` to `out`, UTF-8, without a line end. A record whose fields run
+// past the end of the file gets its name and a note saying so instead of the fields. Tabs and
+// line breaks inside texts are written as \t, \r and \n, so a line stays one line.
+void AppendRecordLine(std::string &out, const RecordView &record);
+
+// The line of the record at `position` of `file` (the whole file).
 QByteArray DescribePosition(QByteArrayView file, qint64 position);
 
 // The description of one read: the path, the file's bytes and the positions the read met.
 // Lines are made when asked for, so keeping a description of a large database costs its bytes
-// and eight bytes per line, never the text of its lines. Not changed once handed over; any
-// thread may read it.
+// and eight bytes per line, never the text of its lines. A description made without its lines
+// (see DescriptionCollector::setKeepLines) has only the path, the size and the error. Not
+// changed once handed over; any thread may read it.
 class DatabaseDescription
 {
 public:
-    DatabaseDescription(QString path, QByteArray bytes);
+    DatabaseDescription(QString path, QByteArray bytes, bool keepsLines);
 
     const QString &path() const { return path_; }
+    // Whether the read kept the bytes and positions that the lines are made from.
+    bool keepsLines() const { return keepsLines_; }
     qsizetype lineCount() const { return qsizetype(positions_.size()); }
     qint64 position(qsizetype line) const { return positions_.at(size_t(line)); }
     QByteArray lineUtf8(qsizetype line) const;
@@ -55,12 +61,14 @@ private:
     std::vector<qint64> positions_;
     qint64 fileSize_ = -1;
     QString error_;
+    bool keepsLines_ = true;
 };
 
 // Makes a description of every read its sink is given to and hands each one over when the read
-// ends, at its end or where it stopped. A read that could not open its file gives none. The
-// sink asks the reader for the whole file, which the description keeps. Lives on the thread
-// that reads; not copyable, since the sink refers to it.
+// ends, at its end or where it stopped. A read that could not open its file gives none. While
+// it keeps lines (the default) the sink asks the reader for the whole file, which the
+// description keeps with the positions; otherwise a read costs the reader nothing but two
+// calls. Lives on the thread that reads; not copyable, since the sink refers to it.
 class DescriptionCollector
 {
 public:
@@ -71,6 +79,9 @@ public:
     DescriptionCollector &operator=(const DescriptionCollector &) = delete;
 
     const DatabaseReadSink *sink() const { return &sink_; }
+    // Whether later reads keep what their lines are made from.
+    void setKeepLines(bool keep);
+    bool keepsLines() const { return bool(sink_.contents); }
 
 private:
     void end();

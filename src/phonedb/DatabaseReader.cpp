@@ -135,7 +135,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         if (RecordExtent(tag, at, available) > available) {
             // The description says the record runs past the end; nothing reads beyond it.
             if (describe)
-                sink_->record(RecordView{p, window.from(p)});
+                sink_->record(RecordView{p, window.from(p), available});
             result.error =
                 QStringLiteral("%1 is damaged: the record at byte %2 runs past the end of the file (%3 bytes)")
                     .arg(name)
@@ -180,7 +180,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             break;
         }
         if (describe)
-            sink_->record(RecordView{p, window.from(p)});
+            sink_->record(RecordView{p, window.from(p), available});
         ++p;
     }
 

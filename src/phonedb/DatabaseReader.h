@@ -39,6 +39,8 @@ struct RecordView {
     // description reads, texts included, unless the record runs past the end of the file; for
     // other tags at least the four tag bytes.
     QByteArrayView bytes;
+    // The number of bytes from `position` to the end of the file.
+    qint64 available = 0;
 };
 
 // Receives what a read finds, for the diagnostic view. Every member may be empty.

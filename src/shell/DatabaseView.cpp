@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
@@ -101,6 +102,14 @@ QSize DatabaseView::lineSize() const
         widest = std::max(widest, metrics.horizontalAdvance(model_->description()->line(line)));
     // Tabs take more room than the metrics give them.
     return {widest + 8 * metrics.horizontalAdvance(u' ') * 8, metrics.height() + 2};
+}
+
+void DatabaseView::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // A window hidden with its minimised parent comes back by itself.
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 void DatabaseView::copySelectedLines()

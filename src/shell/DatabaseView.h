@@ -33,6 +33,11 @@ public:
 
 signals:
     void openRequested();
+    // The window was closed or hidden by the program (not with its minimised parent).
+    void hidden();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The width of the widest line among a sample spread over the description, so that the

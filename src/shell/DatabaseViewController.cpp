@@ -15,6 +15,7 @@ DatabaseViewController::DatabaseViewController(const WindowContext &context, QOb
     , collector_([this](auto description) { described(std::move(description)); })
     , caption_(DatabaseView::tr("BD decoder"))
 {
+    collector_.setKeepLines(false);
     addAction(kParseDatabase, tr("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
 }
 
@@ -32,8 +33,16 @@ void DatabaseViewController::ParseiTunesDB1Click()
         view_->setWindowFlag(Qt::Window);
         view_->setWindowModality(Qt::ApplicationModal);
         connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::Button1Click);
-        showDescription();
+        connect(view_, &DatabaseView::hidden, this, &DatabaseViewController::windowHidden);
     }
+    collector_.setKeepLines(true);
+    if (!description_ && !lastRead_.isEmpty()) {
+        // The last read happened while the window was hidden: describe its file now.
+        describingAgain_ = true;
+        read(lastRead_);
+        describingAgain_ = false;
+    }
+    showDescription();
     view_->show();
     view_->raise();
     view_->activateWindow();
@@ -48,24 +57,40 @@ void DatabaseViewController::Button1Click()
     if (path.isEmpty())
         return;
     lastPath_ = path;
+    read(path);
+}
+
+void DatabaseViewController::read(const QString &path)
+{
     // The window's reads only describe: the program's tables and the reader's flags stay as the
     // phone's last read left them.
     TrackStore scratch;
-    const iTunesDB::DatabaseReadResult read =
+    const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
+    const iTunesDB::DatabaseReadResult result =
         iTunesDB::ReadDatabase(path, scratch, drive.isNull() ? u'E' : drive, collector_.sink());
-    if (!read.ok())
-        context_.ui.warn(read.error);
+    if (!result.ok())
+        context_.ui.warn(result.error);
 }
 
 void DatabaseViewController::described(std::shared_ptr<const iTunesDB::DatabaseDescription> description)
 {
-    caption_ += u' ' + description->path();
-    lastPath_ = description->path();
+    if (!describingAgain_)
+        caption_ += u' ' + description->path();
+    lastRead_ = description->path();
+    lastPath_ = lastRead_;
     if (description->fileSize() >= 0)
         fileSize_ = description->fileSize();
-    description_ = std::move(description);
-    if (view_)
+    description_ = description->keepsLines() ? std::move(description) : nullptr;
+    if (view_ && view_->isVisible())
         showDescription();
+}
+
+void DatabaseViewController::windowHidden()
+{
+    // Nothing needs the lines until the window shows again; their bytes go now.
+    collector_.setKeepLines(false);
+    description_.reset();
+    view_->showDescription(nullptr, fileSize_);
 }
 
 void DatabaseViewController::showDescription()

@@ -3,28 +3,54 @@
 #include "phonedb/DatabaseDescription.h"
 #include "trackstore/TrackStore.h"
 
-#include <memory>
-
 namespace {
 
 // The lines go out in blocks of about this many bytes.
 constexpr qsizetype kBlockSize = 1 << 20;
 
-bool WriteLines(const iTunesDB::DatabaseDescription &description, QIODevice &out)
+// Writes each line while the reader meets its record, from the bytes the reader holds then, so
+// the file is read once in blocks. Lines wait in the block until the file has shown a record,
+// so a file that holds no database prints nothing.
+class LineWriter
 {
-    QByteArray block;
-    block.reserve(kBlockSize + 4096);
-    for (qsizetype i = 0; i < description.lineCount(); ++i) {
-        block += description.lineUtf8(i);
-        block += '\n';
-        if (block.size() >= kBlockSize) {
-            if (out.write(block) != block.size())
-                return false;
-            block.clear();
-        }
+public:
+    explicit LineWriter(QIODevice &out) : out_(out) { block_.reserve(size_t(kBlockSize) + (1 << 17)); }
+
+    void add(const iTunesDB::RecordView &record)
+    {
+        iTunesDB::AppendRecordLine(block_, record);
+        block_ += '\n';
+        sawRecord_ = sawRecord_ || IsKnown(record.bytes);
+        if (qsizetype(block_.size()) >= kBlockSize && sawRecord_)
+            flush();
     }
-    return out.write(block) == block.size();
-}
+
+    bool flush()
+    {
+        if (!failed_ && !block_.empty())
+            failed_ = out_.write(block_.data(), qint64(block_.size())) != qint64(block_.size());
+        block_.clear();
+        return !failed_;
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    static bool IsKnown(QByteArrayView bytes)
+    {
+        static const QByteArrayView kTags[] = {"dbhm", "dshm", "tlhm", "tihm", "dohm", "plhm", "pyhm", "pihm"};
+        for (const QByteArrayView tag : kTags) {
+            if (bytes.first(4) == tag)
+                return true;
+        }
+        return false;
+    }
+
+    QIODevice &out_;
+    std::string block_;
+    bool sawRecord_ = false;
+    bool failed_ = false;
+};
 
 } // namespace
 
@@ -45,15 +71,16 @@ int RunDbDescribe(const QStringList &arguments, QIODevice &out, QTextStream &err
         return 1;
     }
 
-    std::shared_ptr<const iTunesDB::DatabaseDescription> description;
-    iTunesDB::DescriptionCollector collector([&](auto done) { description = std::move(done); });
+    LineWriter lines(out);
+    iTunesDB::DatabaseReadSink sink;
+    sink.record = [&lines](const iTunesDB::RecordView &record) { lines.add(record); };
     TrackStore store;
-    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(file, store, u'E', collector.sink());
+    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(file, store, u'E', &sink);
     if (read.ok() && !read.holdsDatabase) {
         err << "brindle-db: " << file << " holds no iTunesDB: no database header and no record" << Qt::endl;
         return 1;
     }
-    if (description && !WriteLines(*description, out)) {
+    if (!lines.flush()) {
         err << "brindle-db: cannot write the lines: " << out.errorString() << Qt::endl;
         return 1;
     }

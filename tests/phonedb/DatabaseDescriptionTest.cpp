@@ -217,6 +217,10 @@ private slots:
                               << "0\tpihm\t     указ. на конкрет.песню\tразмер:76; размер с дочерними:120 число "
                                  "дочерних dohm:1 CGFlag: normal file GroupID:00000000 TrackID:0000012C "
                                  "Время:1899-12-31 00:00:00 Time:00000001";
+        QTest::newRow("mhip of 2004") << Record("pihm", 76, {{28, B32(38000)}}) << qint64(0)
+                                      << "0\tpihm\t     указ. на конкрет.песню\tразмер:76; размер с дочерними:0 число "
+                                         "дочерних dohm:0 CGFlag: normal file GroupID:00000000 TrackID:00000000 "
+                                         "Время:2004-01-14 00:00:00 Time:00009470";
         QTest::newRow("an unknown tag") << QByteArray("..abhm..") << qint64(2) << "2\tabhm\t";
         QTest::newRow("mhit cut short") << TrackRecord().left(100) << qint64(0)
                                         << "0\ttihm\t   отдельный трек\t" + Msg(u"record_past_end");
@@ -311,6 +315,15 @@ private slots:
         QCOMPARE(described.at(0)->lineCount(), 2);
         QCOMPARE(described.at(0)->line(1), "92\txyhm\t");
         QCOMPARE(described.at(0)->fileSize(), bytes.size());
+
+        // Without lines kept a read leaves its path and size.
+        collector.setKeepLines(false);
+        QVERIFY(ReadDatabase(dir.filePath("db"), store, u'E', collector.sink()).ok());
+        QCOMPARE(described.size(), 2);
+        QVERIFY(!described.at(1)->keepsLines());
+        QCOMPARE(described.at(1)->lineCount(), 0);
+        QCOMPARE(described.at(1)->path(), dir.filePath("db"));
+        QCOMPARE(described.at(1)->fileSize(), bytes.size());
     }
 
     void modelShowsAndCopiesLines()
