@@ -53,6 +53,25 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // Texts of our own, beyond the program's original ones.
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
+        // The update run (copy, conversion for upload, the database written to the card).
+        pair("copy_failed", "%s was not copied: %s"),
+        pair("convert_failed", "%s was not converted: %s"),
+        pair("source_missing", "%s is not there any more; its track is left as it was."),
+        pair("copy_not_all", "Not all files were copied; the lines above say which."),
+        pair("encode_not_all", "Not all files were encoded; the lines above say which."),
+        pair("room_for_database", "Copying stopped: the mobile must keep %s Kbytes free for its database."),
+        pair("name_taken", "%s is already used on the mobile; the file is saved as %s."),
+        pair("update_aborted", "Update aborted: the database on the mobile was not changed."),
+        pair("update_failed", "Update stopped: %s"),
+        pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
+                                 "tracks whose files did not arrive still point at the computer."),
+        pair("card_unreachable_update", "The phone's card (%s:) cannot be reached. Nothing was changed."),
+        pair("left_out_of_db", "%s tracks are not on the mobile and are left out of its database:"),
+        pair("space_counted_by_size", "%s has no valid play time or bit rate; its size is counted."),
+        pair("db_check_failed", "The database written to the mobile does not read back as written (%s); "
+                                "the previous database was put back."),
+        pair("play_counts_moved", "Track positions changed: the mobile's play counts were kept aside as "
+                                  "\"Play Counts.bak\"."),
         // The database build's finish step.
         pair("build_aborted", "Aborted: the phone's database was left as it was."),
         pair("build_failed", "The phone's database was not written: %s"),
@@ -126,4 +145,26 @@ QList<QPair<QString, QString>> MessageTexts::entries() const
 QString Msg(QStringView key)
 {
     return MessageTexts::Instance().text(key);
+}
+
+QString MsgWith(QStringView key, const QStringList &values)
+{
+    const QString text = Msg(key);
+    QString filled;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        filled += QStringView(text).mid(from, at - from);
+        filled += value;
+        from = at + 2;
+    }
+    filled += QStringView(text).mid(from);
+    return filled;
+}
+
+QString MsgWith(QStringView key, const QString &value)
+{
+    return MsgWith(key, QStringList{value});
 }

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 
 // The program's translatable messages that are not captions of controls, each under its key,
 // in registration order. Starts with the English texts; a language file replaces them.
@@ -36,3 +37,8 @@ private:
 
 // Shorthand for MessageTexts::Instance().text(key).
 QString Msg(QStringView key);
+
+// The current text of `key` with each "%s" in turn replaced by the next of `values` (a "%s"
+// beyond the values stays as it is).
+QString MsgWith(QStringView key, const QStringList &values);
+QString MsgWith(QStringView key, const QString &value);

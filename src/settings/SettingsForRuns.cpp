@@ -1,5 +1,7 @@
 #include "settings/SettingsForRuns.h"
 
+#include "settings/ActiveUploadPath.h"
+
 #include <algorithm>
 
 EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice choice)
@@ -33,4 +35,20 @@ IntakeSettings IntakeSettingsOf(const Settings &settings)
     IntakeSettings intake;
     intake.aacd = settings.aacd;
     return intake;
+}
+
+UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive)
+{
+    UploadSettings upload;
+    upload.phoneDrive = phoneDrive.toUpper();
+    upload.uploadPath = ActiveUploadPath();
+    upload.rename = settings.rename;
+    upload.texts = TrackTextsOf(settings);
+    upload.autoEncode = settings.autoEncode;
+    upload.maxBitrate = settings.maxBitrate;
+    upload.checkFreeSpace = settings.checkFreeSpace;
+    upload.encoder = EncoderSettingsOf(settings, ConverterSetChoice::Default);
+    upload.programs = {settings.lame, settings.aacd, settings.aacp};
+    upload.aacInfo = IntakeSettingsOf(settings);
+    return upload;
 }

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "converter/EncoderSettings.h"
 #include "intake/IntakeSettings.h"
+#include "transfer/UploadSettings.h"
 
 // The settings a conversion or an add-files run works with, taken from the settings in effect.
 
@@ -14,3 +15,8 @@ enum class ConverterSetChoice {
 
 EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice choice);
 IntakeSettings IntakeSettingsOf(const Settings &settings);
+
+// The snapshot an update run works with: the phone's drive, the upload folder in effect
+// (ActiveUploadPath), Rename and its template, AutoEncode, MaxBitrate, CheckFreeSpace, the
+// options dialog's converter set and the three programs.
+UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive);

@@ -17,6 +17,7 @@
 #include "shell/QtUi.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListController.h"
+#include "shell/UpdateController.h"
 #include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
 #include "shell/WindowSettings.h"
@@ -62,6 +63,9 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     playlists_ = new PlaylistController(context, this);
     phone_ = new PhoneController(context, paths.installFolder, this);
     intake_ = new IntakeController(context, this);
+    update_ = new UpdateController(context, this);
+    connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
+    connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
 
     buildSidePanels();
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -139,8 +143,8 @@ void MainWindow::buildMenus()
     exit->setObjectName(QLatin1String(kExit));
 
     QMenu *phone = addTopMenu(kPhoneMenu, tr("Mobile phone"));
-    phone->addActions({phone_->action(kScanMobile), phone_->action(kScanForFiles), phone_->action(kReadDatabase),
-                       phone_->action(kDeletePhoneDB)});
+    phone->addActions({phone_->action(kScanMobile), update_->action(kUpdateMobile), phone_->action(kScanForFiles),
+                       phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB)});
 
     QMenu *tracklist = addTopMenu(kTracklistMenu, tr("&Tracklist"));
     tracklist->addActions(
@@ -181,6 +185,8 @@ void MainWindow::buildSpeedBar()
     };
     place(phone_->action(kSpeedScan),
           QIcon::fromTheme(QStringLiteral("drive-removable-media"), s->standardIcon(QStyle::SP_BrowserReload)));
+    place(update_->action(kSpeedUpdateMobile),
+          QIcon::fromTheme(QStringLiteral("document-send"), s->standardIcon(QStyle::SP_ArrowRight)));
     place(intake_->action(kSpeedAddFile), s->standardIcon(QStyle::SP_FileIcon));
     place(intake_->action(kSpeedAddDirectory), s->standardIcon(QStyle::SP_DirIcon));
     place(trackList_->action(kSpeedRemove), s->standardIcon(QStyle::SP_TrashIcon));

@@ -22,6 +22,7 @@ class SidePanelBar;
 class TrackListController;
 class TrackListView;
 class Ui;
+class UpdateController;
 class ViewRefresh;
 class WindowSettings;
 class WindowUi;
@@ -53,6 +54,7 @@ public:
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
+    UpdateController &update() { return *update_; }
     DatabaseViewController &databaseView() { return *databaseView_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
@@ -94,6 +96,7 @@ private:
     PlaylistController *playlists_ = nullptr;
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
+    UpdateController *update_ = nullptr;
     DatabaseViewController *databaseView_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };

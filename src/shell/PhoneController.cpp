@@ -191,6 +191,7 @@ void PhoneController::resetWindow()
 {
     context_.trackList->clearSelection();
     TransFlashTimer->start();
+    emit programReset();
 }
 
 void PhoneController::betweenFiles()

@@ -57,6 +57,10 @@ public:
     void DeletephoneDB1Click();
     void TransFlashTimerTimer();
 
+signals:
+    // "Reset program" ran: the run flags of other features go back to their start values.
+    void programReset();
+
 private:
     // PhoneScanHost
     void setTrackListEnabled(bool enabled) override;

@@ -105,8 +105,8 @@ private slots:
               "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog", "MemoLog", "ProgressBar1", "ProgressBar2",
               "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
               "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
-              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Tools1",
-              "ParseiTunesDB1"})
+              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
+              "sbUpdateMobile", "Tools1", "ParseiTunesDB1"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -1,0 +1,26 @@
+#include "UploadJob.h"
+
+#include "platform/FilePaths.h"
+
+bool UploadJob::onPhone(const UploadRow &row) const
+{
+    return FilePaths::IsOnDrive(row.fileName, phoneDrive);
+}
+
+bool UploadJob::leftToConversion(const UploadRow &row) const
+{
+    if (!autoEncode || onPhone(row))
+        return false;
+    bool rowOk = false;
+    bool maxOk = false;
+    const int bitRate = row.bitRate.trimmed().toInt(&rowOk);
+    const int maximum = maxBitrate.trimmed().toInt(&maxOk);
+    return rowOk && maxOk && bitRate > maximum;
+}
+
+QString UploadJob::wantedName(const UploadRow &row) const
+{
+    if (rename && !row.renamedName.trimmed().isEmpty())
+        return row.renamedName;
+    return FilePaths::FileNamePart(row.fileName);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ConversionSteps.h"
+#include "EncoderSettings.h"
+#include "intake/IntakeSettings.h"
+#include "platform/FreeNames.h"
+#include "trackstore/TrackTable.h"
+
+#include <QChar>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One tracklist row as the upload workers see it, copied on the user-interface thread when the
+// run starts; the workers never read the tracklist itself.
+struct UploadRow {
+    TrackTable::RowId id = 0;
+    QString fileName;
+    QString artist;
+    QString title;
+    QString album;
+    QString time;
+    QString size;
+    QString bitRate;
+    QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
+};
+
+// A change a worker made to one row; the user-interface thread applies it to the row that
+// carries `id`, wherever rows added meanwhile have put it.
+struct RowEdit {
+    enum class Kind {
+        Repoint,       // FileName := fileName
+        Converted,     // FileName, Size and BitRate
+        MoveToDeleted, // the row goes to the deleted list (no space for it)
+    };
+    Kind kind = Kind::Repoint;
+    TrackTable::RowId id = 0;
+    QString fileName;
+    QString size;
+    QString bitRate;
+};
+
+// What the copy worker and the upload conversion worker of one update run share: the rows, the
+// settings of the run (one snapshot) and the names taken in the upload folder.
+struct UploadJob {
+    std::vector<UploadRow> rows;
+    QChar phoneDrive;
+    QString uploadFolder; // drive form, with a trailing backslash: E:\mobile\audio\ .
+    bool rename = true;
+    bool autoEncode = true;
+    QString maxBitrate = QStringLiteral("128");
+    bool checkFreeSpace = false;
+    EncoderSettings encoder;     // the options dialog's set
+    ConverterPrograms programs;
+    IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
+    std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
+
+    // Whether the row's file is on the phone's card.
+    bool onPhone(const UploadRow &row) const;
+    // Whether the conversion worker takes the row: not on the phone, AutoEncode on and its
+    // BitRate above MaxBitrate (both whole numbers; a row or setting that is not one is copied).
+    bool leftToConversion(const UploadRow &row) const;
+    // The name a row asks for in the upload folder: the rename template's with Rename on, the
+    // file's own name otherwise.
+    QString wantedName(const UploadRow &row) const;
+};

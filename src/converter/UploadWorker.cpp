@@ -1,0 +1,43 @@
+#include "UploadWorker.h"
+
+#include <memory>
+
+UploadWorker::UploadWorker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+UploadWorker::~UploadWorker()
+{
+    // Owners wait for the body before they go; this is the last safety net.
+    cancel_ = true;
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void UploadWorker::wait()
+{
+    if (thread_)
+        thread_->wait();
+}
+
+bool UploadWorker::start(UploadJob job)
+{
+    if (isRunning())
+        return false;
+    cancel_ = false;
+    failedFiles_ = 0;
+    auto outcome = std::make_shared<WorkerOutcome>();
+    QThread *thread = QThread::create([this, job = std::move(job), outcome] { *outcome = execute(job); });
+    thread_ = thread;
+    // Runs on this object's thread after the body's own signals, so the log stays in order.
+    connect(thread, &QThread::finished, this, [this, thread, outcome] {
+        thread->deleteLater();
+        thread_ = nullptr;
+        emit finished(*outcome, failedFiles_);
+    });
+    thread->start();
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "WorkerOutcome.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+// Copies one file so that the target is either the complete copy or untouched: the bytes go to a
+// temporary file beside the target (a name that never ends in a music extension), in blocks of
+// 131072 bytes, are flushed to the disk, get the source's last-write time and read and write
+// permission, and only then replace the target. An aborted or failed copy removes its
+// temporary file. The source file is only read: its attributes are never changed.
+// Any thread may copy; paths are host paths.
+namespace FileCopy {
+
+constexpr qint64 kBlockSize = 131072;
+// What every temporary name ends with, so that a scan never takes one for music and the next
+// run can find what a killed run left behind.
+inline const QString kTemporarySuffix = QStringLiteral(".brindle-part");
+
+struct Options {
+    // Checked before every block; when it becomes true the copy stops and is removed.
+    const std::atomic<bool> *cancel = nullptr;
+    // The percentage copied (0 to 100), called when it changes; a file of zero bytes gives 100.
+    std::function<void(int percent)> progress;
+};
+
+// Copies `source` to `target`. Done: the target holds the whole source. Aborted: the cancel flag
+// stopped it. Failed: the reason names what could not be read or written. In the last two cases
+// the target is as it was before and no temporary file is left.
+WorkerOutcome Copy(const QString &source, const QString &target, const Options &options);
+
+// The temporary name used while `target` is written ("<folder>/.<name>.<n>.brindle-part").
+QString TemporaryPathFor(const QString &target);
+
+// Removes the temporary files that a run that was killed left in `folder`; returns how many.
+int RemoveLeftovers(const QString &folder);
+
+} // namespace FileCopy

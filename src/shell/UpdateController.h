@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/FeatureController.h"
+#include "transfer/UpdateRun.h"
+
+// "Update mobile...": the Actions panel's button, the button panel's and the "Mobile phone"
+// menu's entry, and the Log panel's "Abort". The run itself lives in transfer/UpdateRun; this
+// controller takes the settings' snapshot and the run gate's ticket and shows what the run asks
+// for (the track list lock, the preview closed, the Log panel, the Abort button, the beep).
+class UpdateController : public FeatureController
+{
+    Q_OBJECT
+
+public:
+    UpdateController(const WindowContext &context, QObject *parent = nullptr);
+
+    UpdateRun &run() { return run_; }
+
+    // Command handlers.
+    void btnUpdateMobileClick();
+    void btnCancelClick();
+    // "Reset program": the run flags back to their start values.
+    void ResetFlags();
+
+signals:
+    // The run stops or starts the card-detection timer.
+    void detectionTimerEnabled(bool enabled);
+
+private:
+    UpdateRun run_;
+};

@@ -1,0 +1,126 @@
+#include "ThreadCopy.h"
+
+#include "i18n/MessageTexts.h"
+#include "platform/DriveTable.h"
+#include "platform/FileCopy.h"
+#include "platform/FilePaths.h"
+#include "platform/SystemVolumes.h"
+
+#include <QFileInfo>
+
+WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
+                                const CopySink &sink)
+{
+    if (source == target)
+        return WorkerOutcome::Failed(QStringLiteral("Copy error"));
+    const QString from = HostPath(source);
+    const QString to = HostPath(target);
+    if (from.isEmpty())
+        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(source));
+    if (to.isEmpty())
+        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(target));
+    FileCopy::Options options;
+    options.cancel = cancel;
+    options.progress = sink.progress;
+    const WorkerOutcome outcome = FileCopy::Copy(from, to, options);
+    if (outcome.done() && sink.log)
+        sink.log(target + Msg(u" was successfully copied"));
+    return outcome;
+}
+
+ThreadCopy::~ThreadCopy()
+{
+    cancel();
+    wait();
+}
+
+WorkerOutcome ThreadCopy::execute(const UploadJob &job)
+{
+    const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
+    auto cardLost = [&job] { return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
+    emit fileProgress(0);
+
+    // Counting pass: files already there under their own name are taken as they are.
+    std::vector<bool> present(job.rows.size(), false);
+    for (size_t i = 0; i < job.rows.size(); ++i) {
+        const UploadRow &row = job.rows[i];
+        if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
+            continue;
+        const QString own = FilePaths::FileNamePart(row.fileName);
+        const QFileInfo source(HostPath(row.fileName));
+        const QFileInfo there(HostPath(job.uploadFolder + own));
+        if (source.isFile() && there.isFile() && there.size() == source.size() && job.names->take(own)) {
+            present[i] = true;
+            RowEdit edit;
+            edit.id = row.id;
+            edit.fileName = job.uploadFolder + own;
+            emit rowEdited(edit);
+            emit logLine(MsgWith(u"No sense to copy %s. Same file already exists.", own));
+        } else {
+            emit overallStep(100, 0);
+        }
+    }
+
+    // Copy pass.
+    for (size_t i = 0; i < job.rows.size(); ++i) {
+        const UploadRow &row = job.rows[i];
+        if (job.onPhone(row) || job.leftToConversion(row) || present[i])
+            continue;
+        if (cancelFlag())
+            return WorkerOutcome::Aborted();
+        const QString sourceName = FilePaths::FileNamePart(row.fileName);
+        const QFileInfo source(HostPath(row.fileName));
+        if (!source.isFile()) {
+            emit logLine(MsgWith(u"source_missing", row.fileName));
+            ++failedFiles_;
+            emit overallStep(0, 100);
+            continue;
+        }
+
+        const qint64 free = freeBytes(job.phoneDrive);
+        if (free < 0 && !DriveIsReachable(job.phoneDrive))
+            return cardLost();
+        if (job.checkFreeSpace && free >= 0 && free < source.size()) {
+            emit logLine(MsgWith(u"skeeping_file", sourceName));
+            RowEdit edit;
+            edit.kind = RowEdit::Kind::MoveToDeleted;
+            edit.id = row.id;
+            emit rowEdited(edit);
+            emit overallStep(0, 100);
+            continue;
+        }
+        if (free >= 0 && free - source.size() < reserved_) {
+            emit logLine(MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024)));
+            ++failedFiles_;
+            break;
+        }
+
+        const QString wanted = job.wantedName(row);
+        const QString name = job.names->claim(wanted);
+        if (name.compare(wanted, Qt::CaseInsensitive) != 0)
+            emit logLine(MsgWith(u"name_taken", {wanted, name}));
+        emit logLine(MsgWith(u"Copying file: %s", sourceName));
+        CopySink sink;
+        sink.log = [this](const QString &line) { emit logLine(line); };
+        sink.progress = [this](int percent) { emit fileProgress(percent); };
+        const WorkerOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
+        if (!copied.done()) {
+            job.names->release(name);
+            if (copied.aborted())
+                return copied;
+            if (!DriveIsReachable(job.phoneDrive))
+                return cardLost();
+            emit logLine(MsgWith(u"copy_failed", {sourceName, copied.reason()}));
+            ++failedFiles_;
+            emit overallStep(0, 100);
+            continue;
+        }
+        RowEdit edit;
+        edit.id = row.id;
+        edit.fileName = job.uploadFolder + name;
+        emit rowEdited(edit);
+        emit overallStep(0, 100);
+    }
+    emit fileProgress(100);
+    return WorkerOutcome::Done();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "converter/UploadWorker.h"
+
+#include <functional>
+
+// Free bytes of a drive by letter, -1 when it cannot be measured: DriveFreeBytes, or a test's own.
+using DriveSpaceSource = std::function<qint64(QChar letter)>;
+
+// What CopyFileWithProgress reports; any member may be empty.
+struct CopySink {
+    std::function<void(const QString &line)> log;
+    std::function<void(int percent)> progress;
+};
+
+// Copies one file (program paths) in blocks of 131072 bytes through a temporary name beside the
+// target (FileCopy::Copy), with the percentage copied going to `sink.progress`. Done: logs the
+// target path followed by " was successfully copied". Aborted or Failed: nothing is left at the
+// target and nothing is logged here. Any thread.
+WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
+                                const CopySink &sink);
+
+// The copy worker of the update run (ThreadCopyExecute): every row that is not on the
+// phone and not left to conversion is copied into the upload folder under its own name or, with
+// Rename on, the rename template's, made free when another row's file or an earlier file of the
+// run has it. A file already there under its own name with the same size is not copied again.
+// With CheckFreeSpace on, a file larger than the free space moves its row to the deleted list;
+// copying stops before the free space would fall below the room kept for the database.
+class ThreadCopy : public UploadWorker
+{
+public:
+    using UploadWorker::UploadWorker;
+    ~ThreadCopy() override;
+
+    // Where the free space comes from (DriveFreeBytes unless a test says otherwise).
+    void setDriveSpaceSource(DriveSpaceSource source) { space_ = std::move(source); }
+    // The bytes the card must keep free for the new database; set before start().
+    void setReservedBytes(qint64 bytes) { reserved_ = bytes; }
+
+protected:
+    WorkerOutcome execute(const UploadJob &job) override;
+
+private:
+    DriveSpaceSource space_;
+    qint64 reserved_ = 0;
+};

@@ -1,0 +1,195 @@
+#include "UpdateDatabase.h"
+
+#include "phonedb/DatabaseReader.h"
+#include "phonedb/PhoneDatabaseLoad.h"
+#include "phonedb/iTunesDB.h"
+#include "platform/AtomicFile.h"
+#include "platform/DriveTable.h"
+#include "platform/FilePaths.h"
+#include "trackstore/TrackStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace UpdateDatabase {
+
+namespace {
+
+bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
+{
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(host, file.errorString());
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace
+
+QStringList KeepLandedRows(BuildDbJob &job)
+{
+    QStringList leftOut;
+    std::vector<int> rows;
+    const int count = job.tracks.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const QString fileName = job.tracks.value(TrackColumn::FileName, row);
+        if (!FilePaths::IsOnDrive(fileName, job.phoneDrive)) {
+            rows.push_back(row);
+            leftOut << fileName;
+        }
+    }
+    if (rows.empty())
+        return leftOut;
+    job.tracks.removeRows(rows);
+    // Items naming a removed row go; the others drop by the number of removed rows below them.
+    for (QStringList &slot : job.playlistRows) {
+        QStringList kept;
+        kept.reserve(slot.size());
+        for (const QString &item : slot) {
+            bool ok = false;
+            const int value = item.toInt(&ok);
+            if (!ok) {
+                kept << item;
+                continue;
+            }
+            const auto below = std::lower_bound(rows.begin(), rows.end(), value);
+            if (below != rows.end() && *below == value)
+                continue;
+            kept << QString::number(value - int(below - rows.begin()));
+        }
+        slot = kept;
+    }
+    return leftOut;
+}
+
+qint64 ReservedBytes(const TrackStore &store, QChar phoneDrive, const QString &uploadPath)
+{
+    iTunesDB::BuildInput input;
+    input.tracks = &store.TrackListHolder();
+    input.playlistNames = store.PlaylistNames();
+    input.playlistRows = &store.AllPlaylistRows();
+    input.phoneDrive = phoneDrive;
+    input.uploadPath = uploadPath;
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(input);
+    // Renamed files may get longer names than the ones the estimate re-points.
+    const qint64 slack = 256 * qint64(store.TrackCount()) + 65536;
+    const qint64 size = built.ok() ? built.bytes.size() : 1500 * qint64(store.TrackCount());
+    return 2 * (size + slack);
+}
+
+QString BackupPath(QChar phoneDrive)
+{
+    return DatabasePath(phoneDrive) + QStringLiteral(".bak");
+}
+
+QString PlayCountsBackupPath(QChar phoneDrive)
+{
+    return PlayCountsPath(DatabasePath(phoneDrive)) + QStringLiteral(".bak");
+}
+
+QStringList DatabaseLocations(const QString &path, QChar phoneDrive)
+{
+    if (!QFileInfo(HostPath(path)).isFile())
+        return {};
+    TrackStore scratch;
+    iTunesDB::ReadDatabase(path, scratch, phoneDrive);
+    return scratch.TempStringHolder().column(TrackColumn::FileName);
+}
+
+bool KeepBackup(QChar phoneDrive, QString *error)
+{
+    const QString database = HostPath(DatabasePath(phoneDrive));
+    if (database.isEmpty() || !QFileInfo(database).isFile())
+        return true;
+    QByteArray bytes;
+    if (!ReadWhole(database, &bytes, error))
+        return false;
+    return AtomicFile::Write(HostPath(BackupPath(phoneDrive)), bytes, error);
+}
+
+bool RestoreBackup(QChar phoneDrive, QString *error)
+{
+    const QString backup = HostPath(BackupPath(phoneDrive));
+    QByteArray bytes;
+    if (backup.isEmpty() || !QFileInfo(backup).isFile()) {
+        // There was no database before this run: the new one goes.
+        QFile::remove(HostPath(DatabasePath(phoneDrive)));
+        return true;
+    }
+    if (!ReadWhole(backup, &bytes, error))
+        return false;
+    return AtomicFile::Write(HostPath(DatabasePath(phoneDrive)), bytes, error);
+}
+
+QStringList JobLocations(const BuildDbJob &job)
+{
+    QStringList locations;
+    const int count = job.tracks.rowCount();
+    locations.reserve(count);
+    for (int row = 0; row < count; ++row)
+        locations << iTunesDB::PhoneLocation(job.tracks.value(TrackColumn::FileName, row), job.phoneDrive,
+                                             job.uploadPath);
+    return locations;
+}
+
+QString CheckWritten(const BuildDbJob &job)
+{
+    TrackStore scratch;
+    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(DatabasePath(job.phoneDrive), scratch,
+                                                                     job.phoneDrive);
+    if (!read.ok())
+        return read.error;
+    const TrackTable &found = scratch.TempStringHolder();
+    const QStringList expected = JobLocations(job);
+    if (found.rowCount() != expected.size())
+        return QStringLiteral("%1 tracks instead of %2").arg(found.rowCount()).arg(expected.size());
+    const QStringList &locations = found.column(TrackColumn::FileName);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (locations.at(i).compare(expected.at(i), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("track %1 at %2 instead of %3").arg(i + 1).arg(locations.at(i), expected.at(i));
+    }
+    const QStringList &names = found.column(TrackColumn::Playlists);
+    if (names != job.playlistNames)
+        return QStringLiteral("playlists %1 instead of %2")
+            .arg(names.join(QStringLiteral(", ")), job.playlistNames.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype items = scratch.DbPlaylistItems(int(i)).size();
+        const qsizetype meant = job.playlistRows.at(size_t(i)).size();
+        if (items != meant)
+            return QStringLiteral("playlist \"%1\" with %2 items instead of %3").arg(names.at(i)).arg(items).arg(meant);
+    }
+    return {};
+}
+
+bool PlayCountsStillValid(const QStringList &oldLocations, const QStringList &newLocations)
+{
+    if (newLocations.size() < oldLocations.size())
+        return false;
+    for (qsizetype i = 0; i < oldLocations.size(); ++i) {
+        if (oldLocations.at(i).compare(newLocations.at(i), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SetPlayCountsAside(QChar phoneDrive, QString *error)
+{
+    const QString counts = HostPath(PlayCountsPath(DatabasePath(phoneDrive)));
+    if (counts.isEmpty() || !QFileInfo(counts).isFile())
+        return false;
+    const QString backup = HostPath(PlayCountsBackupPath(phoneDrive));
+    QFile::remove(backup);
+    if (!QFile::rename(counts, backup)) {
+        if (error)
+            *error = QStringLiteral("Cannot rename %1").arg(counts);
+        return false;
+    }
+    return true;
+}
+
+} // namespace UpdateDatabase

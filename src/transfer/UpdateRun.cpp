@@ -1,0 +1,325 @@
+#include "UpdateRun.h"
+
+#include "RequiredBytes.h"
+#include "UpdateDatabase.h"
+#include "i18n/MessageTexts.h"
+#include "platform/DriveTable.h"
+#include "platform/FileCopy.h"
+#include "platform/FilePaths.h"
+#include "platform/SystemVolumes.h"
+#include "platform/Ui.h"
+#include "trackstore/TrackStore.h"
+#include "trackstore/TrackTemplates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
+    : QObject(parent)
+    , store_(store)
+    , ui_(ui)
+{
+    connect(&convert_, &UploadWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
+    connect(&copy_, &UploadWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
+    connect(&convert_, &UploadWorker::fileProgress, this,
+            [this](int percent) { ui_.setProgress(Ui::Bar::Encoding, percent, 100); });
+    connect(&copy_, &UploadWorker::fileProgress, this,
+            [this](int percent) { ui_.setProgress(Ui::Bar::Copying, percent, 100); });
+    connect(&convert_, &UploadWorker::overallStep, this, &UpdateRun::overallStep);
+    connect(&copy_, &UploadWorker::overallStep, this, &UpdateRun::overallStep);
+    connect(&convert_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
+    connect(&copy_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
+    connect(&convert_, &UploadWorker::finished, this, &UpdateRun::convertFinished);
+    connect(&copy_, &UploadWorker::finished, this, &UpdateRun::copyFinished);
+    connect(&build_, &ThreadBuildDB::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
+    connect(&build_, &ThreadBuildDB::finished, this, &UpdateRun::buildFinished);
+}
+
+UpdateRun::~UpdateRun()
+{
+    abortRequested_ = true;
+    convert_.cancel();
+    copy_.cancel();
+    if (build_.isRunning())
+        build_.requestAbort();
+    convert_.wait();
+    copy_.wait();
+    build_.wait();
+}
+
+void UpdateRun::setDriveSpaceSource(DriveSpaceSource source)
+{
+    space_ = std::move(source);
+    copy_.setDriveSpaceSource(space_);
+}
+
+bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
+{
+    if (!ticket || running())
+        return false;
+    const QChar drive = settings.phoneDrive.toUpper();
+    if (drive.isNull() || !DriveIsReachable(drive)) {
+        ui_.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
+        return false;
+    }
+
+    // 1. Space check: what the run writes, and room for the new database beside the old one.
+    const RequiredSpace required = RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode,
+                                                 settings.maxBitrate);
+    for (const QString &name : required.countedBySize)
+        ui_.addLogLine(MsgWith(u"space_counted_by_size", name));
+    const qint64 reserved = UpdateDatabase::ReservedBytes(store_, drive, settings.uploadPath);
+    const qint64 free = space_ ? space_(drive) : DriveFreeBytes(drive);
+    if (free >= 0 && required.bytes + reserved > free) {
+        const QString shortage = QString::number((required.bytes + reserved - free) / 1024);
+        const QString question = Msg(u"Not_Enough_space1") + u'\r' + MsgWith(u"Not_Enough_space2", shortage);
+        if (ui_.ask(question) != Ui::Answer::Yes)
+            return false;
+    }
+
+    // The settings of this run; options changed from now on apply to the next run.
+    settings_ = settings;
+    settings_.phoneDrive = drive;
+    ticket_ = std::move(ticket);
+
+    // 2.-3. Lock, preview, card detection, log panel.
+    emit trackListLocked(true);
+    emit closePreviewRequested();
+    emit detectionTimerEnabled(false);
+    emit logPanelRequested();
+    emit abortAvailable(true);
+
+    // 4.-5. Flags and bars.
+    abortRequested_ = false;
+    copyDone_ = false;
+    convertDone_ = false;
+    copyOutcome_ = WorkerOutcome::Done();
+    convertOutcome_ = WorkerOutcome::Done();
+    built_.reset();
+    oldLocations_.clear();
+    overallMaximum_ = 30;
+    overallPosition_ = 0;
+    ui_.setProgress(Ui::Bar::Copying, 0, 100);
+    ui_.setProgress(Ui::Bar::Encoding, 0, 100);
+    ui_.setProgress(Ui::Bar::Overall, 0, overallMaximum_);
+
+    // 6. The upload folder, with every missing parent; what a killed run left there goes.
+    const QString folder = HostPath(settings_.uploadFolder());
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        const QString why = QStringLiteral("Cannot create the upload folder %1.").arg(settings_.uploadFolder());
+        ui_.addLogLine(MsgWith(u"update_failed", why));
+        finishRun(WorkerOutcome::Failed(why));
+        return true;
+    }
+    FileCopy::RemoveLeftovers(folder);
+
+    // 7. The two workers, side by side, on one snapshot of the rows.
+    const UploadJob job = makeJob();
+    copy_.setReservedBytes(reserved);
+    convert_.start(job);
+    copy_.start(job);
+    return true;
+}
+
+UploadJob UpdateRun::makeJob() const
+{
+    using namespace TrackColumn;
+    UploadJob job;
+    job.phoneDrive = settings_.phoneDrive;
+    job.uploadFolder = settings_.uploadFolder();
+    job.rename = settings_.rename;
+    job.autoEncode = settings_.autoEncode;
+    job.maxBitrate = settings_.maxBitrate;
+    job.checkFreeSpace = settings_.checkFreeSpace;
+    job.encoder = settings_.encoder;
+    job.programs = settings_.programs;
+    job.aacInfo = settings_.aacInfo;
+
+    const TrackTable &tracks = store_.TrackListHolder();
+    const int count = tracks.rowCount();
+    QStringList taken;
+    job.rows.reserve(size_t(count));
+    for (int row = 0; row < count; ++row) {
+        UploadRow r;
+        r.id = tracks.rowId(row);
+        r.fileName = tracks.value(FileName, row);
+        r.artist = tracks.value(Artist, row);
+        r.title = tracks.value(Title, row);
+        r.album = tracks.value(Album, row);
+        r.time = tracks.value(Time, row);
+        r.size = tracks.value(Size, row);
+        r.bitRate = tracks.value(BitRate, row);
+        if (job.onPhone(r)) {
+            // Files other rows point at keep their names.
+            if (FilePaths::FolderPart(r.fileName).compare(job.uploadFolder, Qt::CaseInsensitive) == 0)
+                taken << FilePaths::FileNamePart(r.fileName);
+        } else if (settings_.rename) {
+            r.renamedName = BuildUploadName(tracks, store_.PlaylistRows(0), row, settings_.texts);
+        }
+        job.rows.push_back(std::move(r));
+    }
+    job.names = std::make_shared<FreeNames>(taken);
+    return job;
+}
+
+void UpdateRun::applyEdit(const RowEdit &edit)
+{
+    using namespace TrackColumn;
+    TrackTable &tracks = store_.TrackListHolder();
+    const int row = tracks.rowOfId(edit.id);
+    if (row < 0)
+        return;
+    switch (edit.kind) {
+    case RowEdit::Kind::Repoint:
+        tracks.setValue(FileName, row, edit.fileName);
+        break;
+    case RowEdit::Kind::Converted:
+        tracks.setValue(FileName, row, edit.fileName);
+        tracks.setValue(Size, row, edit.size);
+        tracks.setValue(BitRate, row, edit.bitRate);
+        break;
+    case RowEdit::Kind::MoveToDeleted:
+        store_.DeleteTrack(row, true);
+        ui_.refreshViews();
+        break;
+    }
+}
+
+void UpdateRun::overallStep(int addToMaximum, int addToPosition)
+{
+    overallMaximum_ += addToMaximum;
+    overallPosition_ = std::min(overallPosition_ + addToPosition, overallMaximum_);
+    ui_.setProgress(Ui::Bar::Overall, overallPosition_, overallMaximum_);
+}
+
+void UpdateRun::copyFinished(const WorkerOutcome &outcome, int failedFiles)
+{
+    copyOutcome_ = outcome;
+    if (outcome.done())
+        ui_.addLogLine(failedFiles == 0 ? Msg(u"All files were successfuly copied.") : Msg(u"copy_not_all"));
+    copyDone_ = true;
+    ui_.setProgress(Ui::Bar::Copying, 100, 100);
+    ui_.refreshViews();
+    if (convertDone_)
+        workersFinished();
+}
+
+void UpdateRun::convertFinished(const WorkerOutcome &outcome, int failedFiles)
+{
+    convertOutcome_ = outcome;
+    if (outcome.done())
+        ui_.addLogLine(failedFiles == 0 ? Msg(u"All files were successfuly encoded.") : Msg(u"encode_not_all"));
+    convertDone_ = true;
+    ui_.setProgress(Ui::Bar::Encoding, 100, 100);
+    ui_.refreshViews();
+    if (copyDone_)
+        workersFinished();
+}
+
+void UpdateRun::workersFinished()
+{
+    const QChar drive = settings_.phoneDrive;
+    if (abortRequested_ || copyOutcome_.aborted() || convertOutcome_.aborted()) {
+        // The build does nothing after Abort: the old database stays as it was.
+        ui_.addLogLine(Msg(u"update_aborted"));
+        finishRun(WorkerOutcome::Aborted());
+        return;
+    }
+    const WorkerOutcome failed = copyOutcome_.failed() ? copyOutcome_ : convertOutcome_;
+    if (failed.failed() || !DriveIsReachable(drive)) {
+        const QString why = DriveIsReachable(drive) ? failed.reason() : MsgWith(u"card_lost_update", QString(drive));
+        ui_.addLogLine(why);
+        ui_.warn(why);
+        emit detectionTimerEnabled(true);
+        finishRun(WorkerOutcome::Failed(why));
+        return;
+    }
+
+    BuildDbJob job = BuildDbJob::FromStore(store_, drive, settings_.uploadPath);
+    const QStringList leftOut = UpdateDatabase::KeepLandedRows(job);
+    if (!leftOut.isEmpty()) {
+        ui_.addLogLine(MsgWith(u"left_out_of_db", QString::number(leftOut.size())));
+        for (const QString &fileName : leftOut)
+            ui_.addLogLine(QStringLiteral("    ") + fileName);
+    }
+    oldLocations_ = UpdateDatabase::DatabaseLocations(DatabasePath(drive), drive);
+    QString error;
+    if (!UpdateDatabase::KeepBackup(drive, &error)) {
+        // Without its backup the old database is not replaced.
+        ui_.addLogLine(MsgWith(u"update_failed", error));
+        finishRun(WorkerOutcome::Failed(error));
+        return;
+    }
+    built_ = job;
+    if (!build_.start(std::move(job)))
+        finishRun(WorkerOutcome::Failed(QStringLiteral("The database build is already running.")));
+}
+
+void UpdateRun::buildFinished(const WorkerOutcome &outcome)
+{
+    if (!running())
+        return;
+    const QChar drive = settings_.phoneDrive;
+    // The build has logged its own abort or failure.
+    if (!outcome.done()) {
+        finishRun(outcome);
+        return;
+    }
+    const QString mismatch = UpdateDatabase::CheckWritten(*built_);
+    if (!mismatch.isEmpty()) {
+        QString restoreError;
+        UpdateDatabase::RestoreBackup(drive, &restoreError);
+        const QString text = MsgWith(u"db_check_failed", mismatch);
+        ui_.addLogLine(text);
+        ui_.warn(text);
+        finishRun(WorkerOutcome::Failed(text));
+        return;
+    }
+    if (!oldLocations_.isEmpty() &&
+        !UpdateDatabase::PlayCountsStillValid(oldLocations_, UpdateDatabase::JobLocations(*built_))) {
+        QString asideError;
+        if (UpdateDatabase::SetPlayCountsAside(drive, &asideError))
+            ui_.addLogLine(Msg(u"play_counts_moved"));
+        else if (!asideError.isEmpty())
+            ui_.addLogLine(asideError);
+    }
+    finishRun(WorkerOutcome::Done());
+}
+
+void UpdateRun::finishRun(const WorkerOutcome &outcome)
+{
+    overallPosition_ = overallMaximum_;
+    ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
+    ui_.refreshViews();
+    emit trackListLocked(false);
+    emit abortAvailable(false);
+    emit beep();
+    built_.reset();
+    ticket_.release();
+    emit finished(outcome);
+}
+
+void UpdateRun::Abort()
+{
+    if (!running())
+        return;
+    emit trackListLocked(false);
+    abortRequested_ = true;
+    convert_.cancel();
+    copy_.cancel();
+    // A build that has started checks no flag of ours; a request while none runs would stop the
+    // next run's build.
+    if (build_.isRunning())
+        build_.requestAbort();
+    emit detectionTimerEnabled(true);
+    emit abortAvailable(false);
+}
+
+void UpdateRun::ResetFlags()
+{
+    if (running())
+        return;
+    abortRequested_ = false;
+    copyDone_ = false;
+    convertDone_ = false;
+}

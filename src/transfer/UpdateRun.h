@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ThreadCopy.h"
+#include "UploadSettings.h"
+#include "converter/ThreadConvertA.h"
+#include "phonedb/ThreadBuildDB.h"
+#include "platform/RunGate.h"
+#include "platform/WorkerOutcome.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <optional>
+
+class TrackStore;
+class Ui;
+
+// The update run ("Update mobile..."): the space check, then the upload conversion
+// worker and the copy worker side by side, each re-pointing its rows at the card by their stable
+// row identity, and when both have finished the database build, which writes only the rows
+// whose files landed, keeps the old database as iTunesDB.bak, reads the new one back and sets
+// the old Play Counts aside when track positions changed. Abort stops both workers (the
+// programs they run included) and skips the build. The run holds the run gate (a Background
+// ticket the caller passes) from the space check to the build's finish step, whatever way it ends; adding rows stays
+// possible meanwhile. A window controller drives it and follows its signals; the Ui port gets
+// the questions, log lines, progress bars and refreshes. User-interface thread only.
+class UpdateRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpdateRun(TrackStore &store, Ui &ui, QObject *parent = nullptr);
+    ~UpdateRun() override;
+
+    // Where the workers learn the card's free space (DriveFreeBytes unless a test says otherwise).
+    void setDriveSpaceSource(DriveSpaceSource source);
+
+    // btnUpdateMobileClick: the space check (with its question), then the run starts and this
+    // returns at once. `ticket` is the caller's Background ticket of the run gate; the run keeps
+    // it until its end. False when it did not start (an empty ticket, no card, or "No"); the
+    // ticket is then given up.
+    bool Start(const UploadSettings &settings, RunGate::Ticket ticket);
+    // btnCancelClick: the tracklist is usable again, the workers stop after their block or
+    // program in progress, no further file is started, and the build is skipped.
+    void Abort();
+    // "Reset program": the run flags back to their start values (never while a run goes on).
+    void ResetFlags();
+
+    // From the space check to the build's finish step.
+    bool running() const { return ticket_.valid(); }
+    bool abortRequested() const { return abortRequested_; }
+
+signals:
+    // The tracklist lock: true disables the track list view, false enables it again.
+    void trackListLocked(bool locked);
+    void closePreviewRequested();
+    void logPanelRequested();
+    void detectionTimerEnabled(bool enabled);
+    // Whether Abort has something to stop.
+    void abortAvailable(bool available);
+    void beep();
+    // The run has ended (after the build's finish step, or without a build).
+    void finished(const WorkerOutcome &outcome);
+
+private:
+    UploadJob makeJob() const;
+    void applyEdit(const RowEdit &edit);
+    void overallStep(int addToMaximum, int addToPosition);
+    void copyFinished(const WorkerOutcome &outcome, int failedFiles);
+    void convertFinished(const WorkerOutcome &outcome, int failedFiles);
+    void workersFinished();
+    void buildFinished(const WorkerOutcome &outcome);
+    void finishRun(const WorkerOutcome &outcome);
+
+    TrackStore &store_;
+    Ui &ui_;
+    DriveSpaceSource space_;
+    RunGate::Ticket ticket_;
+    UploadSettings settings_;
+
+    std::atomic<bool> abortRequested_{false};
+    bool copyDone_ = false;
+    bool convertDone_ = false;
+    WorkerOutcome copyOutcome_;
+    WorkerOutcome convertOutcome_;
+    int overallMaximum_ = 30;
+    int overallPosition_ = 0;
+    std::optional<BuildDbJob> built_; // what the build was asked to write
+    QStringList oldLocations_;
+
+    ThreadConvertA convert_;
+    ThreadCopy copy_;
+    ThreadBuildDB build_;
+};

@@ -1,0 +1,118 @@
+// "Update mobile..." in the window: the button, the menu entry and Abort, on a card folder.
+
+#include "common/FakeUi.h"
+#include "common/FileFixture.h"
+#include "common/TestRegistry.h"
+#include "shell/WindowLookup.h"
+
+#include "phonedb/DatabaseReader.h"
+#include "platform/DriveTable.h"
+#include "shell/MainWindow.h"
+#include "shell/PhoneController.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
+#include "shell/UpdateController.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class UpdateWindowTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir programFolder_;
+    QTemporaryDir card_;
+    QTemporaryDir work_;
+    QTemporaryDir pc_;
+    FakeUi ui_;
+    std::unique_ptr<MainWindow> window_;
+
+    void addTrack(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = pc_.filePath(name);
+        FileFixture::WriteAll(path, bytes);
+        TrackStore &store = window_->store();
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, "Artist"},
+                                                    {TrackColumn::Title, name},
+                                                    {TrackColumn::Time, "0:01"},
+                                                    {TrackColumn::Size, QString::number(bytes.size())},
+                                                    {TrackColumn::BitRate, "128"},
+                                                    {TrackColumn::FileName, path}});
+        store.PlaylistRows(0) << QString::number(store.TrackCount() - 1);
+    }
+
+private slots:
+    void init()
+    {
+        for (const char *folder : {"iTunes", "mobile"})
+            QDir(card_.filePath(folder)).removeRecursively();
+        DriveTable::Instance().setDrive(u'E', card_.path());
+        DriveTable::Instance().setDrive(u'C', work_.path(), DriveType::Fixed);
+        ui_ = FakeUi();
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
+                                               &ui_);
+        window_->phone().setVolumeSource([] { return QList<Volume>(); });
+        window_->start();
+        window_->phone().setPhoneDrive(u'E');
+        window_->settings().rename = false;
+        window_->show();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        DriveTable::Instance().clear();
+    }
+
+    // The Actions panel's button runs the update: the files land, the database is written, the
+    // Log panel is open while it runs, and the track list and the gate are free at the end.
+    void buttonUpdatesTheCard()
+    {
+        addTrack("a.mp3", "first");
+        addTrack("b.mp3", "second");
+        window_->RefreshViews();
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        auto *abort = Named<QPushButton>(window_.get(), "btnCancel");
+        QVERIFY(!abort->isEnabled());
+        Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
+        QVERIFY(window_->gate().held());
+        QVERIFY(abort->isEnabled());
+        QVERIFY(!Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
+        QVERIFY(Named<SidePanelBar>(window_.get(), "sbSidePanels")->isPanelOpen("jvGroupLog"));
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().done());
+        QVERIFY(Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
+        QVERIFY(!abort->isEnabled());
+        QVERIFY(!window_->gate().held());
+        QCOMPARE(FileFixture::ReadAll(card_.filePath("mobile/audio/b.mp3")), QByteArray("second"));
+        TrackStore read;
+        QVERIFY(iTunesDB::ReadDatabase("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB", read, u'E').ok());
+        QCOMPARE(read.TempStringHolder().column(TrackColumn::FileName),
+                 QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3"}));
+    }
+
+    // The menu entry and the button panel's button are the same command; a second start while
+    // the run goes on is refused, and Abort ends the run without a database.
+    void menuEntryAndAbort()
+    {
+        addTrack("a.mp3", QByteArray(4 << 20, 'x'));
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        Named<QAction>(window_.get(), "Updatemobile1")->trigger();
+        QVERIFY(window_->gate().held());
+        Named<QAction>(window_.get(), "sbUpdateMobile")->trigger();
+        QVERIFY(ui_.log.contains("Please wait until \"Update mobile\" has finished."));
+        Named<QPushButton>(window_.get(), "btnCancel")->click();
+        QVERIFY(Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
+        QVERIFY(!QFile::exists(card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB")));
+        QVERIFY(!window_->gate().held());
+    }
+};
+
+BRINDLE_TEST(UpdateWindowTest)
+#include "UpdateWindowTest.moc"
