@@ -14,6 +14,7 @@
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
+#include "shell/QueueController.h"
 #include "shell/QtUi.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListController.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     phone_ = new PhoneController(context, paths.installFolder, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
+    queue_ = new QueueController(context, update_->run(), this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
     connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
 
@@ -156,6 +158,7 @@ void MainWindow::buildMenus()
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
                       playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
 
+    addTopMenu(kQueueMenu, tr("Queue"))->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
     addTopMenu(kToolsMenu, tr("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
     QMenu *help = addTopMenu(kHelpMenu, tr("Help"));

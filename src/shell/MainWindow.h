@@ -17,6 +17,7 @@ class LogPanel;
 class MediaPreview;
 class PhoneController;
 class PlaylistController;
+class QueueController;
 class QToolBar;
 class SidePanelBar;
 class TrackListController;
@@ -56,6 +57,7 @@ public:
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
     DatabaseViewController &databaseView() { return *databaseView_; }
+    QueueController &queue() { return *queue_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -98,5 +100,6 @@ private:
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
     DatabaseViewController *databaseView_ = nullptr;
+    QueueController *queue_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
 };

@@ -106,7 +106,8 @@ private slots:
               "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
               "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
               "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
-              "sbUpdateMobile", "Tools1", "ParseiTunesDB1"})
+              "sbUpdateMobile", "Tools1", "ParseiTunesDB1", "Queue1", "Openqueue1",
+              "Createqueuefromcurrentplaylist1"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
