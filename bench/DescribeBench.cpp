@@ -27,8 +27,8 @@ double ChildCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // brindle-db describe of the card's database, its lines going to /dev/null; wall time.
@@ -46,8 +46,7 @@ void BM_BrindleDbDescribe(benchmark::State &state)
     }
     // The program's own processor time, which a busy machine does not stretch as it does the
     // wall time.
-    state.counters["program_cpu_s"] =
-        benchmark::Counter((ChildCpuSeconds() - before) / double(state.iterations()));
+    state.counters["program_cpu_s"] = benchmark::Counter((ChildCpuSeconds() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_BrindleDbDescribe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

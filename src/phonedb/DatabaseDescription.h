@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseReader.h"
+#include "RecordLine.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,25 +9,9 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-// The diagnostic description of an iTunesDB: one line per byte position whose four bytes end
-// in "hm", in the order the reader met them. A line is the position, a tab, the four bytes (for
-// a string record "dohm" followed by its type), a tab and the record's description with its
-// labelled fields; a position that holds no known tag has an empty description.
 namespace iTunesDB {
-
-// Two upper-case hexadecimal digits: "0A", "FF".
-QString ByteToHex(uchar byte);
-
-// Appends the line of `record` to `out`, UTF-8, without a line end. A record whose fields run
-// past the end of the file gets its name and a note saying so instead of the fields. Tabs and
-// line breaks inside texts are written as \t, \r and \n, so a line stays one line.
-void AppendRecordLine(std::string &out, const RecordView &record);
-
-// The line of the record at `position` of `file` (the whole file).
-QByteArray DescribePosition(QByteArrayView file, qint64 position);
 
 // The description of one read: the path, the file's bytes and the positions the read met.
 // Lines are made when asked for, so keeping a description of a large database costs its bytes

@@ -42,8 +42,8 @@ private:
     iTunesDB::DescriptionCollector collector_;
     std::shared_ptr<const iTunesDB::DatabaseDescription> description_;
     QString caption_;
-    QString lastRead_;  // the file of the last read
-    QString lastPath_;  // the file "Open DB" reads when its dialog is cancelled
+    QString lastRead_; // the file of the last read
+    QString lastPath_; // the file "Open DB" reads when its dialog is cancelled
     qint64 fileSize_ = 0;
     bool describingAgain_ = false;
     QPointer<DatabaseView> view_;

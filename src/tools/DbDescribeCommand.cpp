@@ -14,7 +14,11 @@ constexpr qsizetype kBlockSize = 1 << 20;
 class LineWriter
 {
 public:
-    explicit LineWriter(QIODevice &out) : out_(out) { block_.reserve(size_t(kBlockSize) + (1 << 17)); }
+    explicit LineWriter(QIODevice &out)
+        : out_(out)
+    {
+        block_.reserve(size_t(kBlockSize) + (1 << 17));
+    }
 
     void add(const iTunesDB::RecordView &record)
     {

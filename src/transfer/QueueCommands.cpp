@@ -53,8 +53,8 @@ std::vector<int> RowsToRemove(const TrackStore &store, const QueueFile &queue, c
         QSet<int> taken;
         for (const QString &key : files) {
             const QList<int> candidates = rowsByName.value(FilePaths::FileNamePart(key).toLower());
-            const auto first = std::find_if(candidates.begin(), candidates.end(),
-                                            [&](int row) { return !taken.contains(row); });
+            const auto first =
+                std::find_if(candidates.begin(), candidates.end(), [&](int row) { return !taken.contains(row); });
             if (first == candidates.end())
                 continue;
             if (!queue.isQueued(key) && tracks.value(PlayCounts, *first).toInt() > 0) {
@@ -91,8 +91,8 @@ bool Fits(const TrackStore &store, const UploadSettings &settings, const DriveSp
     if (free < 0)
         return true;
     const qint64 needed =
-        RequiredBytes(store.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate).bytes
-        + UpdateDatabase::ReservedBytes(store, drive, settings.uploadPath);
+        RequiredBytes(store.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate).bytes +
+        UpdateDatabase::ReservedBytes(store, drive, settings.uploadPath);
     return needed <= free;
 }
 

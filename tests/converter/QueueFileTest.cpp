@@ -50,10 +50,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("path");
-        QTest::newRow("no extension") << "/q/weekly" << "/q/weekly.brq";
-        QTest::newRow("dot in a folder name") << "/q.d/weekly" << "/q.d/weekly.brq";
-        QTest::newRow(".brq") << "/q/weekly.brq" << "/q/weekly.brq";
-        QTest::newRow("another extension") << "/q/weekly.txt" << "/q/weekly.txt";
+        QTest::newRow("no extension") << "/q/weekly"
+                                      << "/q/weekly.brq";
+        QTest::newRow("dot in a folder name") << "/q.d/weekly"
+                                              << "/q.d/weekly.brq";
+        QTest::newRow(".brq") << "/q/weekly.brq"
+                              << "/q/weekly.brq";
+        QTest::newRow("another extension") << "/q/weekly.txt"
+                                           << "/q/weekly.txt";
     }
 
     void extensionIsAddedToANameWithoutOne()

@@ -64,8 +64,8 @@ QByteArray StringRecord(int type, int encoding, const QByteArray &text)
                    {24, B32(1)},
                    {28, B32(quint32(text.size()))},
                    {32, Bytes({encoding})}},
-                  24)
-        + text;
+                  24) +
+           text;
 }
 
 QByteArray Utf16(const QString &text)
@@ -128,9 +128,8 @@ private slots:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("mhbd, three bytes in")
-            << "xyz"
-                   + Record("dbhm", 104,
-                            {{8, B32(5000)}, {16, Bytes({0, 0, 0, 13, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 2})}})
+            << "xyz" + Record("dbhm", 104,
+                              {{8, B32(5000)}, {16, Bytes({0, 0, 0, 13, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 2})}})
             << qint64(3)
             << "3\tdbhm\tбаза данных iTunes\tразмер секции: 104 nextaddr:107, размер с подсекциями: 5000, создан "
                "iTunes v4.9, число dshm=3 шт.  ID: 01 02 03 04 05 06 07 08 ; флаг 2 на месте";
@@ -178,12 +177,16 @@ private slots:
         QTest::newRow("mhod 1 with another header length")
             << Record("dohm", 40, {{12, B32(1)}}, 28) << qint64(0)
             << "0\tdohm1\t     инф: название (Title)\tSTypeError разм:0 позиц:0 длинстроки: 0 UTF-16 \"\"";
-        QTest::newRow("mhod 15")
-            << Record("dohm", 29, {{8, B32(5)}, {12, B32(15)}, {24, "http:"}}, 24) << qint64(0)
-            << "0\tdohm15\t     инф: Podcast Enclosure URL\t разм:5\"http:\"";
+        QTest::newRow("mhod 15") << Record("dohm", 29, {{8, B32(5)}, {12, B32(15)}, {24, "http:"}}, 24) << qint64(0)
+                                 << "0\tdohm15\t     инф: Podcast Enclosure URL\t разм:5\"http:\"";
         QTest::newRow("mhod 50")
-            << Record("dohm", 96, {{8, B32(96)}, {12, B32(50)}, {24, Bytes({1, 0, 7, 3, 3, 0, 0, 1})},
-                                   {32, B32(25)}, {36, Bytes({1, 0})}, {90, Bytes({1, 1})}})
+            << Record("dohm", 96,
+                      {{8, B32(96)},
+                       {12, B32(50)},
+                       {24, Bytes({1, 0, 7, 3, 3, 0, 0, 1})},
+                       {32, B32(25)},
+                       {36, Bytes({1, 0})},
+                       {90, Bytes({1, 1})}})
             << qint64(0)
             << "0\tdohm50\t     инф: Smart Playlist Data\tзаголовок=96 разм:96 LiveUpdateON RulesEnableOFF "
                "LimitsEnableError Limit=Songs SortSongName3zeroError Limit=25 matchcheckedonlyON "
@@ -201,13 +204,19 @@ private slots:
                "сорт.индекс: не определен, ошибка документации";
         QTest::newRow("mhod 100") << Record("dohm", 44, {{8, B32(44)}, {12, B32(100)}, {27, Bytes({7})}}, 24)
                                   << qint64(0) << "0\tdohm100\t     инф: Seems to vary.\t разм:44 поз.песни в ПЛ:7";
-        QTest::newRow("mhod of an unknown type") << Record("dohm", 24, {{12, B32(53)}}) << qint64(0)
-                                                 << "0\tdohm53\t     инф: ";
+        QTest::newRow("mhod of an unknown type")
+            << Record("dohm", 24, {{12, B32(53)}}) << qint64(0) << "0\tdohm53\t     инф: ";
         QTest::newRow("mhlp") << Record("plhm", 92, {{8, B32(2)}}) << qint64(0)
                               << "0\tplhm\t  список плейлистов\tразмер:92; число плейлистов:2";
         QTest::newRow("mhyp")
-            << Record("pyhm", 108, {{8, B32(500)}, {12, B32(2)}, {16, B32(3)}, {20, Bytes({1})},
-                                    {24, Bytes({1, 2, 3, 4, 0xAA, 0xBB, 0xCC, 0xDD})}, {36, B32(2)}, {40, B16(1)}})
+            << Record("pyhm", 108,
+                      {{8, B32(500)},
+                       {12, B32(2)},
+                       {16, B32(3)},
+                       {20, Bytes({1})},
+                       {24, Bytes({1, 2, 3, 4, 0xAA, 0xBB, 0xCC, 0xDD})},
+                       {36, B32(2)},
+                       {40, B16(1)}})
             << qint64(0)
             << "0\tpyhm\t   отдельный плейлист\tразмер:108; размер с дочерними:500; число объектов:2; число "
                "Playlist Items:3флаг: скрытый плейлист Time:01020304; PL_ID:AABBCCDD Число dohm типа <50::::2; "
@@ -226,8 +235,8 @@ private slots:
                                         << "0\ttihm\t   отдельный трек\t" + Msg(u"record_past_end");
         QTest::newRow("mhod text cut short") << StringRecord(1, 1, "Title").left(42) << qint64(0)
                                              << "0\tdohm1\t     инф: название (Title)\t" + Msg(u"record_past_end");
-        QTest::newRow("mhod without its type") << QByteArray("dohm\0\0\0\x18", 8) << qint64(0)
-                                               << "0\tdohm\t     инф: \t" + Msg(u"record_past_end");
+        QTest::newRow("mhod without its type")
+            << QByteArray("dohm\0\0\0\x18", 8) << qint64(0) << "0\tdohm\t     инф: \t" + Msg(u"record_past_end");
     }
 
     void recordLines()

@@ -72,8 +72,8 @@ private slots:
         QVERIFY2(PhoneDbFixture::WriteFiveTrackCard(&error), qPrintable(error));
         FileFixture::WriteAll(programFolder_->filePath("brindle.ini"), "[DRIVES]\nE=" + card_->path().toUtf8() + "\n");
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(
-            ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()),
+                                               &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         window_->show();

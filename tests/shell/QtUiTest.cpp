@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 class QtUiTest : public QObject

@@ -94,8 +94,8 @@ private slots:
         for (const char *name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY(QFile::copy(tone_.filePath("tone.mp3"), pc_->filePath(name)));
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(
-            ProgramPaths::ForFolders(programFolder_->path(), programFolder_->path()), &ui_);
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_->path(), programFolder_->path()),
+                                               &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         window_->phone().setPhoneDrive(u'E');

@@ -12,9 +12,9 @@
 #include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
-#include "transfer/QueueCommands.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/QueueCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,8 +88,7 @@ QList<ProcessCase> ProcessCases()
          {"PC/a.mp3=0"},
          {"E:\\3.mp3", "E:\\mobile\\audio\\2.mp3", "E:\\mobile\\audio\\1.mp3"}},
         {"played files leave, unplayed ones and queued ones stay",
-         {"E:\\mobile\\audio\\a.mp3|2", "E:\\mobile\\audio\\B.MP3|0", "E:\\mobile\\audio\\c.mp3|5",
-          "PC/d.mp3|1"},
+         {"E:\\mobile\\audio\\a.mp3|2", "E:\\mobile\\audio\\B.MP3|0", "E:\\mobile\\audio\\c.mp3|5", "PC/d.mp3|1"},
          {},
          "[FILES]\nPC/a.mp3=0\nPC/b.mp3=0\nPC/c.mp3=1\nPC/d.mp3=0\n",
          {"E:\\mobile\\audio\\B.MP3", "E:\\mobile\\audio\\c.mp3", "PC/c.mp3"},
@@ -176,8 +175,8 @@ class QueueCommandsTest : public QObject
     Processed process(TrackStore &store, const QString &queue, const DriveSpaceSource &space = {})
     {
         ui_.files.push_back({queue});
-        return ProcessQueue(store, ui_, Settings(), space ? space : [](QChar) { return qint64(1) << 40; },
-                            "Open and process queue...");
+        return ProcessQueue(
+            store, ui_, Settings(), space ? space : [](QChar) { return qint64(1) << 40; }, "Open and process queue...");
     }
 
     static QStringList Files(const TrackStore &store, int slot)
@@ -269,8 +268,8 @@ private slots:
         QVERIFY(CreateQueue(store, ui_, u'E', "Create queue from current playlist..."));
         QCOMPARE(Values(queue), pc(QStringList{"PC/old.mp3=0", "PC/a.mp3=1"}));
         QVERIFY(FileFixture::ReadAll(queue).startsWith("; mine\n"));
-        QCOMPARE(ui_.warnings, QStringList({Msg(u"queue_paths_left_out") + '\r' + pc("PC/x=y.mp3"),
-                                            Msg(u"queue_created")}));
+        QCOMPARE(ui_.warnings,
+                 QStringList({Msg(u"queue_paths_left_out") + '\r' + pc("PC/x=y.mp3"), Msg(u"queue_created")}));
     }
 
     void processQueue_data()
@@ -349,8 +348,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no such file") << QByteArray() << 0 << "queue_unreadable";
         QTest::newRow("no FILES") << QByteArray("[SETTINGS]\nDeleteAll=1\n") << 0 << "queue_empty";
-        QTest::newRow("an empty FILES section") << QByteArray("[SETTINGS]\nDeleteAll=1\n[FILES]\n") << 0
-                                                << "queue_empty";
+        QTest::newRow("an empty FILES section")
+            << QByteArray("[SETTINGS]\nDeleteAll=1\n[FILES]\n") << 0 << "queue_empty";
         QTest::newRow("no room for the playlist")
             << QByteArray("[SETTINGS]\nDeleteAll=1\nPlaylist=New\n[FILES]\nPC/a.mp3=1\n") << 100
             << "queue_no_playlist_room";
@@ -400,13 +399,14 @@ private slots:
     {
         TrackStore written;
         for (const char *name : {"a.mp3", "b.mp3"}) {
-            PhoneDbFixture::AddRow(written, {"Artist", name, "LP", "0:01", "1000",
-                                             QString("E:\\mobile\\audio\\") + name, "128"});
+            PhoneDbFixture::AddRow(
+                written, {"Artist", name, "LP", "0:01", "1000", QString("E:\\mobile\\audio\\") + name, "128"});
             FileFixture::WriteAll(card_->filePath(QString("mobile/audio/") + name), "on the card");
         }
         PhoneDbFixture::SetPlaylists(written, {{"All music", "0,1"}});
         FileFixture::WriteAll(HostPath(DatabasePath(u'E')), PhoneDbFixture::Build(written));
-        FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))), PhoneDbFixture::PlayCountsFile(16, 2, {4, 0}));
+        FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
+                              PhoneDbFixture::PlayCountsFile(16, 2, {4, 0}));
         TrackStore store;
         fill(store, {}, {});
         store.PlaylistNames().clear();
@@ -433,8 +433,9 @@ private slots:
         TrackStore store;
         fill(store, {"E:\\mobile\\audio\\again.mp3"}, {});
         TrackStore removed;
-        fill(removed, {"E:\\mobile\\audio\\Again.mp3", "E:\\mobile\\audio\\stuck.mp3|7", "E:\\mobile\\audio\\played.mp3",
-                       "E:\\mobile\\audio\\never there.mp3"},
+        fill(removed,
+             {"E:\\mobile\\audio\\Again.mp3", "E:\\mobile\\audio\\stuck.mp3|7", "E:\\mobile\\audio\\played.mp3",
+              "E:\\mobile\\audio\\never there.mp3"},
              {});
         std::vector<RemovedFile> files;
         for (int row = 0; row < removed.TrackCount(); ++row)
