@@ -81,6 +81,21 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
+
+        // The label of the phone-drive selector in the "Actions" panel.
+        pair("phone_drive_label", "Phone drive:"),
+        // The options dialog.
+        pair("options_browse", "Browse..."),
+        pair("options_not_a_number", "This is not a whole number; %s is used instead."),
+        // The statistics panel.
+        pair("stat_no_drive", "No phone drive is chosen."),
+        pair("stat_not_reachable", "The card in drive %s cannot be reached."),
+        pair("stat_rows_not_counted", "%s rows have a time, bit rate or size that is not a number; they count as 0."),
+        pair("stat_bad_max_bitrate",
+             "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
+        // The media library and the deleted list: a row that cannot be shown stops the list.
+        pair("list_bad_time", "The list cannot be shown: line %s has the play time \"%s\", "
+                              "which is not minutes:seconds."),
         // The database diagnostic view and brindle-db describe.
         pair("record_past_end", "The record runs past the end of the file; its fields are not read."),
         pair("copy_lines", "Copy"),

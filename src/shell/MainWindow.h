@@ -10,16 +10,21 @@
 #include <memory>
 
 class DatabaseViewController;
+class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
+class LibraryController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
+class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QueueController;
 class QToolBar;
 class SidePanelBar;
+class StatisticsController;
+class SortController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -56,6 +61,11 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    OptionsController &options() { return *options_; }
+    StatisticsController &statistics() { return *statistics_; }
+    SortController &sorting() { return *sort_; }
+    LibraryController &library() { return *library_; }
+    DeletedListController &deletedList() { return *deleted_; }
     DatabaseViewController &databaseView() { return *databaseView_; }
     QueueController &queue() { return *queue_; }
 
@@ -99,7 +109,12 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    SortController *sort_ = nullptr;
+    LibraryController *library_ = nullptr;
+    DeletedListController *deleted_ = nullptr;
     DatabaseViewController *databaseView_ = nullptr;
     QueueController *queue_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
+    OptionsController *options_ = nullptr;
+    StatisticsController *statistics_ = nullptr;
 };
