@@ -136,9 +136,9 @@ class QueueCommandsTest : public QObject
         return texts;
     }
 
-    void addRow(TrackStore &store, const QString &spec) const
+    void addRow(TrackStore &store, const QString &described) const
     {
-        const QStringList parts = spec.split('|');
+        const QStringList parts = described.split(QLatin1Char('|'));
         store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, "Artist"},
                                                     {TrackColumn::Title, FilePaths::FileNamePart(parts.at(0))},
                                                     {TrackColumn::Time, "0:01"},
