@@ -108,6 +108,18 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("line_not_a_track", "Line %s of the tracklist names no track; it is skipped."),
         pair("convert_not_all", "Not all files were converted; the lines above say which."),
         pair("converter_browse", "Browse..."),
+        // The database diagnostic view and brindle-db describe.
+        pair("record_past_end", "The record runs past the end of the file; its fields are not read."),
+        pair("copy_lines", "Copy"),
+        // Queue files.
+        pair("queue_unreadable", "The queue file %s cannot be read: %s"),
+        pair("queue_not_saved", "The queue file %s was not saved: %s"),
+        pair("queue_empty", "The queue file %s lists no files. Nothing was changed."),
+        pair("queue_no_playlist_room", "There is no room for the queue's playlist \"%s\": the phone keeps All "
+                                       "Music and 100 playlists. Nothing was changed."),
+        pair("queue_paths_left_out", "A queue file cannot hold these paths; they were not queued:"),
+        pair("queue_file_missing", "The queued file %s is not there; it was not added."),
+        pair("queue_not_deleted", "%s could not be deleted from the phone; its track stays in the tracklist."),
     };
 }
 

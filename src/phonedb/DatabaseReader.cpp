@@ -1,6 +1,7 @@
 #include "DatabaseReader.h"
 
 #include "ByteWindow.h"
+#include "RecordLayout.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
 
@@ -14,94 +15,11 @@ namespace iTunesDB {
 
 namespace {
 
-enum class Tag { Other, Database, Section, TrackList, Track, String, PlaylistList, Playlist, Item };
+using Tag = RecordTag;
 
-// String mhods have types below this; other mhod types (the playlist blocks, positions) are not.
-constexpr int kFirstNonStringType = 15;
-constexpr int kStringTextOffset = 40;
 // The scan keeps this many bytes ahead of its position: more than the largest record extent
 // (a string of 65 535 bytes after its 40-byte header).
 constexpr qint64 kLookahead = 1 << 17;
-
-// The encodings of a string mhod (byte 32); stored in files, never renumber.
-constexpr uchar kEncodingUtf16 = 0;
-constexpr uchar kEncodingUtf8 = 1;
-
-quint32 Be32(const uchar *p)
-{
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
-quint16 Be16(const uchar *p)
-{
-    return quint16(p[0] << 8 | p[1]);
-}
-
-Tag TagAt(const uchar *p)
-{
-    // Called only where bytes 2 and 3 read "hm".
-    switch (p[0]) {
-    case 'd':
-        return p[1] == 'b' ? Tag::Database : p[1] == 's' ? Tag::Section : p[1] == 'o' ? Tag::String : Tag::Other;
-    case 't':
-        return p[1] == 'l' ? Tag::TrackList : p[1] == 'i' ? Tag::Track : Tag::Other;
-    case 'p':
-        return p[1] == 'l' ? Tag::PlaylistList : p[1] == 'y' ? Tag::Playlist : p[1] == 'i' ? Tag::Item : Tag::Other;
-    default:
-        return Tag::Other;
-    }
-}
-
-// How many bytes from the start of a record its fields take: those its handler reads and
-// those its diagnostic description reads. `available` is the number of bytes from the start
-// to the end of the file; where a length inside the record decides the extent, the answer is
-// first the bytes needed to read that length.
-qint64 RecordExtent(Tag tag, const uchar *p, qint64 available)
-{
-    switch (tag) {
-    case Tag::Database:
-        return 33;
-    case Tag::Section:
-        return 16;
-    case Tag::TrackList:
-        return 12;
-    case Tag::Track:
-        return 212;
-    case Tag::PlaylistList:
-        return 12;
-    case Tag::Playlist:
-        return 42;
-    case Tag::Item:
-        return 32;
-    case Tag::Other:
-        return 4;
-    case Tag::String:
-        break;
-    }
-    if (available < 16)
-        return 16;
-    const int type = p[15];
-    if (type < kFirstNonStringType)
-        return available < kStringTextOffset ? kStringTextOffset : kStringTextOffset + Be16(p + 30);
-    switch (type) {
-    case 15:
-    case 16:
-    case 17: // the text whose length is at offset 10, from offset 24
-        return std::max<qint64>(16, 24 + Be16(p + 10));
-    case 50:
-        return 96;
-    case 52: { // the sort index of c entries follows when the length says so
-        if (available < 69)
-            return 69;
-        const int entries = p[28];
-        return Be16(p + 10) == 4 * entries + 72 ? std::max(69, 72 + 4 * entries) : 69;
-    }
-    case 100:
-        return 28;
-    default:
-        return 16;
-    }
-}
 
 QString TimeText(quint32 milliseconds)
 {
@@ -147,8 +65,7 @@ private:
     void storePending();
     void readTrack(const uchar *p);
     // Returns the length of the text when the record is a string whose text lies inside it.
-    // `text` gets the text when it is not null.
-    qint64 readString(const uchar *p, QString *text);
+    qint64 readString(const uchar *p);
     void readItem(const uchar *p);
 
     TrackStore &store_;
@@ -216,6 +133,9 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         const Tag tag = TagAt(at);
         const qint64 available = size - p;
         if (RecordExtent(tag, at, available) > available) {
+            // The description says the record runs past the end; nothing reads beyond it.
+            if (describe)
+                sink_->record(RecordView{p, window.from(p), available});
             result.error =
                 QStringLiteral("%1 is damaged: the record at byte %2 runs past the end of the file (%3 bytes)")
                     .arg(name)
@@ -229,7 +149,6 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         if (tag != Tag::Other)
             result.holdsDatabase = true;
 
-        QString text;
         switch (tag) {
         case Tag::Database:
         case Tag::Other:
@@ -245,7 +164,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             readTrack(at);
             break;
         case Tag::String:
-            if (const qint64 n = readString(at, describe ? &text : nullptr); n > 0) {
+            if (const qint64 n = readString(at); n > 0) {
                 const auto range = std::make_pair(p + kStringTextOffset, p + kStringTextOffset + n);
                 skips.insert(std::upper_bound(skips.begin(), skips.end(), range), range);
             }
@@ -261,7 +180,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             break;
         }
         if (describe)
-            sink_->record(RecordView{p, window.from(p), text});
+            sink_->record(RecordView{p, window.from(p), available});
         ++p;
     }
 
@@ -273,8 +192,10 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         result.errorPosition = 0;
     }
     result.droppedPlaylists = droppedNames_;
-    if (result.ok() && sink_ && sink_->finished)
+    if (sink_ && result.ok() && sink_->finished)
         sink_->finished(size);
+    if (sink_ && !result.ok() && sink_->stopped)
+        sink_->stopped(result.error);
     return result;
 }
 
@@ -310,7 +231,7 @@ void Reader::readTrack(const uchar *p)
     pending_.bitRate = QString::number(Be32(p + 56));
 }
 
-qint64 Reader::readString(const uchar *p, QString *text)
+qint64 Reader::readString(const uchar *p)
 {
     const int type = p[15];
     if (type >= kFirstNonStringType)
@@ -342,7 +263,7 @@ qint64 Reader::readString(const uchar *p, QString *text)
         isName = !flags_.inTrackList && type == 1 && flags_.inPlaylists && sections_ < 3;
     }
 
-    if ((encoding == kEncodingUtf8 || encoding == kEncodingUtf16) && (value || isName || text)) {
+    if ((encoding == kEncodingUtf8 || encoding == kEncodingUtf16) && (value || isName)) {
         const auto *bytes = reinterpret_cast<const char *>(p + kStringTextOffset);
         const QString decoded = encoding == kEncodingUtf8 ? QString::fromUtf8(bytes, n) : DecodeUtf16Text({bytes, n});
         if (value)
@@ -357,8 +278,6 @@ qint64 Reader::readString(const uchar *p, QString *text)
                 droppingItems_ = true;
             }
         }
-        if (text)
-            *text = decoded;
     }
     --stringsLeft_;
     // The text is skipped by the scan only when the record's own length covers it.
@@ -413,6 +332,8 @@ DatabaseReadResult ReadDatabaseBytes(QByteArrayView bytes, const QString &name, 
 {
     Reader reader(store, phoneDrive, sink);
     reader.begin();
+    if (sink && sink->contents)
+        sink->contents(bytes.toByteArray());
     ByteWindow window(bytes);
     return reader.scan(window, name);
 }
@@ -432,6 +353,24 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return result;
+    }
+    if (sink && sink->contents) {
+        // The receiver keeps the bytes, so the file is read whole and scanned in memory.
+        const qint64 size = file.size();
+        QByteArray bytes;
+        if (size > 0)
+            bytes = file.read(size);
+        if (bytes.size() != size) {
+            result.error = QStringLiteral("Cannot read %1: %2")
+                               .arg(path, file.error() != QFileDevice::NoError
+                                              ? file.errorString()
+                                              : QStringLiteral("the file ended at byte %1 while it was read")
+                                                    .arg(bytes.size()));
+            return result;
+        }
+        sink->contents(bytes);
+        ByteWindow window(bytes);
+        return reader.scan(window, path);
     }
     ByteWindow window(file);
     return reader.scan(window, path);

@@ -27,8 +27,8 @@ class TrackStore;
 // A pending track is stored when the next mhit or mhsd is met, so the builder's last track is
 // stored at the header of the first playlist section, and the second playlist copy (the third
 // section) is only described. The text of a string that was recognised is not searched for tags.
-// The file is read in large blocks into one buffer; apart from those texts, every position is
-// examined in order.
+// The file is read in large blocks into one buffer (or whole, when the diagnostic sink keeps
+// it); apart from those texts, every position is examined in order.
 namespace iTunesDB {
 
 // One position of the file whose four bytes end in "hm", as the diagnostic view shows it.
@@ -36,21 +36,28 @@ struct RecordView {
     qint64 position = 0;
     // The file's bytes from `position` on (not always to the end of the file: the reader holds
     // a window of it). For the eight known tags they cover every field that the record's
-    // description reads, texts included; for other tags at least the four tag bytes.
+    // description reads, texts included, unless the record runs past the end of the file; for
+    // other tags at least the four tag bytes.
     QByteArrayView bytes;
-    // For a string mhod (type below 15) in UTF-8 or UTF-16: its text.
-    QString text;
+    // The number of bytes from `position` to the end of the file.
+    qint64 available = 0;
 };
 
 // Receives what a read finds, for the diagnostic view. Every member may be empty.
 struct DatabaseReadSink {
+    // When set, the read takes the whole file into memory, hands it over here (the receiver
+    // may keep it; it is shared, not copied) and scans those bytes. Called before `started`.
+    std::function<void(const QByteArray &bytes)> contents;
     // The file is open and a new read begins.
     std::function<void(const QString &path)> started;
     // One call per position whose four bytes end in "hm", in file order, after the position
-    // was handled. The view is valid only during the call.
+    // was handled; also for a record that runs past the end of the file, just before the read
+    // stops there. The view is valid only during the call.
     std::function<void(const RecordView &record)> record;
-    // The read reached the end of the file (not called when it stopped with an error).
+    // The read reached the end of the file.
     std::function<void(qint64 fileSize)> finished;
+    // The read that `started` announced stopped with `error` (instead of `finished`).
+    std::function<void(const QString &error)> stopped;
 };
 
 struct DatabaseReadResult {

@@ -176,7 +176,7 @@ bool PhoneScan::loadDatabase(QChar drive)
     const QString database = DatabasePath(drive);
     if (!QFileInfo::exists(HostPath(database)))
         return true; // no database: the tracklist comes from the files alone
-    const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive);
+    const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive, databaseSink_);
     if (load.ok())
         return true;
     ui_.addLogLine(load.error);

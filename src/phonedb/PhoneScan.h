@@ -8,6 +8,9 @@
 
 class TrackStore;
 class Ui;
+namespace iTunesDB {
+struct DatabaseReadSink;
+}
 
 // What the phone commands need from the window besides the Ui port: the track list locked while
 // the card is read, the side panels a command opens and closes, the window's part of "Reset
@@ -45,6 +48,9 @@ public:
     };
 
     PhoneScan(TrackStore &store, Ui &ui, PhoneScanHost &host);
+
+    // Every read of the card's database is given `sink` (may be null).
+    void setDatabaseSink(const iTunesDB::DatabaseReadSink *sink) { databaseSink_ = sink; }
 
     // Whether one of the reading commands is running.
     bool running() const { return running_; }
@@ -87,5 +93,6 @@ private:
     TrackStore &store_;
     Ui &ui_;
     PhoneScanHost &host_;
+    const iTunesDB::DatabaseReadSink *databaseSink_ = nullptr;
     bool running_ = false;
 };

@@ -136,9 +136,21 @@ QString IniFile::Fold(const QString &name)
     return TextCleaning::SingleLine(name).trimmed().toCaseFolded();
 }
 
-QString IniFile::EntryKey(const QString &section, const QString &key)
+QString IniFile::EntryKey(const QString &section, const QString &key) const
 {
-    return Fold(section) + QChar(u'\0') + Fold(key);
+    const QString folded = Fold(section);
+    return folded + QChar(u'\0') + KeyPart(folded, key);
+}
+
+QString IniFile::KeyPart(const QString &foldedSection, const QString &key) const
+{
+    return exactSections_.contains(foldedSection) ? TextCleaning::SingleLine(key).trimmed() : Fold(key);
+}
+
+void IniFile::setExactKeys(const QString &section)
+{
+    exactSections_ << Fold(section);
+    indexDirty_ = true;
 }
 
 void IniFile::rebuildIndex() const
@@ -164,7 +176,7 @@ void IniFile::rebuildIndex() const
                 span->lastEntry = i;
             }
         } else if (line.kind == Kind::Entry && inFirstOccurrence) {
-            const QString key = current + QChar(u'\0') + Fold(line.name);
+            const QString key = current + QChar(u'\0') + KeyPart(current, line.name);
             if (!entries_.contains(key))
                 entries_.insert(key, i);
             span->lastEntry = i;
@@ -210,11 +222,12 @@ QStringList IniFile::keys(const QString &section) const
     const auto it = sections_.constFind(Fold(section));
     if (it == sections_.constEnd())
         return {};
-    const QString prefix = Fold(section) + QChar(u'\0');
+    const QString folded = Fold(section);
+    const QString prefix = folded + QChar(u'\0');
     QStringList names;
     for (int i = it->header + 1; i < it->end; ++i) {
         const Line &line = lines_[size_t(i)];
-        if (line.kind == Kind::Entry && entries_.value(prefix + Fold(line.name), -1) == i)
+        if (line.kind == Kind::Entry && entries_.value(prefix + KeyPart(folded, line.name), -1) == i)
             names << line.name;
     }
     return names;

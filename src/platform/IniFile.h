@@ -11,8 +11,8 @@
 // written on its own: writing a key changes only that key's line, so comments, unknown keys and
 // other sections stay byte for byte; a missing section is added at the end of the file, a missing
 // key after the last entry of its section. Section and key names match without regard to letter
-// case (the first occurrence wins when a name repeats). Names and values are read without the
-// blanks around them.
+// case (the first occurrence wins when a name repeats), except the keys of a section named by
+// setExactKeys. Names and values are read without the blanks around them.
 //
 // The file is read by load() and written by save(), atomically; nothing holds it open between.
 // Used for the settings file and for queue files. Not thread-safe.
@@ -35,6 +35,10 @@ public:
     // that keep the text elsewhere).
     QByteArray toBytes() const;
     void setBytes(const QByteArray &bytes);
+
+    // The keys of `section` match only as written, letter case included (a queue file's keys
+    // are file paths).
+    void setExactKeys(const QString &section);
 
     bool hasSection(const QString &section) const;
     bool hasKey(const QString &section, const QString &key) const;
@@ -79,7 +83,9 @@ private:
 
     static Line ParseLine(QByteArray text, QByteArray ending);
     static QString Fold(const QString &name);
-    static QString EntryKey(const QString &section, const QString &key);
+    QString EntryKey(const QString &section, const QString &key) const;
+    // The key's part of an index entry in the section whose folded name is `foldedSection`.
+    QString KeyPart(const QString &foldedSection, const QString &key) const;
     void rebuildIndex() const;
     const Line *findEntry(const QString &section, const QString &key) const;
     QByteArray lineEnding() const;
@@ -91,6 +97,7 @@ private:
     std::vector<Line> lines_;
     bool loadFailed_ = false;
     bool modified_ = false;
+    QStringList exactSections_; // folded names
 
     // Lookups by folded names; rebuilt on the next read after lines move.
     mutable bool indexDirty_ = true;

@@ -22,8 +22,8 @@
 //               the update run, a conversion
 //
 // Commands that change neither the tracklist nor the card do not enter the gate: the media
-// library's own (adding to it, "Delete all dead links", "Clear", sorting it) and the deleted
-// list's "Delete" and "Clear".
+// library's own (adding to it, "Delete all dead links", "Clear", sorting it), the deleted
+// list's "Delete" and "Clear", and writing a queue file.
 //
 // The card-detection tick does nothing while any kind holds the gate. A command that starts
 // another (queue processing ending with an update run) hands its ticket on to the new kind

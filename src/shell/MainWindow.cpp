@@ -7,6 +7,7 @@
 #include "shell/CollapsiblePanel.h"
 #include "shell/ConverterController.h"
 #include "shell/ConverterPanel.h"
+#include "shell/DatabaseViewController.h"
 #include "shell/DeletedListController.h"
 #include "shell/DeletedListPanel.h"
 #include "shell/EditTagsPanel.h"
@@ -20,6 +21,7 @@
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
+#include "shell/QueueController.h"
 #include "shell/QtUi.h"
 #include "shell/SidePanelBar.h"
 #include "shell/StatisticsController.h"
@@ -64,13 +66,16 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
         dialogs_ = std::make_unique<QtUi>(this, log_);
     ui_ = std::make_unique<WindowUi>(ui ? *ui : *dialogs_, *views_);
 
-    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}};
+    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}, {}};
     context.phoneDrive = [this] { return phone_->phoneDrive(); };
+    databaseView_ = new DatabaseViewController(context, this);
+    context.databaseReads = databaseView_->readSink();
     trackList_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
     phone_ = new PhoneController(context, paths.installFolder, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
+    queue_ = new QueueController(context, update_->run(), this);
     sort_ = new SortController(context, this);
     library_ = new LibraryController(context, this);
     deleted_ = new DeletedListController(context, this);
@@ -188,6 +193,9 @@ void MainWindow::buildMenus()
     QMenu *library = addTopMenu(kMediaDatabaseMenu, tr("Media Database"));
     library->addActions(library_->menuActions());
     addMenu(library, kMediaDatabaseSortMenu, tr("Sort"))->addActions(library_->sortActions());
+
+    addTopMenu(kQueueMenu, tr("Queue"))->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
+    addTopMenu(kToolsMenu, tr("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
     QMenu *help = addTopMenu(kHelpMenu, tr("Help"));
     QAction *about = help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ConverterController;
+class DatabaseViewController;
 class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
@@ -20,6 +21,7 @@ class MediaPreview;
 class OptionsController;
 class PhoneController;
 class PlaylistController;
+class QueueController;
 class QToolBar;
 class SidePanelBar;
 class StatisticsController;
@@ -66,6 +68,8 @@ public:
     LibraryController &library() { return *library_; }
     DeletedListController &deletedList() { return *deleted_; }
     ConverterController &converter() { return *converter_; }
+    DatabaseViewController &databaseView() { return *databaseView_; }
+    QueueController &queue() { return *queue_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -111,6 +115,8 @@ private:
     LibraryController *library_ = nullptr;
     DeletedListController *deleted_ = nullptr;
     ConverterController *converter_ = nullptr;
+    DatabaseViewController *databaseView_ = nullptr;
+    QueueController *queue_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;

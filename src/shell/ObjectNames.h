@@ -23,6 +23,8 @@ namespace ObjectNames {
 
 // Windows.
 inline constexpr char kMainWindow[] = "Form1";
+// A message too long for a message box (a queue's list of files), in a scrolling box.
+inline constexpr char kLongMessage[] = "LongMessageBox";
 inline constexpr char kOptionsDialog[] = "Form2";
 inline constexpr char kDatabaseView[] = "FormDecrypt";
 inline constexpr char kAboutBox[] = "AboutBox";
@@ -137,6 +139,21 @@ inline constexpr char kMoveDown[] = "MoveDown2";
 inline constexpr char kPopupNewPlaylist[] = "Newplaylist1";
 inline constexpr char kPopupRenamePlaylist[] = "Renameplaylist2";
 inline constexpr char kPopupDeletePlaylist[] = "Deleteplaylist2";
+// "Queue" and "Tools" menus.
+inline constexpr char kOpenQueue[] = "Openqueue1";
+inline constexpr char kCreateQueue[] = "Createqueuefromcurrentplaylist1";
+inline constexpr char kParseDatabase[] = "ParseiTunesDB1";
+
+// Database diagnostic window (FormDecrypt).
+inline constexpr char kDatabaseViewOpen[] = "Button1";
+inline constexpr char kDatabaseViewSizeLabel[] = "lblSize";
+inline constexpr char kDatabaseViewSize[] = "Label1";
+inline constexpr char kDatabaseViewAddrHeading[] = "lblAddr";
+inline constexpr char kDatabaseViewLabelHeading[] = "lblLabel";
+inline constexpr char kDatabaseViewDescriptionHeading[] = "lblDescription";
+inline constexpr char kDatabaseViewDetailsHeading[] = "lblDetales";
+inline constexpr char kDatabaseViewLines[] = "Memo1";
+inline constexpr char kDatabaseViewCopy[] = "Copy1";
 
 // "Statistics" panel: the values of its read-outs, the used-space bar, the note on what could
 // not be measured or counted, and "Refresh".

@@ -28,6 +28,7 @@ PhoneController::PhoneController(const WindowContext &context, const QString &in
     , actions_(new ActionsPanel(context.window))
     , TransFlashTimer(new QTimer(this))
 {
+    phoneScan_->setDatabaseSink(context.databaseReads);
     TransFlashTimer->setObjectName(QLatin1String(kDetectionTimer));
     connect(TransFlashTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
 

@@ -1,11 +1,25 @@
 #include "shell/QtUi.h"
 
 #include "shell/LogPanel.h"
+#include "shell/ObjectNames.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+
+namespace {
+
+// A message of this many lines or more is shown in a scrolling box.
+constexpr int kLongMessageLines = 20;
+
+} // namespace
 
 QtUi::QtUi(QWidget *window, LogPanel *log)
     : window_(window)
@@ -32,7 +46,27 @@ void QtUi::warn(const QString &text)
 {
     QString shown = text;
     shown.replace(u'\r', u'\n');
-    QMessageBox::warning(window_, QApplication::applicationDisplayName(), shown);
+    if (shown.count(u'\n') < kLongMessageLines) {
+        QMessageBox::warning(window_, QApplication::applicationDisplayName(), shown);
+        return;
+    }
+    // A long list (thousands of queued files, say) scrolls inside a box that fits the screen.
+    QDialog box(window_);
+    box.setObjectName(QLatin1String(ObjectNames::kLongMessage));
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    auto *lines = new QPlainTextEdit(shown, &box);
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lines->setAccessibleName(QApplication::applicationDisplayName());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(lines);
+    layout->addWidget(buttons);
+    const QScreen *screen = window_ ? window_->screen() : QApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    box.resize(std::min(640, room.width() * 3 / 4), room.height() * 2 / 3);
+    box.exec();
 }
 
 std::optional<QString> QtUi::askText(const QString &caption, const QString &prompt, const QString &initialText)

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+namespace iTunesDB {
+struct DatabaseReadSink;
+}
 class LogPanel;
 class MediaPreview;
 class QMainWindow;
@@ -33,6 +36,8 @@ struct WindowContext {
     MediaPreview *preview;
     // The phone's drive letter (PhoneDrive), owned by the phone controller; null until chosen.
     std::function<QChar()> phoneDrive;
+    // Given to every read of a database, so that the diagnostic view describes it; may be null.
+    const iTunesDB::DatabaseReadSink *databaseReads;
 
     // Enters the run gate for `command`; when a running command does not allow it, logs which
     // one is running and returns an empty ticket.

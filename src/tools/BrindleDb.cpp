@@ -1,9 +1,11 @@
 // brindle-db: the phone database from the command line, for scripting and checking.
 
 #include "DbBuildCommand.h"
+#include "DbDescribeCommand.h"
 #include "DbReadCommand.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -24,7 +26,12 @@ const char kUsage[] =
     "\n"
     "  Reads an iTunesDB and prints, UTF-8 and tab-separated, a header line and one line per\n"
     "  track (UID, Artist, Title, Album, Time, Size, BitRate, FileName), then one line\n"
-    "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n";
+    "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n"
+    "\n"
+    "usage: brindle-db describe FILE\n"
+    "\n"
+    "  Prints the diagnostic description of an iTunesDB, UTF-8: one line per record position,\n"
+    "  the position, a tab, the record's tag, a tab and its fields.\n";
 
 } // namespace
 
@@ -40,6 +47,14 @@ int main(int argc, char *argv[])
         return RunDbBuild(arguments, out, err);
     if (command == QLatin1String("read"))
         return RunDbRead(arguments, out, err);
+    if (command == QLatin1String("describe")) {
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly)) {
+            err << "brindle-db: cannot write to standard output" << Qt::endl;
+            return 1;
+        }
+        return RunDbDescribe(arguments, standardOutput, err);
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << QString::fromUtf8(kUsage);
         return 0;

@@ -237,16 +237,15 @@ private slots:
 
         QStringList events;
         QList<qsizetype> positions;
-        QList<QString> texts;
         DatabaseReadSink sink;
+        sink.contents = [&](const QByteArray &bytes) { events << (bytes == db ? "contents" : "other contents"); };
         sink.started = [&](const QString &path) { events << "started " + path; };
         sink.record = [&](const RecordView &record) {
             QCOMPARE(record.bytes.data(), db.constData() + record.position);
             positions << record.position;
-            if (!record.text.isEmpty())
-                texts << record.text;
         };
         sink.finished = [&](qint64 size) { events << "finished " + QString::number(size); };
+        sink.stopped = [&](const QString &) { events << "stopped"; };
         const auto read = ReadBytes(db, u'E', &sink);
 
         QVERIFY(read->result.ok());
@@ -254,8 +253,7 @@ private slots:
         for (const DatabaseFixture::Record &r : DatabaseFixture::Walk(db))
             expected << r.offset;
         QCOMPARE(positions, expected);
-        QCOMPARE(events, QStringList({"started test db", "finished " + QString::number(db.size())}));
-        QVERIFY(texts.contains("dohm dohm"));
+        QCOMPARE(events, QStringList({"contents", "started test db", "finished " + QString::number(db.size())}));
         QCOMPARE(read->store.TempStringHolder().value(TrackColumn::FileName, 0), QStringLiteral("E:\\dshm\\dbhm.mp3"));
         QCOMPARE(read->store.TempStringHolder().column(TrackColumn::Playlists), QStringList({"dohm tlhm"}));
     }
@@ -409,13 +407,16 @@ private slots:
         QFETCH(QStringList, uids);
         QFETCH(QStringList, names);
         bool finished = false;
+        QString stopped;
         DatabaseReadSink sink;
         sink.finished = [&](qint64) { finished = true; };
+        sink.stopped = [&](const QString &error) { stopped = error; };
         const auto read = ReadBytes(bytes, u'E', &sink);
         QVERIFY(!read->result.ok());
         QCOMPARE(read->result.errorPosition, position);
         QVERIFY2(read->result.error.contains(QString::number(position)), qPrintable(read->result.error));
         QVERIFY(!finished);
+        QCOMPARE(stopped, read->result.error);
         QCOMPARE(read->store.TempStringHolder().column(TrackColumn::UID), uids);
         QCOMPARE(read->store.TempStringHolder().column(TrackColumn::Playlists), names);
     }

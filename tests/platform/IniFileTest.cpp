@@ -236,6 +236,24 @@ private slots:
         QCOMPARE(ini.readBool("FILES", "/music/5 song.mp3", true), false);
         QCOMPARE(ini.sections(), QStringList({"FILES", "SETTINGS"}));
     }
+
+    // In a section of exact keys two keys that differ in letter case are two keys; the other
+    // sections keep ignoring case.
+    void exactKeysKeepTheirLetterCase()
+    {
+        IniFile ini;
+        ini.setExactKeys("files");
+        ini.setBytes("[FILES]\n/Music/A.mp3=1\n/music/a.mp3=0\n[SETTINGS]\nDeleteAll=1\n");
+        QCOMPARE(ini.keys("FILES"), QStringList({"/Music/A.mp3", "/music/a.mp3"}));
+        QCOMPARE(ini.readBool("FILES", "/Music/A.mp3", false), true);
+        QCOMPARE(ini.readBool("FILES", "/music/a.mp3", true), false);
+        QVERIFY(!ini.hasKey("FILES", "/MUSIC/A.MP3"));
+        QCOMPARE(ini.readBool("settings", "deleteall", false), true);
+        ini.writeBool("FILES", "/MUSIC/A.MP3", true);
+        ini.writeBool("FILES", "/music/a.mp3", true);
+        QCOMPARE(ini.toBytes(), QByteArray("[FILES]\n/Music/A.mp3=1\n/music/a.mp3=1\n/MUSIC/A.MP3=1\n[SETTINGS]\n"
+                                           "DeleteAll=1\n"));
+    }
 };
 
 BRINDLE_TEST(IniFileTest)

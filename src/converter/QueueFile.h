@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <QStringList>
+
+// A queue file (".brq"): a batch of music files from the computer to put on the phone later,
+// with the playlist they go into. An INI file, UTF-8:
+//   [SETTINGS]
+//   Playlist=NAME          the playlist that receives the added files
+//   DeleteAll=1|0          empty the tracklist (and the phone's files) before adding
+//   AddToTrackList=1|0     afterwards put every track into All Music
+//   [FILES]
+//   /full/path/of/a.mp3=1  1: still to be added; 0: added by an earlier processing
+// The FILES keys are full paths in processing order, matched exactly, letter case included.
+// The file is written whole or not at all. Not thread-safe.
+class QueueFile
+{
+public:
+    // The file dialogs' filter and the extension a name typed without one gets.
+    static const QString kFilter;
+    static const QString kExtension;
+
+    // `path` with ".brq" added when its file name has no extension.
+    static QString WithExtension(const QString &path);
+    // Whether `path` can be a FILES key: not empty, no "=" and no line break in it, not starting
+    // with "[", ";" or "#" (a section or a comment), no blanks at either end.
+    static bool CanHoldPath(const QString &path);
+
+    explicit QueueFile(const QString &path);
+
+    const QString &path() const { return ini_.path(); }
+    // Reads the file; a missing file reads as empty. False (with error()) when it exists and
+    // cannot be read.
+    bool load();
+    // Writes the file when anything changed; false (with error()) when it could not, leaving the
+    // old file as it was.
+    bool save();
+    QString error() const { return ini_.error(); }
+
+    QString playlist(const QString &fallback) const;
+    void setPlaylist(const QString &name);
+    bool deleteAll() const;
+    void setDeleteAll(bool on);
+    bool addToTrackList() const;
+    void setAddToTrackList(bool on);
+
+    // The FILES keys in file order.
+    QStringList files() const;
+    // Whether the file `path` is still to be added (its value is a whole number other than 0).
+    bool isQueued(const QString &path) const;
+    void setQueued(const QString &path, bool queued);
+
+private:
+    IniFile ini_;
+};

@@ -1,0 +1,123 @@
+#include "shell/DatabaseView.h"
+
+#include "i18n/MessageTexts.h"
+#include "phonedb/DatabaseDescriptionModel.h"
+#include "shell/ObjectNames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace ObjectNames;
+
+namespace {
+
+// How many lines the width of the widest line is taken from.
+constexpr int kWidthSample = 2000;
+
+QLabel *NamedLabel(const QString &text, const char *objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+} // namespace
+
+DatabaseView::DatabaseView(QWidget *parent)
+    : QDialog(parent)
+    , Button1(new QPushButton(tr("Open DB"), this))
+    , Label1(NamedLabel(QStringLiteral("0"), kDatabaseViewSize, this))
+    , Memo1(new QListView(this))
+    , model_(new DatabaseDescriptionModel(this))
+{
+    setObjectName(QLatin1String(kDatabaseView));
+    setWindowTitle(tr("BD decoder"));
+    resize(496, 583);
+    Button1->setObjectName(QLatin1String(kDatabaseViewOpen));
+    connect(Button1, &QPushButton::clicked, this, &DatabaseView::openRequested);
+
+    Memo1->setObjectName(QLatin1String(kDatabaseViewLines));
+    Memo1->setAccessibleName(tr("Description"));
+    Memo1->setModel(model_);
+    // Equal line heights let the view place a million lines without asking for each one.
+    Memo1->setUniformItemSizes(true);
+    Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    Memo1->setTextElideMode(Qt::ElideNone);
+    auto *copy = new QAction(Msg(u"copy_lines"), Memo1);
+    copy->setObjectName(QLatin1String(kDatabaseViewCopy));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &DatabaseView::copySelectedLines);
+    Memo1->addAction(copy);
+    Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Button1);
+    top->addSpacing(16);
+    top->addWidget(NamedLabel(tr("Size:"), kDatabaseViewSizeLabel, this));
+    top->addWidget(Label1);
+    top->addStretch(1);
+
+    auto *headings = new QHBoxLayout;
+    headings->addWidget(NamedLabel(tr("Addr"), kDatabaseViewAddrHeading, this), 1);
+    headings->addWidget(NamedLabel(tr("Label"), kDatabaseViewLabelHeading, this), 1);
+    headings->addWidget(NamedLabel(tr("Description"), kDatabaseViewDescriptionHeading, this), 2);
+    headings->addWidget(NamedLabel(tr("Detales"), kDatabaseViewDetailsHeading, this), 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(headings);
+    layout->addWidget(Memo1, 1);
+}
+
+void DatabaseView::showDescription(std::shared_ptr<const iTunesDB::DatabaseDescription> description, qint64 fileSize)
+{
+    model_->setDescription(std::move(description));
+    model_->setLineSize(lineSize());
+    Label1->setText(QString::number(std::max<qint64>(fileSize, 0)));
+}
+
+QSize DatabaseView::lineSize() const
+{
+    const int lines = model_->rowCount();
+    if (lines == 0)
+        return {};
+    const QFontMetrics metrics(Memo1->font());
+    const int step = std::max(1, lines / kWidthSample);
+    int widest = 0;
+    for (int line = 0; line < lines; line += step)
+        widest = std::max(widest, metrics.horizontalAdvance(model_->description()->line(line)));
+    // Tabs take more room than the metrics give them.
+    return {widest + 8 * metrics.horizontalAdvance(u' ') * 8, metrics.height() + 2};
+}
+
+void DatabaseView::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // A window hidden with its minimised parent comes back by itself.
+    if (!event->spontaneous())
+        emit hidden();
+}
+
+void DatabaseView::copySelectedLines()
+{
+    const QModelIndexList selected = Memo1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QMimeData *data = model_->mimeData(selected);
+    QApplication::clipboard()->setText(data->text());
+    delete data;
+}

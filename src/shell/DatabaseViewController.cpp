@@ -1,0 +1,100 @@
+#include "shell/DatabaseViewController.h"
+
+#include "phonedb/ThreadBuildDB.h"
+#include "platform/Ui.h"
+#include "shell/DatabaseView.h"
+#include "shell/ObjectNames.h"
+#include "trackstore/TrackStore.h"
+
+#include <QMainWindow>
+
+using namespace ObjectNames;
+
+DatabaseViewController::DatabaseViewController(const WindowContext &context, QObject *parent)
+    : FeatureController(context, parent)
+    , collector_([this](auto description) { described(std::move(description)); })
+    , caption_(DatabaseView::tr("BD decoder"))
+{
+    collector_.setKeepLines(false);
+    addAction(kParseDatabase, tr("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
+}
+
+DatabaseViewController::~DatabaseViewController() = default;
+
+DatabaseView *DatabaseViewController::view() const
+{
+    return view_;
+}
+
+void DatabaseViewController::ParseiTunesDB1Click()
+{
+    if (!view_) {
+        view_ = new DatabaseView(context_.window);
+        view_->setWindowFlag(Qt::Window);
+        view_->setWindowModality(Qt::ApplicationModal);
+        connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::Button1Click);
+        connect(view_, &DatabaseView::hidden, this, &DatabaseViewController::windowHidden);
+    }
+    collector_.setKeepLines(true);
+    if (!description_ && !lastRead_.isEmpty()) {
+        // The last read happened while the window was hidden: describe its file now.
+        describingAgain_ = true;
+        read(lastRead_);
+        describingAgain_ = false;
+    }
+    showDescription();
+    view_->show();
+    view_->raise();
+    view_->activateWindow();
+}
+
+void DatabaseViewController::Button1Click()
+{
+    const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
+    QString path = context_.ui.pickFiles(DatabaseView::tr("Open DB"), QString()).value(0);
+    if (path.isEmpty())
+        path = !lastPath_.isEmpty() || drive.isNull() ? lastPath_ : DatabasePath(drive);
+    if (path.isEmpty())
+        return;
+    lastPath_ = path;
+    read(path);
+}
+
+void DatabaseViewController::read(const QString &path)
+{
+    // The window's reads only describe: the program's tables and the reader's flags stay as the
+    // phone's last read left them.
+    TrackStore scratch;
+    const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
+    const iTunesDB::DatabaseReadResult result =
+        iTunesDB::ReadDatabase(path, scratch, drive.isNull() ? u'E' : drive, collector_.sink());
+    if (!result.ok())
+        context_.ui.warn(result.error);
+}
+
+void DatabaseViewController::described(std::shared_ptr<const iTunesDB::DatabaseDescription> description)
+{
+    if (!describingAgain_)
+        caption_ += u' ' + description->path();
+    lastRead_ = description->path();
+    lastPath_ = lastRead_;
+    if (description->fileSize() >= 0)
+        fileSize_ = description->fileSize();
+    description_ = description->keepsLines() ? std::move(description) : nullptr;
+    if (view_ && view_->isVisible())
+        showDescription();
+}
+
+void DatabaseViewController::windowHidden()
+{
+    // Nothing needs the lines until the window shows again; their bytes go now.
+    collector_.setKeepLines(false);
+    description_.reset();
+    view_->showDescription(nullptr, fileSize_);
+}
+
+void DatabaseViewController::showDescription()
+{
+    view_->setCaption(caption_);
+    view_->showDescription(description_, fileSize_);
+}

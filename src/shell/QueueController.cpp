@@ -1,0 +1,59 @@
+#include "shell/QueueController.h"
+
+#include "settings/SettingsForRuns.h"
+#include "shell/ObjectNames.h"
+#include "transfer/UpdateRun.h"
+
+using namespace ObjectNames;
+
+QueueController::QueueController(const WindowContext &context, UpdateRun &update, QObject *parent)
+    : FeatureController(context, parent)
+    , update_(update)
+{
+    addAction(kOpenQueue, tr("Open and process queue..."), &QueueController::Openqueue1Click);
+    addAction(kCreateQueue, tr("Create queue from current playlist..."),
+              &QueueController::Createqueuefromcurrentplaylist1Click);
+    connect(&update_, &UpdateRun::finished, this, &QueueController::updateFinished);
+}
+
+void QueueController::Openqueue1Click()
+{
+    const QString caption = action(kOpenQueue)->text();
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, caption);
+    if (!ticket)
+        return;
+    UploadSettings settings = UploadSettingsOf(context_.settings, context_.phoneDrive());
+    // The files keep their own names on the phone, so that a later processing finds them there.
+    // Only this run's snapshot says so; the Rename setting itself stays as the user set it.
+    settings.rename = false;
+    QueueCommands::Processed processed =
+        QueueCommands::ProcessQueue(context_.store, context_.ui, settings, space_, caption);
+    if (!processed.runUpdate)
+        return;
+
+    ticket.handOn(RunGate::Kind::Background, tr("Update mobile"));
+    toDelete_ = std::move(processed.toDelete);
+    // The run may end before Start returns (when it cannot begin its work).
+    waitingForUpdate_ = true;
+    if (!update_.Start(settings, std::move(ticket))) {
+        waitingForUpdate_ = false;
+        toDelete_.clear();
+    }
+}
+
+void QueueController::Createqueuefromcurrentplaylist1Click()
+{
+    QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive ? context_.phoneDrive() : QChar(),
+                               action(kCreateQueue)->text());
+}
+
+void QueueController::updateFinished(const WorkerOutcome &outcome)
+{
+    if (!waitingForUpdate_)
+        return;
+    waitingForUpdate_ = false;
+    const std::vector<QueueCommands::RemovedFile> files = std::exchange(toDelete_, {});
+    // Aborted, failed or refused: the old database still lists these files, so they stay.
+    if (outcome.done())
+        QueueCommands::DeletePlayedFiles(context_.store, context_.ui, files);
+}

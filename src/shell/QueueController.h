@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/FeatureController.h"
+#include "transfer/QueueCommands.h"
+#include "transfer/ThreadCopy.h"
+
+#include <vector>
+
+class UpdateRun;
+class WorkerOutcome;
+
+// The "Queue" menu: "Open and process queue..." and "Create queue from current playlist...".
+// Processing holds the run gate and hands it on to the update run it starts; the phone files of
+// the rows it removed are deleted once that run has written the new database. The commands
+// live in transfer/QueueCommands.
+class QueueController : public FeatureController
+{
+    Q_OBJECT
+
+public:
+    QueueController(const WindowContext &context, UpdateRun &update, QObject *parent = nullptr);
+
+    // Where the processing learns the card's free space (DriveFreeBytes unless a test says
+    // otherwise).
+    void setDriveSpaceSource(DriveSpaceSource source) { space_ = std::move(source); }
+
+    // Command handlers.
+    void Openqueue1Click();
+    void Createqueuefromcurrentplaylist1Click();
+
+private:
+    void updateFinished(const WorkerOutcome &outcome);
+
+    UpdateRun &update_;
+    DriveSpaceSource space_;
+    // The files to delete when the update run this processing started has written the database.
+    std::vector<QueueCommands::RemovedFile> toDelete_;
+    bool waitingForUpdate_ = false;
+};

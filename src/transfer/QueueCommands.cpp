@@ -1,0 +1,272 @@
+#include "QueueCommands.h"
+
+#include "RequiredBytes.h"
+#include "UpdateDatabase.h"
+#include "converter/QueueFile.h"
+#include "i18n/MessageTexts.h"
+#include "intake/AacTrack.h"
+#include "intake/Mp3Track.h"
+#include "platform/DriveTable.h"
+#include "platform/FilePaths.h"
+#include "platform/SystemVolumes.h"
+#include "platform/Ui.h"
+#include "trackstore/Playlists.h"
+#include "trackstore/TrackStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace QueueCommands {
+
+namespace {
+
+using namespace TrackColumn;
+
+// The tracklist's values that come back with a row whose file could not be deleted.
+const QStringList kRowColumns = {Artist, Title, Album, Time, Size, FileName, BitRate, UID, PlayCounts};
+
+RemovedFile Removed(const TrackTable &tracks, int row)
+{
+    RemovedFile removed{tracks.value(FileName, row), {}};
+    for (const QString &column : kRowColumns)
+        removed.row.emplace_back(column, tracks.value(column, row));
+    return removed;
+}
+
+// The rows DeleteAll or the played files remove; the phone's files among them go to `toDelete`.
+std::vector<int> RowsToRemove(const TrackStore &store, const QueueFile &queue, const QStringList &files,
+                              QChar phoneDrive, std::vector<RemovedFile> &toDelete)
+{
+    const TrackTable &tracks = store.TrackListHolder();
+    std::vector<int> rows;
+    if (queue.deleteAll()) {
+        for (int row = tracks.rowCount() - 1; row >= 0; --row)
+            rows.push_back(row);
+    } else {
+        // A played file: the first row whose file name is the key's, when the key was added by
+        // an earlier processing and the phone has played the row since.
+        QHash<QString, QList<int>> rowsByName;
+        for (int row = 0; row < tracks.rowCount(); ++row)
+            rowsByName[FilePaths::FileNamePart(tracks.value(FileName, row)).toLower()] << row;
+        QSet<int> taken;
+        for (const QString &key : files) {
+            const QList<int> candidates = rowsByName.value(FilePaths::FileNamePart(key).toLower());
+            const auto first =
+                std::find_if(candidates.begin(), candidates.end(), [&](int row) { return !taken.contains(row); });
+            if (first == candidates.end())
+                continue;
+            if (!queue.isQueued(key) && tracks.value(PlayCounts, *first).toInt() > 0) {
+                taken.insert(*first);
+                rows.push_back(*first);
+            }
+        }
+    }
+    for (const int row : rows) {
+        if (FilePaths::IsOnDrive(tracks.value(FileName, row), phoneDrive))
+            toDelete.push_back(Removed(tracks, row));
+    }
+    return rows;
+}
+
+// The playlist entry named `name` (letter case ignored), -1 when there is none.
+int PlaylistEntry(const TrackStore &store, const QString &name)
+{
+    const QStringList &names = store.PlaylistNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// Whether the card has room for what the update run will write and for the new database, as
+// the update run measures it; a card whose free space cannot be measured counts as roomy, as
+// the update run counts it.
+bool Fits(const TrackStore &store, const UploadSettings &settings, const DriveSpaceSource &freeBytes)
+{
+    const QChar drive = settings.phoneDrive;
+    const qint64 free = freeBytes ? freeBytes(drive) : DriveFreeBytes(drive);
+    if (free < 0)
+        return true;
+    const qint64 needed =
+        RequiredBytes(store.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate).bytes +
+        UpdateDatabase::ReservedBytes(store, drive, settings.uploadPath);
+    return needed <= free;
+}
+
+// Adds the file at `path` to the tracklist by its extension; true when a row was added.
+bool AddByExtension(TrackStore &store, Ui &ui, const QString &path, const UploadSettings &settings)
+{
+    const QString extension = FilePaths::LowerExtension(path);
+    const bool mp3 = extension == QLatin1String(".mp3");
+    const bool aac = extension == QLatin1String(".m4a") || extension == QLatin1String(".mp4");
+    if (!mp3 && !aac)
+        return false;
+    if (!QFileInfo::exists(HostPath(path))) {
+        ui.addLogLine(MsgWith(u"queue_file_missing", path));
+        return false;
+    }
+    const int before = store.TrackCount();
+    if (mp3) {
+        AddMp3Track(store, store.TrackListHolder(), path);
+    } else {
+        QString error;
+        if (!AddAacTrack(store, store.TrackListHolder(), path, settings.aacInfo, &error))
+            ui.addLogLine(error);
+    }
+    return store.TrackCount() > before;
+}
+
+} // namespace
+
+bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dialogCaption)
+{
+    const QString chosen = ui.pickSaveFile(dialogCaption, QueueFile::kFilter);
+    if (chosen.isEmpty())
+        return false;
+    QueueFile queue(QueueFile::WithExtension(chosen));
+    if (!queue.load()) {
+        ui.warn(MsgWith(u"queue_unreadable", {queue.path(), queue.error()}));
+        return false;
+    }
+
+    const int selected = store.SelectedPlaylist();
+    queue.setPlaylist(store.PlaylistNames().value(selected));
+    queue.setDeleteAll(ui.ask(Msg(u"queue_del_all")) == Ui::Answer::Yes);
+    const bool addToTrackList = ui.ask(Msg(u"queue_add_to_tracklist")) == Ui::Answer::Yes;
+    queue.setAddToTrackList(addToTrackList && selected > 0);
+
+    const TrackTable &tracks = store.TrackListHolder();
+    QStringList leftOut;
+    if (selected >= 0 && selected < TrackStore::kSlotCount) {
+        for (const QString &item : store.PlaylistRows(selected)) {
+            bool ok = false;
+            const int row = item.toInt(&ok);
+            if (!ok || row < 0 || row >= tracks.rowCount())
+                continue;
+            const QString path = tracks.value(FileName, row);
+            if (FilePaths::IsOnDrive(path, phoneDrive))
+                continue;
+            if (QueueFile::CanHoldPath(path))
+                queue.setQueued(path, true);
+            else
+                leftOut << path;
+        }
+    }
+    if (!queue.save()) {
+        ui.warn(MsgWith(u"queue_not_saved", {queue.path(), queue.error()}));
+        return false;
+    }
+    if (!leftOut.isEmpty())
+        ui.warn(Msg(u"queue_paths_left_out") + u'\r' + leftOut.join(u'\r'));
+    ui.warn(Msg(u"queue_created"));
+    return true;
+}
+
+Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
+                       const QString &dialogCaption)
+{
+    Processed processed;
+    const QChar drive = settings.phoneDrive.toUpper();
+    if (drive.isNull() || !DriveIsReachable(drive)) {
+        ui.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
+        return processed;
+    }
+    const QString chosen = ui.pickFiles(dialogCaption, QueueFile::kFilter).value(0);
+    if (chosen.isEmpty())
+        return processed;
+
+    // 3. The queue and its files; nothing changes before they are known to be there.
+    QueueFile queue(chosen);
+    QFile probe(HostPath(chosen));
+    if (!probe.open(QIODevice::ReadOnly)) {
+        ui.warn(MsgWith(u"queue_unreadable", {chosen, probe.errorString()}));
+        return processed;
+    }
+    probe.close();
+    if (!queue.load()) {
+        ui.warn(MsgWith(u"queue_unreadable", {chosen, queue.error()}));
+        return processed;
+    }
+    const QStringList files = queue.files();
+    if (files.isEmpty()) {
+        ui.warn(MsgWith(u"queue_empty", chosen));
+        return processed;
+    }
+    const QString playlist = queue.playlist(Msg(u"All music"));
+    if (PlaylistEntry(store, playlist) < 0 && store.PlaylistNames().size() >= TrackStore::kSlotCount) {
+        ui.warn(MsgWith(u"queue_no_playlist_room", playlist));
+        return processed;
+    }
+    ui.warn(files.join(u'\r'));
+
+    // 4. Clean-up: the rows leave now, their phone files once the new database is written.
+    store.DeleteTracks(RowsToRemove(store, queue, files, drive, processed.toDelete), false);
+
+    // 5. The playlist that receives the files.
+    int entry = PlaylistEntry(store, playlist);
+    if (entry < 0) {
+        store.PlaylistNames() << playlist;
+        entry = int(store.PlaylistNames().size()) - 1;
+        store.PlaylistRows(entry).clear();
+    }
+    store.SetSelectedPlaylist(entry);
+
+    // 6. Adding, until the card would be full.
+    QSet<QString> inTracklist;
+    for (const QString &fileName : store.TrackListHolder().column(FileName))
+        inTracklist.insert(fileName.toCaseFolded());
+    for (const QString &key : files) {
+        if (!queue.isQueued(key) || inTracklist.contains(key.toCaseFolded()))
+            continue;
+        queue.setQueued(key, false);
+        if (!AddByExtension(store, ui, key, settings))
+            continue;
+        inTracklist.insert(key.toCaseFolded());
+        store.PlaylistRows(entry) << QString::number(store.TrackCount() - 1);
+        if (!Fits(store, settings, freeBytes)) {
+            queue.setQueued(key, true);
+            store.DeleteTrack(store.TrackCount() - 1, false);
+            ui.addLogLine(MsgWith(u"skeeping_file", key));
+            break;
+        }
+    }
+
+    // 7.-8.
+    if (queue.addToTrackList())
+        RebuildAllMusic(store);
+    ui.refreshViews();
+
+    // What was added is remembered whatever the update run does.
+    if (!queue.save()) {
+        ui.warn(MsgWith(u"queue_not_saved", {queue.path(), queue.error()}));
+        processed.toDelete.clear();
+        return processed;
+    }
+    processed.runUpdate = true;
+    return processed;
+}
+
+void DeletePlayedFiles(TrackStore &store, Ui &ui, const std::vector<RemovedFile> &files)
+{
+    bool restored = false;
+    for (const RemovedFile &file : files) {
+        // The update may have put a file of the same name there again.
+        if (store.TrackListHolder().findRow(FileName, file.path) >= 0)
+            continue;
+        const QString host = HostPath(file.path);
+        if (host.isEmpty() || !QFileInfo::exists(host) || QFile::remove(host))
+            continue;
+        ui.addLogLine(MsgWith(u"queue_not_deleted", file.path));
+        store.AppendTrack(store.TrackListHolder(), file.row);
+        restored = true;
+    }
+    if (restored) {
+        RebuildAllMusic(store);
+        ui.refreshViews();
+    }
+}
+
+} // namespace QueueCommands

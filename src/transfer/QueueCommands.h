@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ThreadCopy.h"
+#include "UploadSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class TrackStore;
+class Ui;
+
+// The "Queue" menu's commands: a queue file made from the selected playlist's files that are
+// not on the phone, and the processing of a queue file, which prepares the tracklist for the
+// update run that follows it. Both run on the user-interface thread through the Ui port.
+//
+// Processing deletes no file itself: the rows of the phone's files that go (DeleteAll, or
+// files played since an earlier processing) leave the tracklist, and their files are deleted
+// by DeletePlayedFiles once the update run has written the new database. Files off the phone
+// are never deleted.
+namespace QueueCommands {
+
+// A phone file whose row the processing removed, with the row's values, for when the file
+// cannot be deleted after all.
+struct RemovedFile {
+    QString path;
+    std::vector<std::pair<QString, QString>> row;
+};
+
+struct Processed {
+    // The queue was processed and saved; the update run comes next.
+    bool runUpdate = false;
+    // The files to delete once the update run has written the new database.
+    std::vector<RemovedFile> toDelete;
+};
+
+// "Create queue from current playlist...": asks for the file (".brq" added to a name without
+// extension; an existing file is updated), the two questions, then writes the selected
+// playlist's files that are not on `phoneDrive` and shows "queue_created". A path that a
+// queue file cannot hold is left out and named. False when cancelled or nothing was written.
+bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dialogCaption);
+
+// "Open and process queue...": asks for the file and lists its files; removes the rows
+// DeleteAll or the played files call for; selects or creates the playlist; adds the queued
+// files not yet in the tracklist by their extension until the card would be full (the space
+// the update run checks for: what it writes and room for the new database, by `freeBytes`);
+// completes All Music when AddToTrackList says so; refreshes the views and saves the queue
+// file. `settings` is the snapshot the update run will get (its drive, upload folder,
+// AutoEncode, MaxBitrate and AAC information program are used here). A file that cannot be
+// read, an empty queue, no card, or no room for its playlist change nothing.
+Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
+                       const QString &dialogCaption);
+
+// After the update run has written the new database: deletes the removed rows' files, except
+// one that a tracklist row names again. A file that cannot be deleted is named in the log and
+// its row comes back to the tracklist.
+void DeletePlayedFiles(TrackStore &store, Ui &ui, const std::vector<RemovedFile> &files);
+
+} // namespace QueueCommands

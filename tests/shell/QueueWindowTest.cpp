@@ -1,0 +1,200 @@
+// The "Queue" menu in the window, through the real update run on a card folder: a queue made
+// from a playlist of computer files, processed, processed again, and processed once the phone
+// has played two of them.
+
+#include "common/AudioFixture.h"
+#include "common/FakeUi.h"
+#include "common/FileFixture.h"
+#include "common/TestRegistry.h"
+#include "phonedb/PhoneDbFixture.h"
+#include "shell/WindowLookup.h"
+
+#include "converter/QueueFile.h"
+#include "i18n/MessageTexts.h"
+#include "intake/Mp3Track.h"
+#include "phonedb/DatabaseReader.h"
+#include "phonedb/PhoneDatabaseLoad.h"
+#include "phonedb/ThreadBuildDB.h"
+#include "platform/DriveTable.h"
+#include "shell/MainWindow.h"
+#include "shell/PhoneController.h"
+#include "shell/QueueController.h"
+#include "shell/UpdateController.h"
+#include "trackstore/Playlists.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class QueueWindowTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir tone_;
+    std::unique_ptr<QTemporaryDir> programFolder_;
+    std::unique_ptr<QTemporaryDir> card_;
+    std::unique_ptr<QTemporaryDir> work_;
+    std::unique_ptr<QTemporaryDir> pc_;
+    FakeUi ui_;
+    std::unique_ptr<MainWindow> window_;
+
+    QString onCard(const QString &name) const { return card_->filePath("mobile/audio/" + name); }
+
+    QStringList databaseFiles() const
+    {
+        TrackStore read;
+        if (!iTunesDB::ReadDatabase(DatabasePath(u'E'), read, u'E').ok())
+            return {"(no database)"};
+        return read.TempStringHolder().column(TrackColumn::FileName);
+    }
+
+    // Runs a Queue menu entry found by its name in the visible menu.
+    void trigger(const char *objectName)
+    {
+        QMenu *queue = Named<QMenu>(window_.get(), "Queue1");
+        QVERIFY(queue && queue->menuAction()->isVisible());
+        QAction *entry = Named<QAction>(window_.get(), objectName);
+        QVERIFY(entry && queue->actions().contains(entry));
+        entry->trigger();
+    }
+
+    // Processes the queue and waits for the update run it starts.
+    void process(const QString &queue)
+    {
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        ui_.files.push_back({queue});
+        trigger("Openqueue1");
+        // The processing handed its hold of the gate on to the update run.
+        QCOMPARE(window_->gate().holder(), "Update mobile");
+        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().done());
+        QVERIFY(!window_->gate().held());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY(AudioFixture::WriteWav(tone_.filePath("tone.wav"), 1.0));
+        QVERIFY2(AudioFixture::MakeMp3(tone_.filePath("tone.wav"), tone_.filePath("tone.mp3"), {"-b", "128"}, &error),
+                 qPrintable(error));
+    }
+
+    void init()
+    {
+        programFolder_ = std::make_unique<QTemporaryDir>();
+        card_ = std::make_unique<QTemporaryDir>();
+        work_ = std::make_unique<QTemporaryDir>();
+        pc_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/Мой компьютер XXXXXX");
+        DriveTable::Instance().setDrive(u'E', card_->path());
+        DriveTable::Instance().setDrive(u'C', work_->path(), DriveType::Fixed);
+        for (const char *name : {"one.mp3", "two.mp3", "three.mp3"})
+            QVERIFY(QFile::copy(tone_.filePath("tone.mp3"), pc_->filePath(name)));
+        ui_ = FakeUi();
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_->path(), programFolder_->path()),
+                                               &ui_);
+        window_->phone().setVolumeSource([] { return QList<Volume>(); });
+        window_->start();
+        window_->phone().setPhoneDrive(u'E');
+        window_->show();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        DriveTable::Instance().clear();
+    }
+
+    void aQueueGoesOnTheCardAndItsPlayedFilesLeave()
+    {
+        // A playlist of computer files, made into a queue.
+        TrackStore &store = window_->store();
+        store.PlaylistNames() << "Mix";
+        for (const char *name : {"one.mp3", "two.mp3", "three.mp3"}) {
+            AddMp3Track(store, store.TrackListHolder(), pc_->filePath(name));
+            store.PlaylistRows(1) << QString::number(store.TrackCount() - 1);
+        }
+        RebuildAllMusic(store);
+        store.SetSelectedPlaylist(1);
+        ui_.answers = {Ui::Answer::No, Ui::Answer::Yes};
+        ui_.saveFiles.push_back(pc_->filePath("weekly"));
+        trigger("Createqueuefromcurrentplaylist1");
+        const QString queue = pc_->filePath("weekly.brq");
+        QVERIFY(QFile::exists(queue));
+        QCOMPARE(ui_.warnings.last(), Msg(u"queue_created"));
+
+        // Processed onto an empty card: the files land under their own names although Rename
+        // is on, and Rename stays on.
+        window_->phone().btnResetProgClick();
+        QVERIFY(window_->settings().rename);
+        process(queue);
+        const QStringList onPhone = {"E:\\mobile\\audio\\one.mp3", "E:\\mobile\\audio\\two.mp3",
+                                     "E:\\mobile\\audio\\three.mp3"};
+        QCOMPARE(databaseFiles(), onPhone);
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), onPhone);
+        QCOMPARE(store.PlaylistNames(), QStringList({"All music", "Mix"}));
+        QVERIFY(window_->settings().rename);
+
+        // Again, nothing played: nothing is added.
+        process(queue);
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), onPhone);
+        QCOMPARE(databaseFiles(), onPhone);
+
+        // The phone played one and three; a scan reads its play counts.
+        FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
+                              PhoneDbFixture::PlayCountsFile(16, 3, {2, 0, 1}));
+        window_->phone().btnScanClick();
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), QStringList({"2", "0", "1"}));
+
+        // Processed once more: the played rows leave, and their files once the database that no
+        // longer lists them is written.
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        ui_.files.push_back({queue});
+        trigger("Openqueue1");
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{"E:\\mobile\\audio\\two.mp3"});
+        QVERIFY(QFile::exists(onCard("one.mp3")));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\two.mp3"});
+        QVERIFY(!QFile::exists(onCard("one.mp3")));
+        QVERIFY(!QFile::exists(onCard("three.mp3")));
+        QVERIFY(QFile::exists(onCard("two.mp3")));
+        // The computer's files are never touched.
+        for (const char *name : {"one.mp3", "two.mp3", "three.mp3"})
+            QVERIFY(QFile::exists(pc_->filePath(name)));
+    }
+
+    // "No" to the update run's space question: no update, and the played file stays on the card
+    // (the old database still lists it).
+    void noUpdateNoDeletion()
+    {
+        FileFixture::WriteAll(onCard("one.mp3"), "played");
+        TrackStore &store = window_->store();
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\one.mp3"},
+                                                    {TrackColumn::Time, "0:01"},
+                                                    {TrackColumn::Size, "6"},
+                                                    {TrackColumn::BitRate, "128"},
+                                                    {TrackColumn::PlayCounts, "3"}});
+        RebuildAllMusic(store);
+        const QString queue = pc_->filePath("q.brq");
+        FileFixture::WriteAll(queue, "[FILES]\n" + pc_->filePath("one.mp3").toUtf8() + "=0\n" +
+                                         pc_->filePath("two.mp3").toUtf8() + "=1\n");
+        window_->queue().setDriveSpaceSource([](QChar) { return qint64(1) << 40; });
+        window_->update().run().setDriveSpaceSource([](QChar) { return qint64(10); });
+        ui_.files.push_back({queue});
+        trigger("Openqueue1");
+
+        QCOMPARE(ui_.questions.size(), 1); // the space question, answered No
+        QVERIFY(!window_->gate().held());
+        QVERIFY(QFile::exists(onCard("one.mp3")));
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{pc_->filePath("two.mp3")});
+        QueueFile saved(queue);
+        QVERIFY(saved.load());
+        QVERIFY(!saved.isQueued(pc_->filePath("two.mp3")));
+    }
+};
+
+BRINDLE_TEST(QueueWindowTest)
+#include "QueueWindowTest.moc"
