@@ -20,13 +20,13 @@
 #include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
 #include "shell/WindowSettings.h"
+#include "shell/WindowPlacement.h"
 #include "shell/WindowUi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -45,7 +45,6 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
 {
     setObjectName(QLatin1String(kMainWindow));
     setWindowTitle(QStringLiteral("Brindle"));
-    resize(744, 814);
     setAcceptDrops(true); // music files dropped from the desktop
     JvPlaylist->setObjectName(QLatin1String(kTrackList));
     sideBar_->setObjectName(QLatin1String(kSideBar));
@@ -58,7 +57,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     context.phoneDrive = [this] { return phone_->phoneDrive(); };
     trackList_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
-    phone_ = new PhoneController(context, paths.installFolder, this);
+    phone_ = new PhoneController(context, paths, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
@@ -80,8 +79,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     lifecycle_->createMainWindowState();
     RefreshViews();
 
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceWindow(*this, QSize(744, 814));
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,7 +139,7 @@ void MainWindow::buildMenus()
 
     QMenu *phone = addTopMenu(kPhoneMenu, tr("Mobile phone"));
     phone->addActions({phone_->action(kScanMobile), update_->action(kUpdateMobile), phone_->action(kScanForFiles),
-                       phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB)});
+                       phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB), phone_->action(kUseDemoCard)});
 
     QMenu *tracklist = addTopMenu(kTracklistMenu, tr("&Tracklist"));
     tracklist->addActions(

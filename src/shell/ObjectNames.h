@@ -43,6 +43,7 @@ inline constexpr char kStatisticsPanel[] = "jvGroupStatistics";
 inline constexpr char kLogPanel[] = "jvGroupLog";
 inline constexpr char kDeletedPanel[] = "jvGroupDeleted";
 inline constexpr char kInfoHint[] = "pnlInfoHint";
+inline constexpr char kEmptyTrackListHint[] = "lblTracklistEmpty";
 inline constexpr char kMediaPlayer[] = "MediaPlayer1";
 
 // "Actions" panel.
@@ -102,6 +103,7 @@ inline constexpr char kUpdateMobile[] = "Updatemobile1";
 inline constexpr char kScanForFiles[] = "btnScanMobile";
 inline constexpr char kReadDatabase[] = "ReadiTuneDB1";
 inline constexpr char kDeletePhoneDB[] = "DeletephoneDB1";
+inline constexpr char kUseDemoCard[] = "Usedemocard1";
 inline constexpr char kAddFiles[] = "Addfiles2";
 inline constexpr char kAddDirectory[] = "Adddirectory2";
 inline constexpr char kCheckDeadFiles[] = "Checkforbadfiles1";
