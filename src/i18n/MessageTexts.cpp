@@ -81,8 +81,23 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
-        // Trying Brindle without a phone: the demo card, the empty track list, the command line
-        // and the one program per program folder.
+
+        // The label of the phone-drive selector in the "Actions" panel.
+        pair("phone_drive_label", "Phone drive:"),
+        // The options dialog.
+        pair("options_browse", "Browse..."),
+        pair("options_not_a_number", "This is not a whole number; %s is used instead."),
+        // The statistics panel.
+        pair("stat_no_drive", "No phone drive is chosen."),
+        pair("stat_not_reachable", "The card in drive %s cannot be reached."),
+        pair("stat_rows_not_counted", "%s rows have a time, bit rate or size that is not a number; they count as 0."),
+        pair("stat_bad_max_bitrate",
+             "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
+        // The media library and the deleted list: a row that cannot be shown stops the list.
+        pair("list_bad_time", "The list cannot be shown: line %s has the play time \"%s\", "
+                              "which is not minutes:seconds."),
+        // Trying Brindle without a phone: the demo card, the hints of the empty track list and
+        // media library, the command line and the one program per program folder.
         pair("demo_card_menu", "Use demo card"),
         pair("demo_card_label", "Demo card"),
         pair("demo_card_making", "Making the demo card in %s..."),
@@ -96,6 +111,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("demo_card_no_letter", "The demo card was not made: every drive letter from D to Z is taken."),
         pair("empty_tracklist", "No tracks yet. Scan your phone's card with Scan mobile..., or add music with "
                                 "Add file(s)..., Add directory... or by dropping files here."),
+        pair("empty_media_library", "The media library is empty. Add music to it with Add file(s)... or "
+                                    "Add directory... in the Media Database menu."),
         pair("already_running", "Brindle is already running on the program folder %s (process %s). A second one "
                                 "would share its settings and media library, so it does not start."),
         pair("program_folder_locked", "Brindle cannot start: it cannot write to its program folder %s."),

@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace {
 
 // How often a long run reports progress and lets the window handle events.
@@ -111,6 +113,19 @@ FileIntake::Result FileIntake::AddDirectoryToLibraryCommand()
     QStringList paths;
     CollectMusicFiles(folder, paths);
     return AddFilesToLibrary(paths);
+}
+
+FileIntake::Result FileIntake::CopyMediaToTracklist(const QList<int> &selectedLines)
+{
+    const QStringList &files = store_.MediaDB().column(TrackColumn::FileName);
+    QList<int> lines = selectedLines;
+    std::sort(lines.begin(), lines.end()); // from the first line to the last
+    QStringList paths;
+    for (int line : std::as_const(lines)) {
+        if (line >= 0 && line < files.size())
+            paths << files.at(line);
+    }
+    return AddFilesToTracklist(paths, true);
 }
 
 FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, bool checkDuplicates)

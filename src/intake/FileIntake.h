@@ -3,6 +3,7 @@
 #include "IntakeSettings.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -46,6 +47,12 @@ public:
     // after a cancelled folder dialog (Result::cancelled) nothing changed.
     Result AddFilesToLibraryCommand();
     Result AddDirectoryToLibraryCommand();
+
+    // "Copy to tracklist" and media library lines dropped onto the track list: the files of the
+    // selected library lines (ascending; lines outside the library are ignored) go into the
+    // tracklist as AddFilesToTracklist adds them with the duplicate check. The library and its
+    // selection stay as they are.
+    Result CopyMediaToTracklist(const QList<int> &selectedLines);
 
     // Adds each path in order to the tracklist, skipping other extensions and, with
     // checkDuplicates, files the tracklist already holds; each new row also goes into the

@@ -1,9 +1,35 @@
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <memory>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// QSaveFile flushes the file to the disk before it renames it; the rename itself is made
+// durable by flushing the folder, so that a power cut right after a write finds the new file.
+void SyncFolderOf(const QString &path)
+{
+#ifndef Q_OS_WIN
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
 
 bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -26,6 +52,7 @@ bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *er
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
+    SyncFolderOf(path);
     return true;
 }
 
@@ -49,6 +76,7 @@ bool AtomicFile::WriteAll(const QList<QPair<QString, QByteArray>> &files, QStrin
                 *error = QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString());
             return false;
         }
+        SyncFolderOf(file->fileName());
     }
     return true;
 }

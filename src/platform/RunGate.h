@@ -16,10 +16,14 @@
 //               "Copy to tracklist", "Restore"                   never beside another Append
 //   Exclusive   it runs: scan, read, reset, delete DB,          nothing
 //               removing, moving, playlist and tag edits,
-//               sorting, queue processing
+//               sorting playlists, queue processing
 //   Background  the whole run, from its first step to its       nothing
 //               very end (also after Abort or a failure):
 //               the update run, a conversion
+//
+// Commands that change neither the tracklist nor the card do not enter the gate: the media
+// library's own (adding to it, "Delete all dead links", "Clear", sorting it) and the deleted
+// list's "Delete" and "Clear".
 //
 // The card-detection tick does nothing while any kind holds the gate. A command that starts
 // another (queue processing ending with an update run) hands its ticket on to the new kind

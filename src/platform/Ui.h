@@ -28,6 +28,12 @@ public:
     virtual QStringList pickFiles(const QString &caption, const QString &filter) = 0;
     virtual QString pickFolder(const QString &caption) = 0;
     virtual QString pickSaveFile(const QString &caption, const QString &filter) = 0;
+    // One program file. On Windows `windowsFilter` (a Qt name filter) applies; elsewhere the
+    // chooser offers every executable file. Empty when the user cancels.
+    virtual QString pickProgram(const QString &caption, const QString &windowsFilter)
+    {
+        return pickFiles(caption, windowsFilter).value(0);
+    }
 
     // Appends a line to the log (the log adds the time of day in front).
     virtual void addLogLine(const QString &message) = 0;

@@ -12,7 +12,19 @@ int WholeNumber(const QString &text, int minimum, int fallback)
     return ok && value >= minimum ? value : fallback;
 }
 
+constexpr int kNotANumber = -1;
+
 } // namespace
+
+bool IsValidDetectInterval(const QString &text)
+{
+    return WholeNumber(text, 1, kNotANumber) != kNotANumber;
+}
+
+bool IsValidHintDelay(const QString &text)
+{
+    return WholeNumber(text, 0, kNotANumber) != kNotANumber;
+}
 
 int Settings::detectIntervalMs() const
 {
@@ -63,4 +75,28 @@ QStringList AacQualityNames()
     return {QStringLiteral("tape"),      QStringLiteral("radio"),   QStringLiteral("internet"),
             QStringLiteral("streaming"), QStringLiteral("normal"),  QStringLiteral("extreme"),
             QStringLiteral("audiophile"), QStringLiteral("transcoding")};
+}
+
+QStringList RenameTemplateNames()
+{
+    return {QStringLiteral("<artist> - <title><ext>"),
+            QStringLiteral("<artist> - <album> - <title><ext>"),
+            QStringLiteral("<title><ext>"),
+            QStringLiteral("<album> - <title><ext>"),
+            QStringLiteral("<album> - <artist> - <title><ext>"),
+            QStringLiteral("<artist> - <title> (<bitrate>) <ext>"),
+            QStringLiteral("<#> - <title><ext>"),
+            QStringLiteral("<#> - <artist> - <title><ext>")};
+}
+
+QStringList DisplayTemplateNames()
+{
+    return {QStringLiteral("<artist> - <title> (<time>)"),
+            QStringLiteral("<artist> - <album> - <title> (<time>)"),
+            QStringLiteral("<title> (<time>)"),
+            QStringLiteral("<album> - <title> (<time>)"),
+            QStringLiteral("<album> - <artist> - <title> (<time>)"),
+            QStringLiteral("<artist> - <title> (<time>) [<size>]"),
+            QStringLiteral("<artist> - <title> (<time>|<bitrate>)"),
+            QStringLiteral("<filename>")};
 }

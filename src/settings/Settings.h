@@ -84,6 +84,12 @@ struct Settings {
     bool operator==(const Settings &) const = default;
 };
 
+// Whether the text of a number box is a value its setting takes: a whole number above 0 for
+// the detection interval, of 0 or more for the hint delays. Any other text leaves the default
+// in effect.
+bool IsValidDetectInterval(const QString &text);
+bool IsValidHintDelay(const QString &text);
+
 // The defaults of every key. The encoder paths depend on the folders: on Linux LAME is the
 // "lame" found on the PATH (else "lame" in the program folder), AACD and AACP are brindle-aacd
 // and brindle-aacp in the install folder; on Windows lame.exe, AACD.exe and AACP.exe in the
@@ -98,3 +104,6 @@ TrackTexts TrackTextsOf(const Settings &settings);
 QStringList BitrateNames();    // "56" ... "192"
 QStringList FormatNames();     // "MPEG Audio (MP3)", "AAC Audio (M4A/MP4)"
 QStringList AacQualityNames(); // "tape" ... "transcoding"
+// The templates offered for renaming uploaded files and for showing tracks, in list order.
+QStringList RenameTemplateNames();
+QStringList DisplayTemplateNames();

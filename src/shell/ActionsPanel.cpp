@@ -1,9 +1,11 @@
 #include "shell/ActionsPanel.h"
 
+#include "i18n/MessageTexts.h"
 #include "shell/ObjectNames.h"
 #include "shell/PhoneDriveWidget.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@ ActionsPanel::ActionsPanel(QWidget *parent)
     , cbReadDB(new QCheckBox(tr("Read iTunes Database"), this))
     , cbReadFiles(new QCheckBox(tr("Read files"), this))
     , btnResetProg(new QPushButton(tr("Reset program"), this))
+    , driveLabel_(new QLabel(Msg(u"phone_drive_label"), this))
     , JvDriveCombo1(new PhoneDriveWidget(this))
 {
     using namespace ObjectNames;
@@ -23,6 +26,9 @@ ActionsPanel::ActionsPanel(QWidget *parent)
     cbReadFiles->setObjectName(QLatin1String(kReadFilesBox));
     btnResetProg->setObjectName(QLatin1String(kResetButton));
     JvDriveCombo1->setObjectName(QLatin1String(kDriveSelector));
+    driveLabel_->setObjectName(QLatin1String(kDriveSelectorLabel));
+    // Assistive technology names the selector by its label, not by the drive it shows.
+    driveLabel_->setBuddy(JvDriveCombo1);
     cbReadDB->setChecked(true);
     cbReadFiles->setChecked(true);
 
@@ -33,5 +39,12 @@ ActionsPanel::ActionsPanel(QWidget *parent)
     layout->addWidget(cbReadDB);
     layout->addWidget(cbReadFiles);
     layout->addWidget(btnResetProg);
+    layout->addWidget(driveLabel_);
     layout->addWidget(JvDriveCombo1);
+}
+
+void ActionsPanel::setDriveSelectorVisible(bool visible)
+{
+    driveLabel_->setVisible(visible);
+    JvDriveCombo1->setVisible(visible);
 }

@@ -4,6 +4,7 @@
 
 class PhoneDriveWidget;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 // The contents of the "Actions" side panel: the phone commands, the two check boxes that say
@@ -21,6 +22,8 @@ public:
     QCheckBox *readDatabaseBox() const { return cbReadDB; }
     QCheckBox *readFilesBox() const { return cbReadFiles; }
     PhoneDriveWidget *driveSelector() const { return JvDriveCombo1; }
+    // Shows or hides the phone-drive selector together with its label.
+    void setDriveSelectorVisible(bool visible);
 
 private:
     QPushButton *btnUpdateMobile;
@@ -28,5 +31,6 @@ private:
     QCheckBox *cbReadDB;
     QCheckBox *cbReadFiles;
     QPushButton *btnResetProg;
+    QLabel *driveLabel_;
     PhoneDriveWidget *JvDriveCombo1;
 };

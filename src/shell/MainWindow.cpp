@@ -5,16 +5,24 @@
 #include "shell/AboutDialog.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/DeletedListController.h"
+#include "shell/DeletedListPanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/IntakeController.h"
+#include "shell/LibraryController.h"
 #include "shell/LogPanel.h"
+#include "shell/MediaLibraryPanel.h"
 #include "shell/MediaPlayerPanel.h"
 #include "shell/ObjectNames.h"
+#include "shell/OptionsController.h"
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
 #include "shell/QtUi.h"
 #include "shell/SidePanelBar.h"
+#include "shell/StatisticsController.h"
+#include "shell/StatisticsPanel.h"
+#include "shell/SortController.h"
 #include "shell/TrackListController.h"
 #include "shell/UpdateController.h"
 #include "shell/TrackListView.h"
@@ -60,8 +68,12 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     phone_ = new PhoneController(context, paths, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
+    sort_ = new SortController(context, this);
+    library_ = new LibraryController(context, this);
+    deleted_ = new DeletedListController(context, this);
     connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
     connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
+    statistics_ = new StatisticsController(context, this);
 
     buildSidePanels();
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -71,9 +83,11 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     splitter->setSizes({201, 543});
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
-    buildMenus();
     buildSpeedBar();
     windowSettings_ = new WindowSettings(settings_, *phone_, *trackList_, SpeedBar, this);
+    // The options dialog applies the settings through the window's SettingsView.
+    options_ = new OptionsController(context, paths, *windowSettings_, this);
+    buildMenus();
 
     lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
     lifecycle_->createMainWindowState();
@@ -94,6 +108,7 @@ void MainWindow::start()
     phone_->start();
     lifecycle_->loadAndApplySettings(windowSettings_);
     phone_->showSettings();
+    library_->DisplayMediaLibrary();
     RefreshViews();
 }
 
@@ -108,10 +123,15 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(kActionsPanel, tr("Actions"))->contentLayout()->addWidget(phone_->actionsPanel());
     sideBar_->addPanel(kPlaylistsPanel, tr("Playlists"))->contentLayout()->addWidget(playlists_->playlistList());
     sideBar_->addPanel(kEditTagsPanel, tr("Edit tags"))->contentLayout()->addWidget(editTags_);
+    sideBar_->addPanel(kMediaDBPanel, tr("Media DB"))->contentLayout()->addWidget(library_->panel());
     sideBar_->addPanel(kMediaPlayerPanel, tr("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
+    sideBar_->addPanel(kStatisticsPanel, tr("Statistics"))->contentLayout()->addWidget(statistics_->panel());
     sideBar_->addPanel(kLogPanel, tr("Log"))->contentLayout()->addWidget(log_);
+    // Shown like the others so that removed tracks can be brought back; it stays open when
+    // another panel opens.
+    sideBar_->addPanel(kDeletedPanel, tr("Deleted"), true)->contentLayout()->addWidget(deleted_->panel());
 
     // Opening the player shows the focused line's track in it.
     connect(sideBar_, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
@@ -134,6 +154,7 @@ void MainWindow::buildMenus()
     };
 
     QMenu *file = addTopMenu(kFileMenu, tr("&File"));
+    file->addAction(options_->action(kOptions));
     QAction *exit = file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
     exit->setObjectName(QLatin1String(kExit));
 
@@ -150,6 +171,11 @@ void MainWindow::buildMenus()
     addMenu(tracklist, kPlaylistMenu, tr("Playlist"))
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
                       playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
+    addMenu(tracklist, kTracklistSortMenu, tr("Sort"))->addActions(sort_->menuActions());
+
+    QMenu *library = addTopMenu(kMediaDatabaseMenu, tr("Media Database"));
+    library->addActions(library_->menuActions());
+    addMenu(library, kMediaDatabaseSortMenu, tr("Sort"))->addActions(library_->sortActions());
 
     QMenu *help = addTopMenu(kHelpMenu, tr("Help"));
     QAction *about = help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);
@@ -159,6 +185,7 @@ void MainWindow::buildMenus()
     popup->addActions({intake_->action(kPopupAddFiles), trackList_->action(kPopupRemove), trackList_->action(kMoveUp),
                        trackList_->action(kMoveDown)});
     popup->addMenu(playlists_->copyToPlaylistMenu());
+    addMenu(popup, kPopupSortMenu, tr("Sort"))->addActions(sort_->popupActions());
 }
 
 void MainWindow::buildSpeedBar()

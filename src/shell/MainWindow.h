@@ -9,15 +9,20 @@
 
 #include <memory>
 
+class DeletedListController;
 class EditTagsPanel;
 class IntakeController;
+class LibraryController;
 class Lifecycle;
 class LogPanel;
 class MediaPreview;
+class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QToolBar;
 class SidePanelBar;
+class StatisticsController;
+class SortController;
 class TrackListController;
 class TrackListView;
 class Ui;
@@ -54,6 +59,11 @@ public:
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
     UpdateController &update() { return *update_; }
+    OptionsController &options() { return *options_; }
+    StatisticsController &statistics() { return *statistics_; }
+    SortController &sorting() { return *sort_; }
+    LibraryController &library() { return *library_; }
+    DeletedListController &deletedList() { return *deleted_; }
 
     // Redisplays every view that shows tracks, through the one refresh signal.
     void RefreshViews();
@@ -95,5 +105,10 @@ private:
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
     UpdateController *update_ = nullptr;
+    SortController *sort_ = nullptr;
+    LibraryController *library_ = nullptr;
+    DeletedListController *deleted_ = nullptr;
     WindowSettings *windowSettings_ = nullptr;
+    OptionsController *options_ = nullptr;
+    StatisticsController *statistics_ = nullptr;
 };

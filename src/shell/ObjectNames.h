@@ -17,7 +17,7 @@
 //   - a side panel: `jvGroup` and its caption's letters (`jvGroupEditTags`), except the two the
 //     table names (`jvGroupActions`, `JvGroupConverter`);
 //   - other controls: a type prefix (`btn`, `cb`, `ed`, `combo`, `lbl`, `pnl`, `pm` for a pop-up
-//     menu) and a role (`edArtist`, `pnlInfoHint`).
+//     menu, `gb` for a group box, `pb` for a progress bar) and a role (`edArtist`, `pnlInfoHint`).
 // Later features add their names here, under their window.
 namespace ObjectNames {
 
@@ -54,6 +54,7 @@ inline constexpr char kReadFilesBox[] = "cbReadFiles";
 inline constexpr char kResetButton[] = "btnResetProg";
 inline constexpr char kDriveSelector[] = "JvDriveCombo1";
 inline constexpr char kDetectionTimer[] = "TransFlashTimer";
+inline constexpr char kDriveSelectorLabel[] = "lblPhoneDrive";
 
 // "Edit tags" panel.
 inline constexpr char kArtistBox[] = "edArtist";
@@ -125,5 +126,123 @@ inline constexpr char kMoveDown[] = "MoveDown2";
 inline constexpr char kPopupNewPlaylist[] = "Newplaylist1";
 inline constexpr char kPopupRenamePlaylist[] = "Renameplaylist2";
 inline constexpr char kPopupDeletePlaylist[] = "Deleteplaylist2";
+
+// "Statistics" panel: the values of its read-outs, the used-space bar, the note on what could
+// not be measured or counted, and "Refresh".
+inline constexpr char kStatDrive[] = "lblDrive";
+inline constexpr char kStatUsedSpace[] = "lblUsedSpace";
+inline constexpr char kStatUsedSpaceBar[] = "pbUsedSpace";
+inline constexpr char kStatFreeSpace[] = "lblFreeSpace";
+inline constexpr char kStatTotalFiles[] = "lblTotalFiles";
+inline constexpr char kStatTotalDuration[] = "lblTotalDuration";
+inline constexpr char kStatAllFilesSize[] = "lblAllFilesSize";
+inline constexpr char kStatNeededSpace[] = "lblNeededSpace";
+inline constexpr char kStatNote[] = "lblStatisticsNote";
+inline constexpr char kRefreshStatButton[] = "btnRefreshStat";
+
+// Options dialog ("Form2"): groups, buttons and the controls of each setting.
+inline constexpr char kGeneralGroup[] = "gbGeneral";
+inline constexpr char kInterfaceGroup[] = "gbInterface";
+inline constexpr char kEncodingGroup[] = "gbEncoding";
+inline constexpr char kOkButton[] = "btnOK";
+inline constexpr char kDefaultsButton[] = "btnDefaults";
+inline constexpr char kUploadBox[] = "edUpload";
+inline constexpr char kCheckSpaceBox[] = "cbCheckSpace";
+inline constexpr char kAutoDetectBox[] = "cbAutoDetect";
+inline constexpr char kDetectIntervalBox[] = "edTFTime";
+inline constexpr char kAutoReadDBBox[] = "cbAutoReadDB";
+inline constexpr char kOnlyRemovableBox[] = "cbOnlyRemovable";
+inline constexpr char kRenameBox[] = "cbRNTO";
+inline constexpr char kRenameTemplateList[] = "comboRNTO";
+inline constexpr char kLanguageList[] = "comboLang";
+inline constexpr char kShowTracksAsList[] = "comboShowTracksAs";
+inline constexpr char kShowPanelBox[] = "cbShowPanel";
+inline constexpr char kHintHideBox[] = "edHintHide";
+inline constexpr char kHintShowAfterBox[] = "edHintShowAfter";
+inline constexpr char kInfoHintsBox[] = "cbInfoHints";
+inline constexpr char kMultiLineBox[] = "cbMultiLinePlaylist";
+inline constexpr char kAutoEncodeBox[] = "cbAutoEncode";
+inline constexpr char kMaxBitrateList[] = "cbBitrate";
+inline constexpr char kLameBox[] = "editLame";
+inline constexpr char kAacdBox[] = "editAACD";
+inline constexpr char kAacpBox[] = "editAACP";
+inline constexpr char kBrowseLameButton[] = "btnBrowseLame";
+inline constexpr char kBrowseAacdButton[] = "btnBrowseAACD";
+inline constexpr char kBrowseAacpButton[] = "btnBrowseAACP";
+// Also the converter panel's ("Music converter"): the format list and the MP3 and AAC groups.
+inline constexpr char kFormatList[] = "ComboFormat";
+inline constexpr char kMp3Group[] = "gbMP3";
+inline constexpr char kMp3BitrateModeList[] = "ComboMP3BitrateMode";
+inline constexpr char kMp3CbrPart[] = "pnlMP3CBR";
+inline constexpr char kMp3CbrList[] = "ComboCBRMP3";
+inline constexpr char kMp3VbrPart[] = "pnlMP3VBR";
+inline constexpr char kMp3VbrMinList[] = "ComboVBRMP3MIN";
+inline constexpr char kMp3VbrMaxList[] = "ComboVBRMP3MAX";
+inline constexpr char kMp3ModeList[] = "ComboMP3Mode";
+inline constexpr char kMp3QualityBar[] = "TrackMP3Qual";
+inline constexpr char kAacGroup[] = "gbAAC";
+inline constexpr char kAacBitrateModeList[] = "ComboM4ABitrateMode";
+inline constexpr char kAacCbrPart[] = "pnlM4ACBR";
+inline constexpr char kAacCbrList[] = "ComboM4aBitrate";
+inline constexpr char kAacVbrPart[] = "pnlM4AVBR";
+inline constexpr char kAacVbrQualityList[] = "comboM4A_VBR_Quality";
+inline constexpr char kAacQualityBar[] = "TrackAACQual";
+inline constexpr char kAacProfileList[] = "ComboM4AProfile";
+inline constexpr char kAacModeList[] = "ComboM4AMode";
+inline constexpr char kAacWriteTagsBox[] = "cbM4AWriteTags";
+inline constexpr char kAacExtensionBox[] = "edAACExt";
+// Sorting: the Tracklist menu's "Sort" submenu (kTracklistSortMenu) and the track list pop-up's.
+inline constexpr char kSortByArtist[] = "SortbyArtist1";
+inline constexpr char kSortByTitle[] = "SortbyTitle1";
+inline constexpr char kSortByAlbum[] = "SortbyAlbum1";
+inline constexpr char kSortByBitrate[] = "SortbyBitrate1";
+inline constexpr char kSortBySize[] = "SortbySize1";
+inline constexpr char kSortByLength[] = "Sortbylength1";
+inline constexpr char kSortAll[] = "Sortall1";
+inline constexpr char kPopupSortMenu[] = "Sort3";
+inline constexpr char kPopupSortByArtist[] = "SortbyArtist2";
+inline constexpr char kPopupSortByTitle[] = "SortbyTitle3";
+inline constexpr char kPopupSortByAlbum[] = "SortbyAlbum3";
+inline constexpr char kPopupSortByBitrate[] = "SortbyBitrate3";
+inline constexpr char kPopupSortBySize[] = "SortbySize3";
+inline constexpr char kPopupSortByLength[] = "SortbyLength3";
+
+// "Media DB" panel, the "Media Database" menu (kMediaDatabaseMenu, its "Sort" submenu
+// kMediaDatabaseSortMenu) and the library list's pop-up.
+inline constexpr char kMediaLibraryList[] = "MediaDBList";
+inline constexpr char kEmptyMediaLibraryHint[] = "lblMediaDBEmpty";
+inline constexpr char kSearchLabel[] = "lblSearch";
+inline constexpr char kSearchBox[] = "edSearch";
+inline constexpr char kSearchNextButton[] = "btnSearch";
+inline constexpr char kLibraryAddFiles[] = "Addfiles1";
+inline constexpr char kLibraryAddDirectory[] = "Adddirectory1";
+inline constexpr char kDeleteDeadLinks[] = "Deletealldeadlinks1";
+inline constexpr char kClearLibrary[] = "Clear1";
+inline constexpr char kLibrarySortByArtist[] = "SortbyArtist3";
+inline constexpr char kLibrarySortByTitle[] = "SortbyTitle2";
+inline constexpr char kLibrarySortByAlbum[] = "SortbyAlbum2";
+inline constexpr char kLibrarySortByBitrate[] = "SortbyBitrate2";
+inline constexpr char kLibrarySortBySize[] = "SortbySize2";
+inline constexpr char kLibrarySortByLength[] = "SortbyLength2";
+inline constexpr char kMediaLibraryMenu[] = "pmMediaDB";
+inline constexpr char kCopyToTracklist[] = "Copytotracklist1";
+inline constexpr char kPopupLibraryAddFiles[] = "Addfiles4";
+inline constexpr char kPopupLibraryAddDirectory[] = "Adddirectory3";
+inline constexpr char kPopupDeleteDeadLinks[] = "Deletealldeadlinks2";
+inline constexpr char kPopupClearLibrary[] = "Clear2";
+inline constexpr char kPopupLibrarySortMenu[] = "Sort4";
+inline constexpr char kPopupLibrarySortByArtist[] = "SortbyArtist4";
+inline constexpr char kPopupLibrarySortByTitle[] = "SortbyTitle4";
+inline constexpr char kPopupLibrarySortByAlbum[] = "SortbyAlbum4";
+inline constexpr char kPopupLibrarySortByBitrate[] = "SortbyBitrate4";
+inline constexpr char kPopupLibrarySortBySize[] = "SortbySize4";
+inline constexpr char kPopupLibrarySortByLength[] = "SortbyLength4";
+
+// "Deleted" panel (kDeletedPanel) and the deleted list's pop-up.
+inline constexpr char kDeletedList[] = "DeletedList";
+inline constexpr char kDeletedListMenu[] = "pmDeleted";
+inline constexpr char kRestore[] = "MenuItem1";
+inline constexpr char kDeleteDeleted[] = "Delete1";
+inline constexpr char kClearDeleted[] = "Clear4";
 
 } // namespace ObjectNames

@@ -118,7 +118,7 @@ void PhoneController::setDriveSelectorVisible(bool visible)
 
 void PhoneController::showDriveSelector()
 {
-    actions_->driveSelector()->setVisible(driveSelectorVisible_);
+    actions_->setDriveSelectorVisible(driveSelectorVisible_);
 }
 
 void PhoneController::setDetectionTimerEnabled(bool enabled)

@@ -3,7 +3,6 @@
 PhoneDriveWidget::PhoneDriveWidget(QWidget *parent)
     : QComboBox(parent)
 {
-    setAccessibleName(tr("Phone drive"));
     setToolTip(tr("Choose your mobile phone drive"));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);

@@ -63,6 +63,22 @@ QString QtUi::pickSaveFile(const QString &caption, const QString &filter)
     return QFileDialog::getSaveFileName(window_, caption, QString(), filter);
 }
 
+QString QtUi::pickProgram(const QString &caption, const QString &windowsFilter)
+{
+    QFileDialog dialog(window_, caption);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+#ifdef Q_OS_WIN
+    dialog.setNameFilter(windowsFilter);
+#else
+    // Programs carry no extension here; the executable bit tells them apart. A desktop's own
+    // chooser would not honour that filter, so Qt's chooser is used.
+    Q_UNUSED(windowsFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+#endif
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 void QtUi::addLogLine(const QString &message)
 {
     log_->addLogLine(message);

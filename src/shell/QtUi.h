@@ -17,6 +17,7 @@ public:
     QStringList pickFiles(const QString &caption, const QString &filter) override;
     QString pickFolder(const QString &caption) override;
     QString pickSaveFile(const QString &caption, const QString &filter) override;
+    QString pickProgram(const QString &caption, const QString &windowsFilter) override;
     void addLogLine(const QString &message) override;
     void setProgress(Bar bar, int value, int maximum) override;
     void refreshViews() override;

@@ -105,7 +105,7 @@ void TrackListView::dropEvent(QDropEvent *event)
     if (event->source() == this)
         emit lineDragged(focusedLine(), lineAt(event->position().toPoint()));
     else
-        emit droppedFrom(event->source());
+        emit linesDropped(event->mimeData());
 }
 
 void TrackListView::mouseMoveEvent(QMouseEvent *event)

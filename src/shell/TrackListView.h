@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+class QMimeData;
+
 // The track list (JvPlaylist): several lines selectable, lines dragged to a new place, drops
 // from the other lists, the keys of the track list, and the pointer moves that drive the info
 // hint. It only reports; the main window runs the commands.
@@ -29,8 +31,9 @@ signals:
     void moveDownRequested();
     // The focused line was dropped at line `to` (-1: below the last line).
     void lineDragged(int from, int to);
-    // Lines were dropped here from another control.
-    void droppedFrom(QObject *source);
+    // Lines were dropped here from another control (the media library, the deleted list); the
+    // data's format names the list they came from. `data` lives only during the call.
+    void linesDropped(const QMimeData *data);
     void lineClicked();
     void lineDoubleClicked();
     void pointerEntered();

@@ -38,6 +38,11 @@ QString WindowUi::pickSaveFile(const QString &caption, const QString &filter)
     return dialogs_.pickSaveFile(caption, filter);
 }
 
+QString WindowUi::pickProgram(const QString &caption, const QString &windowsFilter)
+{
+    return dialogs_.pickProgram(caption, windowsFilter);
+}
+
 void WindowUi::addLogLine(const QString &message)
 {
     dialogs_.addLogLine(message);

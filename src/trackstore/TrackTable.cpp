@@ -181,6 +181,27 @@ void TrackTable::moveRow(int from, int to)
     indexes_.clear();
 }
 
+void TrackTable::reorderRows(const std::vector<int> &order)
+{
+    syncIds();
+    Q_ASSERT(order.size() == ids_.size());
+    for (Column &c : columns_) {
+        if (!c.isTrackColumn)
+            continue;
+        QStringList values;
+        values.reserve(c.values.size());
+        for (int from : order)
+            values.append(from < c.values.size() ? std::move(c.values[from]) : QString());
+        c.values = std::move(values);
+    }
+    std::vector<RowId> ids;
+    ids.reserve(ids_.size());
+    for (int from : order)
+        ids.push_back(ids_[size_t(from)]);
+    ids_ = std::move(ids);
+    indexes_.clear();
+}
+
 void TrackTable::clearRows()
 {
     for (Column &c : columns_) {

@@ -46,6 +46,9 @@ public:
     // keep their order and identities.
     void removeRows(const std::vector<int> &rows);
     void moveRow(int from, int to);
+    // Puts the rows in a new order: row i becomes the row that was at order[i]. `order` holds
+    // every row exactly once. Identities follow their rows.
+    void reorderRows(const std::vector<int> &order);
     // Empties every track column; list columns stay.
     void clearRows();
 

@@ -2,7 +2,10 @@
 
 #include "platform/FilePaths.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -11,11 +14,30 @@ using namespace TrackColumn;
 
 // One pass: every occurrence of `name`, letter case ignored, gets the value, which is only
 // worked out when the switch occurs (so an unused play time cannot fail). Inserted text is not
-// scanned again by this pass.
+// scanned again by this pass. Every switch begins with "<", so only those places are compared;
+// lists of 100 000 lines are formatted this way.
 void ReplaceSwitch(QString &text, QLatin1String name, const std::function<QString()> &value)
 {
-    if (text.contains(name, Qt::CaseInsensitive))
-        text.replace(name, value(), Qt::CaseInsensitive);
+    const QChar first = QLatin1Char(name.front());
+    qsizetype at = text.indexOf(first);
+    while (at >= 0 && !QStringView(text).sliced(at).startsWith(name, Qt::CaseInsensitive))
+        at = text.indexOf(first, at + 1);
+    if (at < 0)
+        return;
+    const QString inserted = value();
+    QString result;
+    result.reserve(text.size() + inserted.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        result += QStringView(text).sliced(copied, at - copied);
+        result += inserted;
+        copied = at + name.size();
+        at = text.indexOf(first, copied);
+        while (at >= 0 && !QStringView(text).sliced(at).startsWith(name, Qt::CaseInsensitive))
+            at = text.indexOf(first, at + 1);
+    }
+    result += QStringView(text).sliced(copied);
+    text = std::move(result);
 }
 
 // The play time for a template; the Time text itself when it is not a play time.
@@ -26,6 +48,19 @@ QString PlayTime(const TrackTable &table, int row, bool &ok)
     ok = ok && timeOk;
     return formatted;
 }
+
+// The display switches in the order of their passes, with the column each shows.
+struct DisplaySwitch {
+    QLatin1String name;
+    const QString &column;
+};
+const DisplaySwitch kSwitches[] = {
+    {QLatin1String("<artist>"), Artist},   {QLatin1String("<title>"), Title}, {QLatin1String("<album>"), Album},
+    {QLatin1String("<time>"), Time},       {QLatin1String("<size>"), Size},   {QLatin1String("<filename>"), FileName},
+    {QLatin1String("<bitrate>"), BitRate},
+};
+constexpr int kTimeSwitch = 3;
+constexpr int kBitRateSwitch = 6;
 
 QString TwoDigits(int value)
 {
@@ -67,6 +102,64 @@ QString FormatTrackLine(const TrackTable &table, int row, TrackLineKind kind, co
     if (ok)
         *ok = timeOk;
     return text;
+}
+
+TrackLineFormatter::TrackLineFormatter(const TrackTable &table, TrackLineKind kind, const TrackTexts &texts)
+    : table_(table)
+    , kind_(kind)
+    , texts_(texts)
+{
+    const QString &text = texts_.displayTemplate;
+    QString literal;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) != u'<') {
+            literal += text.at(i++);
+            continue;
+        }
+        const QStringView rest = QStringView(text).sliced(i);
+        const auto found = std::find_if(std::begin(kSwitches), std::end(kSwitches), [rest](const DisplaySwitch &s) {
+            return rest.startsWith(s.name, Qt::CaseInsensitive);
+        });
+        if (found == std::end(kSwitches)) {
+            // A "<" of the template's own could start a switch together with an inserted value.
+            joinable_ = false;
+            return;
+        }
+        if (!literal.isEmpty())
+            pieces_.push_back({std::exchange(literal, QString()), -1});
+        pieces_.push_back({QString(), int(found - std::begin(kSwitches)), &table_.column(found->column)});
+        i += found->name.size();
+    }
+    if (!literal.isEmpty())
+        pieces_.push_back({literal, -1});
+    // The unit joins the bit rate of the track list; its text is translatable.
+    if (kind_ == TrackLineKind::TrackList && texts_.kbps.contains(u'<'))
+        joinable_ = false;
+}
+
+QString TrackLineFormatter::line(int row, bool *ok) const
+{
+    if (!joinable_)
+        return FormatTrackLine(table_, row, kind_, texts_, ok);
+    bool timeOk = true;
+    QString line;
+    for (const Piece &piece : pieces_) {
+        if (piece.field < 0) {
+            line += piece.literal;
+            continue;
+        }
+        QString value = piece.values->at(row);
+        if (piece.field == kTimeSwitch)
+            value = FormatPlayTime(value, &timeOk);
+        else if (piece.field == kBitRateSwitch && kind_ == TrackLineKind::TrackList)
+            value += QLatin1Char(' ') + texts_.kbps;
+        if (value.contains(u'<'))
+            return FormatTrackLine(table_, row, kind_, texts_, ok);
+        line += value;
+    }
+    if (ok)
+        *ok = timeOk;
+    return line;
 }
 
 std::optional<QString> FormatHintText(const TrackTable &tracks, int row, const TrackTexts &texts)

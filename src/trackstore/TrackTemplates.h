@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The texts that show and name a track: the display template (a line of a list), the info-hint
 // template (the pop-up over the track list) and the rename template (the file name on the
@@ -44,6 +45,32 @@ QString FormatPlayTime(const QString &time, bool *ok = nullptr);
 // a play time, the line shows the Time text as it is and `ok` is false.
 QString FormatTrackLine(const TrackTable &table, int row, TrackLineKind kind, const TrackTexts &texts,
                         bool *ok = nullptr);
+
+// FormatTrackLine for many rows of one table with one template, read once: a template whose
+// only "<" are those of its switches gives each line by joining its pieces, unless a row's
+// value holds a "<" (which a later pass could take for a switch); such rows, and every row of
+// another template, are made by FormatTrackLine. The table must outlive the formatter; the
+// texts are copied.
+class TrackLineFormatter
+{
+public:
+    TrackLineFormatter(const TrackTable &table, TrackLineKind kind, const TrackTexts &texts);
+
+    QString line(int row, bool *ok = nullptr) const;
+
+private:
+    struct Piece {
+        QString literal;
+        int field = -1;                      // the switch's pass, or -1 for literal text
+        const QStringList *values = nullptr; // the switch's column
+    };
+
+    const TrackTable &table_;
+    TrackLineKind kind_;
+    TrackTexts texts_;
+    bool joinable_ = true;
+    std::vector<Piece> pieces_;
+};
 
 // The info-hint text of one track list row; nothing when the row's Time is needed and is not a
 // play time. "<type>" stays in the text for files that are neither MP3 nor AAC.

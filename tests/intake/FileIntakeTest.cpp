@@ -245,6 +245,36 @@ private slots:
         QCOMPARE(ui.refreshCount, 0);
     }
 
+    // "Copy to tracklist": the selected library files that the tracklist lacks, into the
+    // selected playlist too; other extensions and files already there add nothing.
+    void copyMediaToTracklist()
+    {
+        QTemporaryDir disk;
+        for (const char *name : {"a.mp3", "b.mp3", "c.wav"})
+            Place(disk.filePath(name));
+        TrackStore store;
+        store.PlaylistNames() = QStringList{"All music", "Mix"};
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, disk.filePath("a.mp3").toUpper()}});
+        store.PlaylistRows(0) = QStringList{"0"};
+        for (const char *name : {"c.wav", "a.mp3", "b.mp3", "b.mp3"})
+            store.AppendTrack(store.MediaDB(), {{TrackColumn::FileName, disk.filePath(name)}});
+        const QStringList library = store.MediaDB().column(TrackColumn::FileName);
+        store.SetSelectedPlaylist(1);
+        FakeUi ui;
+        FileIntake intake(store, ui, settings_);
+
+        QCOMPARE(intake.CopyMediaToTracklist({3, 0, 2, 1, 7}).added, 1);
+        QCOMPARE(FileNames(store), QStringList({disk.filePath("a.mp3").toUpper(), disk.filePath("b.mp3")}));
+        QCOMPARE(store.TrackListHolder().value(u"PlayCounts", 1), QString("0"));
+        QCOMPARE(store.PlaylistRows(1), QStringList{"1"});
+        QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1"}));
+        QCOMPARE(store.MediaDB().column(TrackColumn::FileName), library);
+        QCOMPARE(ui.refreshCount, 1);
+
+        QCOMPARE(intake.CopyMediaToTracklist({0}).added, 0);
+        QCOMPARE(store.TrackCount(), 2);
+    }
+
     void progressAndBreathingRoom()
     {
         QTemporaryDir disk;

@@ -17,6 +17,7 @@
 #include "shell/PhoneController.h"
 #include "shell/PhoneDriveWidget.h"
 #include "shell/PlaylistListWidget.h"
+#include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
 #include "shell/UpdateController.h"
 
@@ -68,13 +69,17 @@ private slots:
         DriveTable::Instance().clear();
     }
 
-    // The empty window shows its hint; the demo card fills it: the card's tracks (listed and
-    // found), its playlists and play counts, on a drive of its own that the selector offers and
-    // the settings file never names. Using it again makes it afresh on the same letter.
+    // The empty window shows its hints (the media library's too); the demo card fills it: the
+    // card's tracks (listed and found), its playlists and play counts, on a drive of its own that
+    // the selector offers and the settings file never names. Using it again makes it afresh on
+    // the same letter.
     void theDemoCardFillsTheWindow()
     {
         auto *hint = Named<EmptyListHint>(window_.get(), "lblTracklistEmpty");
         QVERIFY(hint->isVisible());
+        Named<SidePanelBar>(window_.get(), "sbSidePanels")->setPanelOpen("jvGroupMediaDB", true);
+        QVERIFY(Named<EmptyListHint>(window_.get(), "lblMediaDBEmpty")->isVisible());
+        QCOMPARE(Named<EmptyListHint>(window_.get(), "lblMediaDBEmpty")->text(), Msg(u"empty_media_library"));
 
         useDemoCard();
         const QChar letter = window_->phone().phoneDrive();

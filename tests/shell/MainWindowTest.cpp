@@ -106,7 +106,13 @@ private slots:
               "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
               "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
               "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
-              "sbUpdateMobile"})
+              "sbUpdateMobile", "btnOptions", "Form2", "jvGroupStatistics", "btnRefreshStat", "lblPhoneDrive",
+              "Sort1", "SortbyArtist1", "SortbyTitle1", "SortbyAlbum1", "SortbyBitrate1",
+              "SortbySize1", "Sortbylength1", "Sortall1", "MediaDatabase1", "Addfiles1", "Adddirectory1",
+              "Deletealldeadlinks1", "Clear1", "Sort2", "SortbyArtist3", "SortbyTitle2", "SortbyAlbum2",
+              "SortbyBitrate2", "SortbySize2", "SortbyLength2", "jvGroupMediaDB", "MediaDBList", "btnSearch",
+              "Copytotracklist1", "jvGroupDeleted", "DeletedList", "MenuItem1", "Delete1", "Clear4",
+              "Usedemocard1", "lblTracklistEmpty", "lblMediaDBEmpty"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -114,7 +120,9 @@ private slots:
     {
         QFETCH(QString, name);
         QCOMPARE(window_->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(window_->findChildren<QObject *>(name).size(), 1);
+        QList<QObject *> found;
+        CollectNamed(window_.get(), name, found);
+        QCOMPARE(found.size(), 1);
     }
 
     // The menu entry found by its name runs its command.

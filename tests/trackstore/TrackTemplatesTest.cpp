@@ -72,6 +72,22 @@ class TrackTemplatesTest : public QObject
         return {};
     }
 
+    // The same line from the formatter that lists use for many rows.
+    static void CompareWithFormatter(Use use, const QString &templ, const Fields &fields)
+    {
+        if (use != Use::TrackList && use != Use::Library)
+            return;
+        const TrackTable table = TableWith(fields);
+        TrackTexts texts;
+        texts.displayTemplate = templ;
+        const TrackLineKind kind = use == Use::TrackList ? TrackLineKind::TrackList : TrackLineKind::Library;
+        bool expectedOk = false;
+        const QString expected = FormatTrackLine(table, 2, kind, texts, &expectedOk);
+        bool ok = !expectedOk;
+        QCOMPARE(TrackLineFormatter(table, kind, texts).line(2, &ok), expected);
+        QCOMPARE(ok, expectedOk);
+    }
+
 private slots:
     void formatPlayTime_data()
     {
@@ -136,6 +152,10 @@ private slots:
         Fields albumed;
         albumed.album = "<title>";
         QTest::newRow("display, an earlier pass does not") << Use::TrackList << "<album>" << albumed << "<title>";
+        Fields joined;
+        joined.artist = "title";
+        QTest::newRow("display, a switch made of template and value")
+            << Use::Library << "<<artist>>" << joined << "Bar";
         QTest::newRow("display, other switches stay")
             << Use::TrackList << "<ext> <#> <type>" << plain << "<ext> <#> <type>";
         QTest::newRow("display, size and file name")
@@ -191,6 +211,7 @@ private slots:
         bool ok = false;
         QCOMPARE(Text(use, templ, fields, &ok), expected);
         QVERIFY(ok);
+        CompareWithFormatter(use, templ, fields);
     }
 
     void uploadNumberCountsInAllMusicOrder()
@@ -233,6 +254,7 @@ private slots:
         bool converted = !ok;
         QCOMPARE(Text(use, templ, fields, &converted), expected);
         QCOMPARE(converted, ok);
+        CompareWithFormatter(use, templ, fields);
     }
 
     void cleanFileName_data()

@@ -1,0 +1,230 @@
+#include "ConverterSetGroups.h"
+
+#include "ControlBinding.h"
+#include "ObjectNames.h"
+#include "settings/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace ObjectNames;
+
+namespace {
+
+constexpr int kMp3Vbr = 1;
+constexpr int kAacVbr = 1;
+
+// A label for `control`, so that assistive technology names the control by it.
+QLabel *LabelFor(const QString &caption, QWidget *control, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(control);
+    return label;
+}
+
+// A row "caption [control] unit" on a widget of its own.
+QWidget *Row(const QString &caption, QWidget *control, const QString &unit, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(LabelFor(caption, control, row));
+    layout->addWidget(control, 1);
+    if (!unit.isEmpty())
+        layout->addWidget(new QLabel(unit, row));
+    return row;
+}
+
+QSlider *QualityBar(const QString &objectName, int maximum, QWidget *parent)
+{
+    auto *bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(objectName);
+    bar->setRange(0, maximum);
+    bar->setPageStep(1);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+// "left [bar] right", the captions at the ends of a quality bar.
+QWidget *BarRow(const QString &left, QSlider *bar, const QString &right, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(left, row));
+    layout->addWidget(bar, 1);
+    layout->addWidget(new QLabel(right, row));
+    return row;
+}
+
+// A part that lies over another in the same place hides it by painting its own background.
+void CoverBelow(QWidget *part)
+{
+    part->setAutoFillBackground(true);
+}
+
+} // namespace
+
+ConverterSetGroups::ConverterSetGroups(ConverterSet &set, QWidget *parent)
+    : QWidget(parent)
+    , set_(set)
+    , binding_(new ControlBinding(this))
+{
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mp3Group_ = buildMp3Group();
+    aacGroup_ = buildAacGroup();
+    // The AAC group lies over the MP3 group, which stays shown underneath.
+    layout->addWidget(mp3Group_, 0, 0);
+    layout->addWidget(aacGroup_, 0, 0);
+    CoverBelow(aacGroup_);
+    aacGroup_->raise();
+    showSet();
+    showGroups(false);
+}
+
+QComboBox *ConverterSetGroups::addList(const QString &objectName, const QStringList &items, int &value)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(objectName);
+    list->addItems(items);
+    binding_->index(list, value);
+    return list;
+}
+
+QComboBox *ConverterSetGroups::addBitrateList(const QString &objectName, QString &value)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(objectName);
+    list->setEditable(true);
+    list->addItems(BitrateNames());
+    // A typed bitrate is a setting, not a new entry of the list.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    binding_->editableText(list, value);
+    return list;
+}
+
+QGroupBox *ConverterSetGroups::buildMp3Group()
+{
+    auto *group = new QGroupBox(tr("MP3 Settings"), this);
+    group->setObjectName(QLatin1String(kMp3Group));
+    auto *layout = new QVBoxLayout(group);
+
+    QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {tr("CBR"), tr("VBR"), tr("ABR")},
+                              set_.mp3BitrateMode);
+    layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
+
+    mp3CbrPart_ = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), tr("kbps"), group);
+    mp3CbrPart_->setObjectName(QLatin1String(kMp3CbrPart));
+    layout->addWidget(mp3CbrPart_);
+
+    mp3VbrPart_ = new QWidget(group);
+    mp3VbrPart_->setObjectName(QLatin1String(kMp3VbrPart));
+    auto *vbrLayout = new QVBoxLayout(mp3VbrPart_);
+    vbrLayout->setContentsMargins(0, 0, 0, 0);
+    vbrLayout->addWidget(Row(tr("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
+                             tr("kbps"), mp3VbrPart_));
+    vbrLayout->addWidget(Row(tr("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
+                             tr("kbps"), mp3VbrPart_));
+    layout->addWidget(mp3VbrPart_);
+
+    QComboBox *stereo = addList(QLatin1String(kMp3ModeList),
+                                {tr("Auto"), tr("Stereo"), tr("Joint Stereo"), tr("Mono")}, set_.mp3Mode);
+    layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
+
+    QSlider *quality = QualityBar(QLatin1String(kMp3QualityBar), 9, group);
+    binding_->position(quality, set_.mp3Quality);
+    // With the bar as its buddy the label shows the doubled ampersand as one.
+    layout->addWidget(LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group));
+    layout->addWidget(BarRow(tr("Highest quality,\nvery slow"), quality, tr("Poor quality,\nbut fast"), group));
+    layout->addStretch(1);
+
+    connect(mode, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
+    connect(stereo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!binding_->showing())
+            emit modeListChanged();
+    });
+    return group;
+}
+
+QGroupBox *ConverterSetGroups::buildAacGroup()
+{
+    auto *group = new QGroupBox(tr("AAC Settings"), this);
+    group->setObjectName(QLatin1String(kAacGroup));
+    auto *layout = new QVBoxLayout(group);
+
+    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {tr("CBR"), tr("VBR")}, set_.aacBitrateMode);
+    layout->addWidget(Row(tr("Bitrate:"), mode, QString(), group));
+
+    // The VBR part lies over the CBR part.
+    auto *bitrateParts = new QWidget(group);
+    auto *partsLayout = new QGridLayout(bitrateParts);
+    partsLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *cbrPart = Row(tr("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), tr("kbps"),
+                           bitrateParts);
+    cbrPart->setObjectName(QLatin1String(kAacCbrPart));
+    aacVbrPart_ = Row(tr("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
+                      QString(), bitrateParts);
+    aacVbrPart_->setObjectName(QLatin1String(kAacVbrPart));
+    partsLayout->addWidget(cbrPart, 0, 0);
+    partsLayout->addWidget(aacVbrPart_, 0, 0);
+    CoverBelow(aacVbrPart_);
+    aacVbrPart_->raise();
+    layout->addWidget(bitrateParts);
+
+    QSlider *quality = QualityBar(QLatin1String(kAacQualityBar), 1, group);
+    binding_->position(quality, set_.aacQuality);
+    layout->addWidget(BarRow(tr("Highest quality"), quality, tr("Fast speed"), group));
+
+    QComboBox *profile = addList(QLatin1String(kAacProfileList), {tr("LC"), tr("HE")}, set_.aacProfile);
+    layout->addWidget(Row(tr("Profile:"), profile, QString(), group));
+    QComboBox *stereo = addList(QLatin1String(kAacModeList), {tr("Auto"), tr("Forse mono")}, set_.aacMode);
+    layout->addWidget(Row(tr("Mode:"), stereo, QString(), group));
+
+    auto *writeTags = new QCheckBox(tr("Write tags"), group);
+    writeTags->setObjectName(QLatin1String(kAacWriteTagsBox));
+    binding_->check(writeTags, set_.aacWriteTags);
+    layout->addWidget(writeTags);
+
+    // Stored only; never shown.
+    auto *extension = new QLineEdit(group);
+    extension->setObjectName(QLatin1String(kAacExtensionBox));
+    extension->setVisible(false);
+    binding_->text(extension, set_.aacExtention);
+    layout->addStretch(1);
+
+    connect(mode, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
+    connect(profile, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
+    connect(stereo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!binding_->showing())
+            emit modeListChanged();
+    });
+    return group;
+}
+
+void ConverterSetGroups::showSet()
+{
+    binding_->show();
+    showBitrateParts();
+}
+
+void ConverterSetGroups::showGroups(bool aacFormat)
+{
+    aacGroup_->setVisible(aacFormat);
+    showBitrateParts();
+}
+
+void ConverterSetGroups::showBitrateParts()
+{
+    const bool mp3Vbr = set_.mp3BitrateMode == kMp3Vbr;
+    mp3CbrPart_->setVisible(!mp3Vbr);
+    mp3VbrPart_->setVisible(mp3Vbr);
+    aacVbrPart_->setVisible(set_.aacBitrateMode == kAacVbr);
+}

@@ -1,0 +1,186 @@
+#include "shell/LibraryController.h"
+
+#include "intake/FileIntake.h"
+#include "platform/Ui.h"
+#include "settings/Settings.h"
+#include "settings/SettingsForRuns.h"
+#include "shell/CollapsiblePanel.h"
+#include "shell/MediaLibraryPanel.h"
+#include "shell/ObjectNames.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
+#include "shell/TrackTableView.h"
+#include "trackstore/MediaLibrary.h"
+#include "trackstore/TrackStore.h"
+#include "trackstore/TrackTableModel.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace ObjectNames;
+
+namespace
+{
+
+const QString kLibraryLinesType = QStringLiteral("application/x-brindle-media-library-lines");
+
+} // namespace
+
+LibraryController::LibraryController(const WindowContext &context, QObject *parent)
+    : FeatureController(context, parent)
+    , model_(new TrackTableModel(context.store.MediaDB(), kLibraryLinesType, this))
+    , panel_(new MediaLibraryPanel(model_, context.window))
+    , popup_(new QMenu(panel_->list()))
+{
+    addAction(kLibraryAddFiles, tr("Add file(s)..."), &LibraryController::Addfiles1Click);
+    addAction(kLibraryAddDirectory, tr("Add directory..."), &LibraryController::Adddirectory1Click);
+    addAction(kDeleteDeadLinks, tr("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click);
+    addAction(kClearLibrary, tr("Clear"), &LibraryController::Clear1Click);
+    addAction(kLibrarySortByArtist, tr("Sort by Artist"), &LibraryController::SortbyArtist3Click);
+    addAction(kLibrarySortByTitle, tr("Sort by Title"), &LibraryController::SortbyTitle2Click);
+    addAction(kLibrarySortByAlbum, tr("Sort by Album"), &LibraryController::SortbyAlbum2Click);
+    addAction(kLibrarySortByBitrate, tr("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click);
+    addAction(kLibrarySortBySize, tr("Sort by Size"), &LibraryController::SortbySize2Click);
+    addAction(kLibrarySortByLength, tr("Sort by Length"), &LibraryController::SortbyLength2Click);
+
+    // The list's pop-up menu: the same commands as the menu, and "Copy to tracklist".
+    popup_->setObjectName(QLatin1String(kMediaLibraryMenu));
+    popup_->addAction(addAction(kCopyToTracklist, tr("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
+    popup_->addAction(addAction(kPopupLibraryAddFiles, tr("Add file(s)..."), &LibraryController::Addfiles1Click));
+    popup_->addAction(
+        addAction(kPopupLibraryAddDirectory, tr("Add directory..."), &LibraryController::Adddirectory1Click));
+    popup_->addAction(
+        addAction(kPopupDeleteDeadLinks, tr("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click));
+    popup_->addAction(addAction(kPopupClearLibrary, tr("Clear"), &LibraryController::Clear1Click));
+    QMenu *sortMenu = popup_->addMenu(tr("Sort"));
+    sortMenu->setObjectName(QLatin1String(kPopupLibrarySortMenu));
+    sortMenu->addActions(
+        {addAction(kPopupLibrarySortByArtist, tr("Sort by Artist"), &LibraryController::SortbyArtist3Click),
+         addAction(kPopupLibrarySortByTitle, tr("Sort by Title"), &LibraryController::SortbyTitle2Click),
+         addAction(kPopupLibrarySortByAlbum, tr("Sort by Album"), &LibraryController::SortbyAlbum2Click),
+         addAction(kPopupLibrarySortByBitrate, tr("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click),
+         addAction(kPopupLibrarySortBySize, tr("Sort by Size"), &LibraryController::SortbySize2Click),
+         addAction(kPopupLibrarySortByLength, tr("Sort by Length"), &LibraryController::SortbyLength2Click)});
+    TrackTableView *list = panel_->list();
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint &point) { popup_->exec(list->viewport()->mapToGlobal(point)); });
+
+    connect(context_.trackList, &TrackListView::linesDropped, this, &LibraryController::linesDropped);
+    // Opening the panel shows the library unless its list has lines already.
+    connect(context_.sideBar, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
+        if (opened->objectName() == QLatin1String(kMediaDBPanel) && model_->rowCount() == 0)
+            DisplayMediaLibrary();
+    });
+}
+
+QList<QAction *> LibraryController::menuActions() const
+{
+    return {action(kLibraryAddFiles), action(kLibraryAddDirectory), action(kDeleteDeadLinks), action(kClearLibrary)};
+}
+
+QList<QAction *> LibraryController::sortActions() const
+{
+    return {action(kLibrarySortByArtist),  action(kLibrarySortByTitle), action(kLibrarySortByAlbum),
+            action(kLibrarySortByBitrate), action(kLibrarySortBySize),  action(kLibrarySortByLength)};
+}
+
+void LibraryController::DisplayMediaLibrary()
+{
+    if (const std::optional<int> failed = model_->display(TrackTextsOf(context_.settings)))
+        context_.ui.warn(model_->displayFailure(*failed));
+}
+
+FileIntake LibraryController::intake() const
+{
+    FileIntake intake(context_.store, context_.ui, IntakeSettingsOf(context_.settings));
+    intake.setBetweenFiles([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    return intake;
+}
+
+void LibraryController::Addfiles1Click()
+{
+    // Shown again also after a cancelled file dialog.
+    intake().AddFilesToLibraryCommand();
+    DisplayMediaLibrary();
+}
+
+void LibraryController::Adddirectory1Click()
+{
+    if (!intake().AddDirectoryToLibraryCommand().cancelled)
+        DisplayMediaLibrary();
+}
+
+void LibraryController::Deletealldeadlinks1Click()
+{
+    DeleteDeadLinks(context_.store.MediaDB());
+    DisplayMediaLibrary();
+}
+
+void LibraryController::Clear1Click()
+{
+    ClearMediaLibrary(context_.store.MediaDB());
+    DisplayMediaLibrary();
+}
+
+void LibraryController::sort(SortOrder order)
+{
+    SortMediaLibrary(context_.store.MediaDB(), order);
+    DisplayMediaLibrary();
+}
+
+void LibraryController::SortbyArtist3Click()
+{
+    sort(SortOrder::Artist);
+}
+
+void LibraryController::SortbyTitle2Click()
+{
+    sort(SortOrder::Title);
+}
+
+void LibraryController::SortbyAlbum2Click()
+{
+    sort(SortOrder::Album);
+}
+
+void LibraryController::SortbyBitrate2Click()
+{
+    sort(SortOrder::BitRate);
+}
+
+void LibraryController::SortbySize2Click()
+{
+    sort(SortOrder::Size);
+}
+
+void LibraryController::SortbyLength2Click()
+{
+    sort(SortOrder::Length);
+}
+
+void LibraryController::Copytotracklist1Click()
+{
+    // Appending rows may run beside an update run, never beside a scan or another add.
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, tr("Copy to tracklist"));
+    if (!ticket)
+        return;
+    // The track list is locked while files come in, as for any add.
+    context_.trackList->setEnabled(false);
+    intake().CopyMediaToTracklist(panel_->list()->selectedLines());
+    ticket.release();
+    context_.trackList->setEnabled(!context_.gate.held());
+}
+
+void LibraryController::btnSearchClick()
+{
+    panel_->btnSearchClick();
+}
+
+void LibraryController::linesDropped(const QMimeData *data)
+{
+    if (data && data->hasFormat(kLibraryLinesType))
+        Copytotracklist1Click();
+}

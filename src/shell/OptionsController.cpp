@@ -1,0 +1,21 @@
+#include "shell/OptionsController.h"
+
+#include "shell/ObjectNames.h"
+#include "shell/OptionsDialog.h"
+
+#include <QMainWindow>
+
+using namespace ObjectNames;
+
+OptionsController::OptionsController(const WindowContext &context, const ProgramPaths &paths, SettingsView &view,
+                                     QObject *parent)
+    : FeatureController(context, parent)
+    , dialog_(new OptionsDialog(context.settings, paths, context.ui, view, context.window))
+{
+    addAction(kOptions, tr("Options"), &OptionsController::btnOptionsClick);
+}
+
+void OptionsController::btnOptionsClick()
+{
+    dialog_->exec();
+}

@@ -1,0 +1,347 @@
+#include "OptionsDialog.h"
+
+#include "ControlBinding.h"
+#include "ObjectNames.h"
+#include "ConverterSetGroups.h"
+#include "NumberBox.h"
+#include "i18n/LanguageFiles.h"
+#include "i18n/MessageTexts.h"
+#include "platform/Ui.h"
+#include "settings/ApplySettings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace ObjectNames;
+
+namespace {
+
+constexpr int kFormatAac = 1;
+
+// "caption" [control] "unit" as one row of a form, the caption naming the control.
+void AddRow(QFormLayout *form, const QString &caption, QWidget *control, const QString &unit = QString())
+{
+    auto *label = new QLabel(caption, form->parentWidget());
+    label->setBuddy(control);
+    if (unit.isEmpty()) {
+        form->addRow(label, control);
+        return;
+    }
+    auto *row = new QHBoxLayout;
+    row->addWidget(control, 1);
+    row->addWidget(new QLabel(unit, form->parentWidget()));
+    form->addRow(label, row);
+}
+
+// A hint under a template list. Plain text: its "<artist>" is no markup.
+QLabel *HintLabel(const QString &text, QWidget *parent)
+{
+    auto *hint = new QLabel(text, parent);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, SettingsView &view, QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+    , settings_(settings)
+    , paths_(std::move(paths))
+    , ui_(ui)
+    , view_(view)
+    , binding_(new ControlBinding(this))
+{
+    setObjectName(QLatin1String(kOptionsDialog));
+    setWindowTitle(tr("Options"));
+    setModal(true);
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildGeneralGroup());
+    left->addWidget(buildInterfaceGroup());
+    left->addStretch(1);
+    columns->addLayout(left, 1);
+    columns->addWidget(buildEncodingGroup(), 1);
+
+    auto *defaults = new QPushButton(tr("Reset to defaults"), this);
+    defaults->setObjectName(QLatin1String(kDefaultsButton));
+    defaults->setAutoDefault(false);
+    auto *ok = new QPushButton(tr("&OK"), this);
+    ok->setObjectName(QLatin1String(kOkButton));
+    ok->setDefault(true);
+    connect(defaults, &QPushButton::clicked, this, &OptionsDialog::btnDefaultsClick);
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::btnOKClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(defaults);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+
+    // Wide enough for each template hint to take two or three lines.
+    resize(sizeHint().expandedTo(QSize(900, 0)));
+    showSettings();
+    // Connected once the controls show the settings: when the dialog first opens both boxes
+    // are shown, whatever the setting.
+    connect(autoDetectBox_, &QCheckBox::toggled, this, &OptionsDialog::cbAutoDetectClick);
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+QCheckBox *OptionsDialog::addCheck(const QString &objectName, const QString &caption, bool &value)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(objectName);
+    binding_->check(box, value);
+    return box;
+}
+
+NumberBox *OptionsDialog::addNumberBox(const QString &objectName, QString &value, bool (*isValid)(const QString &),
+                                       const QString &defaultText)
+{
+    auto *box = new NumberBox(isValid, defaultText, this);
+    box->setObjectName(objectName);
+    binding_->text(box, value);
+    return box;
+}
+
+QComboBox *OptionsDialog::addTemplateList(const QString &objectName, const QStringList &templates, QString &value)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(objectName);
+    list->setEditable(true);
+    list->addItems(templates);
+    // A typed template is a setting, not a new entry of the list.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    binding_->editableText(list, value);
+    return list;
+}
+
+void OptionsDialog::addProgramRow(QFormLayout *form, const QString &caption, const QString &objectName,
+                                  const QString &browseName, QString &value, const QString &windowsFilter)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(objectName);
+    binding_->text(box, value);
+    auto *label = new QLabel(caption, this);
+    label->setBuddy(box);
+    auto *browse = new QPushButton(Msg(u"options_browse"), this);
+    browse->setObjectName(browseName);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this, box, label, windowsFilter] {
+        // The chooser is titled by the box's label ("Path to LAME:"), translated or not.
+        const QString chosen = ui_.pickProgram(label->text(), windowsFilter);
+        if (!chosen.isEmpty())
+            box->setText(chosen);
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(browse);
+    form->addRow(label, row);
+}
+
+QWidget *OptionsDialog::buildGeneralGroup()
+{
+    auto *group = new QGroupBox(tr("General settings"), this);
+    group->setObjectName(QLatin1String(kGeneralGroup));
+    auto *layout = new QVBoxLayout(group);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+
+    auto *upload = new QLineEdit(group);
+    upload->setObjectName(QLatin1String(kUploadBox));
+    binding_->text(upload, settings_.uploadPath);
+    AddRow(form, tr("Upload files to:"), upload);
+
+    // Only the settings file turns the free-space check on.
+    QCheckBox *checkSpace = addCheck(QLatin1String(kCheckSpaceBox), tr("Do free space check"), settings_.checkFreeSpace);
+    checkSpace->setVisible(false);
+
+    autoDetectBox_ = addCheck(QLatin1String(kAutoDetectBox), tr("Use auto TransFlash(r) detection every "),
+                              settings_.autoDetect);
+    NumberBox *interval = addNumberBox(QLatin1String(kDetectIntervalBox), settings_.transFlashDetectInterval,
+                                       IsValidDetectInterval, Settings().transFlashDetectInterval);
+    interval->setAccessibleName(autoDetectBox_->text().trimmed());
+    auto *detectRow = new QHBoxLayout;
+    detectRow->addWidget(autoDetectBox_);
+    detectRow->addWidget(interval);
+    detectRow->addWidget(new QLabel(tr("msec"), group));
+    detectRow->addStretch(1);
+    form->addRow(detectRow);
+
+    form->addRow(addCheck(QLatin1String(kAutoReadDBBox),
+                          tr("Try to read iTunesDB or look for files after detecting TransFlash"), settings_.autoReadDB));
+    onlyRemovableBox_ = addCheck(QLatin1String(kOnlyRemovableBox), tr("Show only removable devices"),
+                                 settings_.onlyRemovableDevices);
+    form->addRow(onlyRemovableBox_);
+
+    QCheckBox *rename = addCheck(QLatin1String(kRenameBox), tr("Rename uploaded files to:"), settings_.rename);
+    form->addRow(rename);
+    QComboBox *renameTo = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
+    renameTo->setAccessibleName(rename->text());
+    form->addRow(renameTo);
+    // The hints sit outside the forms, which would not give a wrapped text the lines it needs.
+    layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
+                                    u'\n' + tr("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
+                                group));
+    return group;
+}
+
+QWidget *OptionsDialog::buildInterfaceGroup()
+{
+    auto *group = new QGroupBox(tr("Interface settings"), this);
+    group->setObjectName(QLatin1String(kInterfaceGroup));
+    auto *layout = new QVBoxLayout(group);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+
+    languageList_ = new QComboBox(group);
+    languageList_->setObjectName(QLatin1String(kLanguageList));
+    connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::comboLangChange);
+    AddRow(form, tr("Language:"), languageList_);
+
+    QComboBox *showAs = addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
+    AddRow(form, tr("Show tracks as:"), showAs);
+    layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
+                                group));
+    form = new QFormLayout;
+    layout->addLayout(form);
+
+    form->addRow(addCheck(QLatin1String(kShowPanelBox), tr("Show buttons panel in main window"), settings_.showPanel));
+    form->addRow(addCheck(QLatin1String(kInfoHintsBox), tr("Show info hints in playlist"), settings_.infoHints));
+    const Settings defaults;
+    AddRow(form, tr("Show after:"),
+           addNumberBox(QLatin1String(kHintShowAfterBox), settings_.infoHintsShowAfter, IsValidHintDelay,
+                        defaults.infoHintsShowAfter),
+           tr("msec"));
+    AddRow(form, tr("Hide after:"),
+           addNumberBox(QLatin1String(kHintHideBox), settings_.infoHintsHideAfter, IsValidHintDelay,
+                        defaults.infoHintsHideAfter),
+           tr("msec"));
+    form->addRow(addCheck(QLatin1String(kMultiLineBox), tr("Word wrap in playlist"), settings_.multiLinePlaylist));
+    return group;
+}
+
+QWidget *OptionsDialog::buildEncodingGroup()
+{
+    auto *group = new QGroupBox(tr("Encoding"), this);
+    group->setObjectName(QLatin1String(kEncodingGroup));
+    auto *layout = new QVBoxLayout(group);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+
+    autoEncodeBox_ = addCheck(QLatin1String(kAutoEncodeBox), tr("Auto encode"), settings_.autoEncode);
+    form->addRow(autoEncodeBox_);
+    auto *maxBitrate = new QComboBox(group);
+    maxBitrate->setObjectName(QLatin1String(kMaxBitrateList));
+    maxBitrate->setEditable(true);
+    maxBitrate->addItems(BitrateNames());
+    maxBitrate->setInsertPolicy(QComboBox::NoInsert);
+    binding_->editableText(maxBitrate, settings_.maxBitrate);
+    AddRow(form, tr("If bitrate is higher than"), maxBitrate, tr("kbps"));
+
+    addProgramRow(form, tr("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton), settings_.lame,
+                  QStringLiteral("LAME (lame.exe);;All exetuables (*.exe)"));
+    addProgramRow(form, tr("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton), settings_.aacd,
+                  QStringLiteral("AACD (aacd.exe);;All exetuables (*.exe)"));
+    addProgramRow(form, tr("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton), settings_.aacp,
+                  QStringLiteral("AACP (aacp.exe);;All exetuables (*.exe)"));
+
+    formatList_ = new QComboBox(group);
+    formatList_->setObjectName(QLatin1String(kFormatList));
+    formatList_->addItems(FormatNames());
+    binding_->index(formatList_, settings_.convertToFormat);
+    connect(formatList_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!binding_->showing())
+            ComboFormatChange();
+    });
+    AddRow(form, tr("Encode to:"), formatList_);
+
+    groups_ = new ConverterSetGroups(settings_.defaultConverterSet, group);
+    connect(groups_, &ConverterSetGroups::modeListChanged, this, &OptionsDialog::ComboFormatChange);
+    layout->addWidget(groups_, 1);
+    return group;
+}
+
+void OptionsDialog::showSettings()
+{
+    {
+        const QSignalBlocker blocker(languageList_);
+        languageList_->clear();
+        languageList_->addItems(settings_.languages);
+        languageList_->setCurrentIndex(languageList_->findText(settings_.language, Qt::MatchFixedString));
+    }
+    binding_->show();
+    groups_->showSet();
+    showConverterGroups();
+}
+
+void OptionsDialog::showConverterGroups()
+{
+    groups_->showGroups(settings_.convertToFormat == kFormatAac);
+}
+
+void OptionsDialog::showEvent(QShowEvent *event)
+{
+    showSettings();
+    QDialog::showEvent(event);
+}
+
+void OptionsDialog::btnOKClick()
+{
+    ApplySettings(settings_, paths_, ui_, &view_);
+    // Applying may have turned AutoEncode off or the format back to MP3.
+    showSettings();
+    ui_.refreshViews();
+    accept();
+}
+
+void OptionsDialog::btnDefaultsClick()
+{
+    const QString problem = ResetSettings(settings_, paths_, openFile_);
+    if (!problem.isEmpty())
+        ui_.warn(problem);
+    showSettings();
+    // The defaults take effect at the next OK or start.
+    reject();
+}
+
+void OptionsDialog::cbAutoDetectClick()
+{
+    onlyRemovableBox_->setVisible(!autoDetectBox_->isChecked());
+}
+
+void OptionsDialog::ComboFormatChange()
+{
+    CheckEncoderPaths(settings_, ui_);
+    {
+        // The check may have changed both; show them without running this reaction again.
+        const QSignalBlocker formatBlocker(formatList_);
+        const QSignalBlocker encodeBlocker(autoEncodeBox_);
+        formatList_->setCurrentIndex(settings_.convertToFormat);
+        autoEncodeBox_->setChecked(settings_.autoEncode);
+    }
+    showConverterGroups();
+}
+
+void OptionsDialog::comboLangChange()
+{
+    if (languageList_->currentIndex() < 0)
+        return;
+    settings_.language = languageList_->currentText();
+    view_.loadLanguage(LanguageFiles::PathOf(paths_.programFolder, paths_.installFolder, settings_.language));
+}
