@@ -4,13 +4,15 @@
 
 #include <QCommandLineParser>
 
-namespace {
+namespace
+{
 
 // Options of Qt's own that the application object takes from the command line.
-const char *const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
-                                           "geometry", "style", "stylesheet", "name", "title", "visual",
-                                           "qmljsdebugger", "fontengine"};
+const char *const kQtOptionsWithValue[] = {
+    "platform",      "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle",       "session",       "display", "geometry",
+    "style",         "stylesheet",         "name",          "title",   "visual",
+    "qmljsdebugger", "fontengine"};
 const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 QCommandLineOption Hidden(QCommandLineOption option)
@@ -48,7 +50,7 @@ StartOptions StartOptions::Parse(const QStringList &arguments)
         options.error = program + QLatin1String(": ") + problem + u'\n' + Msg(u"cli_try_help") + u'\n';
         return options;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         options.exit = true;
         QString text = parser.helpText();
         // Before the application object exists the parser does not know the program's name.

@@ -18,7 +18,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void Print(FILE *stream, const QString &text)
 {
@@ -55,8 +56,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BRINDLE_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(BRINDLE_APP_ID),
-                                                 QIcon(QStringLiteral(":/icons/brindle-256.png"))));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(BRINDLE_APP_ID), QIcon(QStringLiteral(":/icons/brindle-256.png"))));
 
     ProgramPaths paths = ProgramPaths::OfRunningProgram();
     if (!options.settingsFile.isEmpty())
@@ -67,8 +68,8 @@ int main(int argc, char *argv[])
     case InstanceLock::Status::Acquired:
         break;
     case InstanceLock::Status::HeldByOther:
-        return Refuse(MsgWith(u"already_running", {QDir::toNativeSeparators(paths.programFolder),
-                                                   QString::number(lock.holderProcess())}));
+        return Refuse(MsgWith(u"already_running",
+                              {QDir::toNativeSeparators(paths.programFolder), QString::number(lock.holderProcess())}));
     case InstanceLock::Status::Unwritable:
         return Refuse(MsgWith(u"program_folder_locked", QDir::toNativeSeparators(paths.programFolder)));
     }

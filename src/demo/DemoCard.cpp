@@ -23,9 +23,11 @@
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 
-namespace DemoCard {
+namespace DemoCard
+{
 
-namespace {
+namespace
+{
 
 // The demo's mark: a folder without it is not ours to replace.
 const QString kMark = QStringLiteral(".brindle-demo");
@@ -47,9 +49,9 @@ struct DemoFile {
     const char *title;
     const char *album;
     Codec codec;
-    int rate;           // kbit/s, or lame's VBR quality
-    int notes;          // the tune's length in notes
-    quint32 playCount;  // listed files only
+    int rate;          // kbit/s, or lame's VBR quality
+    int notes;         // the tune's length in notes
+    quint32 playCount; // listed files only
 };
 
 // The listed files in database order, then the others.
@@ -60,8 +62,8 @@ const DemoFile kFiles[] = {
      Codec::Mp3Cbr, 128, 7, 0},
     {Place::Listed, "Zoë Marchetti - Café at Midnight.mp3", "Zoë Marchetti", "Café at Midnight", "Late Hours",
      Codec::Mp3Cbr, 112, 8, 7},
-    {Place::Listed, "Белые ночи - Последний трамвай.mp3", "Белые ночи", "Последний трамвай", "Окраина",
-     Codec::Mp3Cbr, 128, 10, 1},
+    {Place::Listed, "Белые ночи - Последний трамвай.mp3", "Белые ночи", "Последний трамвай", "Окраина", Codec::Mp3Cbr,
+     128, 10, 1},
     {Place::Listed, "Белые ночи - Снег в апреле.mp3", "Белые ночи", "Снег в апреле", "Окраина", Codec::Mp3Cbr, 96, 6,
      0},
     {Place::Listed, "青い鳥 - 夏の雨.mp3", "青い鳥", "夏の雨", "風の街", Codec::Mp3Cbr, 128, 8, 12},
@@ -71,8 +73,7 @@ const DemoFile kFiles[] = {
     {Place::Listed, "Demo Street Band - Untagged Jam.mp3", nullptr, nullptr, nullptr, Codec::Mp3Cbr, 128, 6, 5},
     {Place::Listed, "Paper Boats - Folded Water.m4a", "Paper Boats", "Folded Water", "Harbour Lights", Codec::Aac, 96,
      8, 1},
-    {Place::Unlisted, "Found Later - Loose Ends.mp3", "Found Later", "Loose Ends", "B-Sides", Codec::Mp3Cbr, 128, 6,
-     0},
+    {Place::Unlisted, "Found Later - Loose Ends.mp3", "Found Later", "Loose Ends", "B-Sides", Codec::Mp3Cbr, 128, 6, 0},
     {Place::CardRoot, "Приятель - Забытая песня.mp3", "Приятель", "Забытая песня", "", Codec::Mp3Cbr, 128, 6, 0},
     {Place::Computer, "Hi-Fi Session - Wide Open.mp3", "Hi-Fi Session", "Wide Open", "Loud and Clear", Codec::Mp3Cbr,
      320, 8, 0},
@@ -223,8 +224,8 @@ QString WriteDatabase(const QString &root, const Programs &programs, Made &made)
     made.listedTracks = rows;
     const QString folder = root + u'/' + kCard + u'/' + kDatabaseFolder + u'/';
     QString error;
-    if (!AtomicFile::Write(folder + QLatin1String("iTunesDB"), built.bytes, &error)
-        || !AtomicFile::Write(folder + QLatin1String("Play Counts"), MakePlayCounts(made.playCounts), &error))
+    if (!AtomicFile::Write(folder + QLatin1String("iTunesDB"), built.bytes, &error) ||
+        !AtomicFile::Write(folder + QLatin1String("Play Counts"), MakePlayCounts(made.playCounts), &error))
         return Failed(error);
     return {};
 }
@@ -298,14 +299,15 @@ Made Make(const QString &folder, const Programs &programs, const Progress &progr
         made.error = Failed(folder);
         return made;
     }
-    if (info.exists() && !QFileInfo::exists(target + u'/' + kMark)
-        && !(info.isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))) {
+    if (info.exists() && !QFileInfo::exists(target + u'/' + kMark) &&
+        !(info.isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))) {
         made.error = MsgWith(u"demo_card_not_ours", target);
         return made;
     }
     Programs resolved;
     for (const auto &[program, found] : {std::pair{&programs.lame, &resolved.lame},
-                                         {&programs.aacp, &resolved.aacp}, {&programs.aacd, &resolved.aacd}}) {
+                                         {&programs.aacp, &resolved.aacp},
+                                         {&programs.aacd, &resolved.aacd}}) {
         *found = ExecutablePath::Resolve(*program);
         if (found->isEmpty()) {
             made.error = MsgWith(u"demo_card_no_program", program->isEmpty() ? QStringLiteral("?") : *program);

@@ -23,7 +23,8 @@ class DriveTable;
 //   <folder>/Music to add/...           music on the computer
 //
 // Making it takes a few seconds and blocks the calling thread; any thread may call Make.
-namespace DemoCard {
+namespace DemoCard
+{
 
 // The encoder and decoder programs: host paths or bare names looked up through PATH.
 struct Programs {
@@ -37,11 +38,11 @@ struct Made {
     QString error; // empty on success; a text for the user
     QString cardFolder;
     QString computerFolder;
-    int listedTracks = 0;          // rows of the database
-    QStringList playlistNames;     // All Music first
-    QList<QStringList> playlists;  // row numbers of each playlist, counted from 0
-    QList<quint32> playCounts;     // one per row
-    QStringList unlistedFiles;     // host paths of the card's files the database does not list
+    int listedTracks = 0;         // rows of the database
+    QStringList playlistNames;    // All Music first
+    QList<QStringList> playlists; // row numbers of each playlist, counted from 0
+    QList<quint32> playCounts;    // one per row
+    QStringList unlistedFiles;    // host paths of the card's files the database does not list
 
     bool ok() const { return error.isEmpty(); }
 };

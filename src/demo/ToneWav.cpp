@@ -7,9 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-namespace ToneWav {
+namespace ToneWav
+{
 
-namespace {
+namespace
+{
 
 constexpr int kChannels = 2;
 constexpr double kLevel = 0.28 * 32767;
@@ -35,8 +37,8 @@ QByteArray Render(const QList<int> &notes, int noteMs, int sampleRate)
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(kChannels) << quint32(sampleRate)
-        << quint32(sampleRate * kChannels * 2) << quint16(kChannels * 2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(kChannels) << quint32(sampleRate) << quint32(sampleRate * kChannels * 2)
+        << quint16(kChannels * 2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
 

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString WithSlash(QString folder)
 {
@@ -29,8 +30,10 @@ QString ProgramPaths::settingsFile() const
 ProgramPaths ProgramPaths::ForFolders(const QString &programFolder, const QString &installFolder,
                                       const QString &dataFolder)
 {
-    return ProgramPaths{WithSlash(programFolder), WithSlash(installFolder),
-                        WithSlash(dataFolder.isEmpty() ? programFolder : dataFolder), {}};
+    return ProgramPaths{WithSlash(programFolder),
+                        WithSlash(installFolder),
+                        WithSlash(dataFolder.isEmpty() ? programFolder : dataFolder),
+                        {}};
 }
 
 bool ProgramPaths::IsInstalled(const QString &executableFolder)

@@ -5,7 +5,8 @@
 #include <QAbstractItemView>
 #include <QEvent>
 
-namespace {
+namespace
+{
 
 constexpr int kMargin = 24;
 

@@ -16,7 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 DemoCard::Programs RealPrograms()
 {
@@ -141,8 +142,8 @@ private slots:
             }
         }
         QCOMPARE(m4a, 1);
-        for (const QString &artist : {"Zoë Marchetti", "Белые ночи", "青い鳥", "月光乐队", "Paper Boats"})
-            QVERIFY2(artists.contains(artist), qPrintable(artist));
+        for (const char *artist : {"Zoë Marchetti", "Белые ночи", "青い鳥", "月光乐队", "Paper Boats"})
+            QVERIFY2(artists.contains(QString::fromUtf8(artist)), artist);
 
         QCOMPARE(playlists.size(), 3);
         QCOMPARE(made_.playlistNames.size(), 3);
@@ -224,7 +225,8 @@ private slots:
         QTest::addColumn<bool>("foreignFolder");
         QTest::addColumn<QString>("message");
         QTest::newRow("lame missing") << "/nowhere/lame" << QString() << false << "/nowhere/lame";
-        QTest::newRow("AAC encoder fails") << "lame" << "fail" << false << "was not made";
+        QTest::newRow("AAC encoder fails") << "lame"
+                                           << "fail" << false << "was not made";
         QTest::newRow("someone else's folder") << "lame" << QString() << true << "did not put there";
     }
 
@@ -261,7 +263,7 @@ private slots:
     // The card's letter: the one that names it already, else the highest free one.
     void letter_data()
     {
-        QTest::addColumn<QString>("taken"); // letters already in the table
+        QTest::addColumn<QString>("taken");    // letters already in the table
         QTest::addColumn<QChar>("cardLetter"); // the letter naming the card already, or null
         QTest::addColumn<QChar>("expected");
         QTest::newRow("empty table") << "" << QChar() << QChar('Z');

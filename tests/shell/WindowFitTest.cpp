@@ -34,14 +34,14 @@ private slots:
         QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("expected"); // the client area
-        QTest::newRow("large screen: whole and centred") << QSize(400, 300) << QRect(0, 0, 1920, 1080)
-                                                         << QRect(588, 147, 744, 814);
-        QTest::newRow("1024 x 600: lower, title bar on the screen") << QSize(400, 300) << QRect(0, 0, 1024, 600)
-                                                                    << QRect(140, 30, 744, 569);
-        QTest::newRow("second screen with a top panel") << QSize(400, 300) << QRect(1920, 24, 1366, 744)
-                                                        << QRect(2231, 54, 744, 713);
-        QTest::newRow("smaller than the minimum: top left kept") << QSize(900, 700) << QRect(0, 0, 800, 600)
-                                                                 << QRect(1, 30, 900, 700);
+        QTest::newRow("large screen: whole and centred")
+            << QSize(400, 300) << QRect(0, 0, 1920, 1080) << QRect(588, 147, 744, 814);
+        QTest::newRow("1024 x 600: lower, title bar on the screen")
+            << QSize(400, 300) << QRect(0, 0, 1024, 600) << QRect(140, 30, 744, 569);
+        QTest::newRow("second screen with a top panel")
+            << QSize(400, 300) << QRect(1920, 24, 1366, 744) << QRect(2231, 54, 744, 713);
+        QTest::newRow("smaller than the minimum: top left kept")
+            << QSize(900, 700) << QRect(0, 0, 800, 600) << QRect(1, 30, 900, 700);
     }
 
     void fitWindow()
@@ -68,12 +68,11 @@ private slots:
         const QString wanted = qEnvironmentVariable("BRINDLE_TEST_SCREEN");
         if (!wanted.isEmpty())
             QCOMPARE(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()), wanted);
-        QVERIFY2(available.contains(window.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(window.frameGeometry().x())
-                                .arg(window.frameGeometry().y())
-                                .arg(window.frameGeometry().width())
-                                .arg(window.frameGeometry().height())));
+        QVERIFY2(available.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                            .arg(window.frameGeometry().x())
+                                                                            .arg(window.frameGeometry().y())
+                                                                            .arg(window.frameGeometry().width())
+                                                                            .arg(window.frameGeometry().height())));
         if (available.height() > 900)
             QCOMPARE(window.size(), QSize(744, 814));
 
