@@ -120,6 +120,32 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("queue_paths_left_out", "A queue file cannot hold these paths; they were not queued:"),
         pair("queue_file_missing", "The queued file %s is not there; it was not added."),
         pair("queue_not_deleted", "%s could not be deleted from the phone; its track stays in the tracklist."),
+        // Trying Brindle without a phone: the demo card, the hints of the empty track list and
+        // media library, the command line and the one program per program folder.
+        pair("demo_card_menu", "Use demo card"),
+        pair("demo_card_label", "Demo card"),
+        pair("demo_card_making", "Making the demo card in %s..."),
+        pair("demo_card_ready", "The demo card is drive %s: (%s). Music to add from the computer is in %s."),
+        pair("demo_card_failed", "The demo card was not made: %s"),
+        pair("demo_card_not_made", "The demo card was not made: %s could not be made. %s"),
+        pair("demo_card_no_tags", "The demo card was not made: the tags of %s could not be written."),
+        pair("demo_card_not_ours", "The demo card was not made: %s holds files that Brindle did not put there; "
+                                   "they are left as they are."),
+        pair("demo_card_no_program", "The demo card was not made: the program %s was not found."),
+        pair("demo_card_no_letter", "The demo card was not made: every drive letter from D to Z is taken."),
+        pair("empty_tracklist", "No tracks yet. Scan your phone's card with Scan mobile..., or add music with "
+                                "Add file(s)..., Add directory... or by dropping files here."),
+        pair("empty_media_library", "The media library is empty. Add music to it with Add file(s)... or "
+                                    "Add directory... in the Media Database menu."),
+        pair("already_running", "Brindle is already running on the program folder %s (process %s). A second one "
+                                "would share its settings and media library, so it does not start."),
+        pair("program_folder_locked", "Brindle cannot start: it cannot write to its program folder %s."),
+        pair("cli_description", "A music manager for phones that take their music library from an iTunesDB file "
+                                "on their memory card."),
+        pair("cli_demo_card", "Make a demo card and open it, to try Brindle without a phone."),
+        pair("cli_ini", "Use FILE as the settings file instead of brindle.ini (for a second phone, say)."),
+        pair("cli_unexpected", "Unexpected argument '%s'."),
+        pair("cli_try_help", "Try 'brindle --help' for more information."),
     };
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr qint64 kHeaderEnd = 16;
 constexpr qint64 kFirstEntry = 96;
+constexpr quint32 kWrittenEntryLength = 16;
 
 quint32 Be32(const QByteArray &bytes, qint64 offset)
 {
@@ -17,7 +18,25 @@ quint32 Be32(const QByteArray &bytes, qint64 offset)
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
 }
 
+void PutBe32(QByteArray &bytes, qint64 offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char(value >> (24 - 8 * i));
+}
+
 } // namespace
+
+QByteArray MakePlayCounts(const QList<quint32> &counts)
+{
+    QByteArray bytes(kFirstEntry + counts.size() * qint64(kWrittenEntryLength), '\0');
+    bytes.replace(0, 4, "pdhm");
+    PutBe32(bytes, 4, quint32(kFirstEntry));
+    PutBe32(bytes, 8, kWrittenEntryLength);
+    PutBe32(bytes, 12, quint32(counts.size()));
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        PutBe32(bytes, kFirstEntry + i * qint64(kWrittenEntryLength), counts.at(i));
+    return bytes;
+}
 
 QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntries, qsizetype *present)
 {

@@ -32,13 +32,13 @@
 #include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
 #include "shell/WindowSettings.h"
+#include "shell/WindowPlacement.h"
 #include "shell/WindowUi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -57,7 +57,6 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
 {
     setObjectName(QLatin1String(kMainWindow));
     setWindowTitle(QStringLiteral("Brindle"));
-    resize(744, 814);
     setAcceptDrops(true); // music files dropped from the desktop
     JvPlaylist->setObjectName(QLatin1String(kTrackList));
     sideBar_->setObjectName(QLatin1String(kSideBar));
@@ -72,7 +71,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     context.databaseReads = databaseView_->readSink();
     trackList_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
-    phone_ = new PhoneController(context, paths.installFolder, this);
+    phone_ = new PhoneController(context, paths, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
     queue_ = new QueueController(context, update_->run(), this);
@@ -103,8 +102,7 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     lifecycle_->createMainWindowState();
     RefreshViews();
 
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceWindow(*this, QSize(744, 814));
 }
 
 MainWindow::~MainWindow()
@@ -177,7 +175,7 @@ void MainWindow::buildMenus()
 
     QMenu *phone = addTopMenu(kPhoneMenu, tr("Mobile phone"));
     phone->addActions({phone_->action(kScanMobile), update_->action(kUpdateMobile), phone_->action(kScanForFiles),
-                       phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB)});
+                       phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB), phone_->action(kUseDemoCard)});
 
     QMenu *tracklist = addTopMenu(kTracklistMenu, tr("&Tracklist"));
     tracklist->addActions(

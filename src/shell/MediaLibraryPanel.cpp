@@ -1,5 +1,6 @@
 #include "shell/MediaLibraryPanel.h"
 
+#include "shell/EmptyListHint.h"
 #include "shell/ObjectNames.h"
 #include "shell/TrackTableView.h"
 #include "trackstore/TrackTableModel.h"
@@ -40,6 +41,8 @@ MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     MediaDBList->setModel(model_);
     MediaDBList->installEventFilter(this);
     MediaDBList->setMinimumHeight(200);
+    (new EmptyListHint(MediaDBList, QStringLiteral("empty_media_library")))
+        ->setObjectName(QLatin1String(ObjectNames::kEmptyMediaLibraryHint));
 
     auto *label = new QLabel(tr("Search:"), this);
     label->setObjectName(QLatin1String(ObjectNames::kSearchLabel));

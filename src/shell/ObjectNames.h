@@ -45,6 +45,7 @@ inline constexpr char kStatisticsPanel[] = "jvGroupStatistics";
 inline constexpr char kLogPanel[] = "jvGroupLog";
 inline constexpr char kDeletedPanel[] = "jvGroupDeleted";
 inline constexpr char kInfoHint[] = "pnlInfoHint";
+inline constexpr char kEmptyTrackListHint[] = "lblTracklistEmpty";
 inline constexpr char kMediaPlayer[] = "MediaPlayer1";
 
 // "Actions" panel.
@@ -118,6 +119,7 @@ inline constexpr char kUpdateMobile[] = "Updatemobile1";
 inline constexpr char kScanForFiles[] = "btnScanMobile";
 inline constexpr char kReadDatabase[] = "ReadiTuneDB1";
 inline constexpr char kDeletePhoneDB[] = "DeletephoneDB1";
+inline constexpr char kUseDemoCard[] = "Usedemocard1";
 inline constexpr char kAddFiles[] = "Addfiles2";
 inline constexpr char kAddDirectory[] = "Adddirectory2";
 inline constexpr char kCheckDeadFiles[] = "Checkforbadfiles1";
@@ -239,6 +241,7 @@ inline constexpr char kPopupSortByLength[] = "SortbyLength3";
 // "Media DB" panel, the "Media Database" menu (kMediaDatabaseMenu, its "Sort" submenu
 // kMediaDatabaseSortMenu) and the library list's pop-up.
 inline constexpr char kMediaLibraryList[] = "MediaDBList";
+inline constexpr char kEmptyMediaLibraryHint[] = "lblMediaDBEmpty";
 inline constexpr char kSearchLabel[] = "lblSearch";
 inline constexpr char kSearchBox[] = "edSearch";
 inline constexpr char kSearchNextButton[] = "btnSearch";

@@ -1,6 +1,10 @@
 #include "shell/PhoneController.h"
 
+#include "demo/DemoCard.h"
+#include "i18n/MessageTexts.h"
 #include "platform/CardLibrary.h"
+#include "platform/MediaPreview.h"
+#include "platform/Ui.h"
 #include "settings/Settings.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/ActionsPanel.h"
@@ -13,15 +17,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 
 using namespace ObjectNames;
 
-PhoneController::PhoneController(const WindowContext &context, const QString &installFolder, QObject *parent)
+PhoneController::PhoneController(const WindowContext &context, const ProgramPaths &paths, QObject *parent)
     : FeatureController(context, parent)
-    , installFolder_(installFolder)
+    , installFolder_(paths.installFolder)
+    , demoFolder_(paths.dataFolder + QLatin1String("Demo"))
     , offeredDriveTypes_(OfferedDriveTypes(true))
     , volumes_(MountedVolumes)
     , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui, static_cast<PhoneScanHost &>(*this)))
@@ -37,6 +43,7 @@ PhoneController::PhoneController(const WindowContext &context, const QString &in
     addAction(kReadDatabase, tr("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
     addAction(kDeletePhoneDB, tr("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
     addAction(kSpeedScan, tr("Scan mobile..."), &PhoneController::btnScanClick);
+    addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click);
 
     connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::btnScanClick);
     connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::btnResetProgClick);
@@ -168,6 +175,44 @@ void PhoneController::btnResetProgClick()
 void PhoneController::DeletephoneDB1Click()
 {
     runExclusive(tr("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
+}
+
+void PhoneController::Usedemocard1Click()
+{
+    runExclusive(Msg(u"demo_card_menu"), [this] { useDemoCard(); });
+}
+
+bool PhoneController::useDemoCard()
+{
+    Ui &ui = context_.ui;
+    const QString card = DemoCard::CardFolder(demoFolder_);
+    const QChar letter = DemoCard::Letter(DriveTable::Instance(), card);
+    if (letter.isNull()) {
+        ui.warn(Msg(u"demo_card_no_letter"));
+        return false;
+    }
+    // The player may hold a file of the earlier demo card, which is about to be replaced.
+    context_.preview->close();
+    context_.sideBar->setPanelOpen(QLatin1String(kLogPanel), true);
+    ui.addLogLine(MsgWith(u"demo_card_making", QDir::toNativeSeparators(demoFolder_)));
+    const Settings &settings = context_.settings;
+    const DemoCard::Made made =
+        DemoCard::Make(demoFolder_, {settings.lame, settings.aacp, settings.aacd}, [this, &ui](int done, int total) {
+            ui.setProgress(Ui::Bar::Overall, done, total);
+            betweenFiles();
+        });
+    ui.setProgress(Ui::Bar::Overall, 0, 1);
+    if (!made.ok()) {
+        ui.addLogLine(made.error);
+        ui.warn(made.error);
+        return false;
+    }
+    DriveTable::Instance().setDrive(letter, made.cardFolder, DriveType::Removable, Msg(u"demo_card_label"));
+    listDrives();
+    setPhoneDrive(letter);
+    ui.addLogLine(MsgWith(u"demo_card_ready", {QString(letter), QDir::toNativeSeparators(made.cardFolder),
+                                               QDir::toNativeSeparators(made.computerFolder)}));
+    return phoneScan_->ScanMobile(letter, scanOptions());
 }
 
 void PhoneController::TransFlashTimerTimer()

@@ -3,6 +3,7 @@
 #include "phonedb/PhoneScan.h"
 #include "platform/DriveTable.h"
 #include "platform/SystemVolumes.h"
+#include "settings/ProgramPaths.h"
 #include "shell/FeatureController.h"
 #include "transfer/CardDetection.h"
 
@@ -13,16 +14,17 @@ class CardLibrary;
 class QTimer;
 
 // The phone: the "Actions" panel with its scan commands and the phone-drive selector, the
-// "Mobile phone" menu's reading commands, "Delete phone DB", and the card-detection timer with
-// the card library. It owns the phone's drive letter (PhoneDrive). The commands themselves live
-// in phonedb/PhoneScan and transfer/CardDetection.
+// "Mobile phone" menu's reading commands, "Delete phone DB", "Use demo card", and the
+// card-detection timer with the card library. It owns the phone's drive letter (PhoneDrive). The
+// commands themselves live in phonedb/PhoneScan, transfer/CardDetection and demo/DemoCard.
 class PhoneController : public FeatureController, private PhoneScanHost, private CardDetectionHost
 {
     Q_OBJECT
 
 public:
-    // `installFolder` is where a card library beside the program is looked for.
-    PhoneController(const WindowContext &context, const QString &installFolder, QObject *parent = nullptr);
+    // A card library beside the program is looked for in the install folder; the demo card is
+    // made in the data folder.
+    PhoneController(const WindowContext &context, const ProgramPaths &paths, QObject *parent = nullptr);
     ~PhoneController() override;
 
     ActionsPanel *actionsPanel() const { return actions_; }
@@ -56,6 +58,9 @@ public:
     void btnResetProgClick();
     void DeletephoneDB1Click();
     void TransFlashTimerTimer();
+    // "Use demo card": makes the demo card afresh, names it as a drive for this run only (never
+    // in the settings file's [DRIVES]), selects it and scans it. One command for the gate.
+    void Usedemocard1Click();
 
 signals:
     // "Reset program" ran: the run flags of other features go back to their start values.
@@ -76,11 +81,13 @@ private:
     void runAutomaticScan() override;
 
     PhoneScan::Options scanOptions() const;
+    bool useDemoCard();
     void showDriveSelector();
     // Lists the drives of the table in the selector; until a phone drive is chosen, the first.
     void listDrives();
 
     QString installFolder_;
+    QString demoFolder_;
     QChar phoneDrive_;
     QList<DriveType> offeredDriveTypes_;
     bool driveSelectorVisible_ = true;

@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 #include "settings/Settings.h"
 #include "shell/EditTagsPanel.h"
+#include "shell/EmptyListHint.h"
 #include "shell/InfoHintPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/SidePanelBar.h"
@@ -30,6 +31,7 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
 {
     TrackListView *list = context_.trackList;
     list->setModel(model_);
+    (new EmptyListHint(list, QStringLiteral("empty_tracklist")))->setObjectName(QLatin1String(kEmptyTrackListHint));
     hint_->setObjectName(QLatin1String(kInfoHint));
     popup_->setObjectName(QLatin1String(kTrackListMenu));
 

@@ -124,6 +124,27 @@ private slots:
         QCOMPARE(HostPath("E:\\mobile\\audio\\a.mp3"), card.path() + "/mobile/audio/a.mp3");
     }
 
+    // A settings file chosen on the command line (--ini) is the one read, with its [DRIVES], and
+    // written; the program folder's brindle.ini stays as it was, the media library stays there.
+    void aChosenSettingsFile()
+    {
+        QTemporaryDir elsewhere;
+        QTemporaryDir card;
+        FileFixture::WriteAll(file("brindle.ini"), "[ENCODING]\nMaxBitrate=96\n");
+        const QString chosen = elsewhere.filePath("second phone.ini");
+        FileFixture::WriteAll(chosen, "[DRIVES]\nF=" + card.path().toUtf8() + "\n[ENCODING]\nMaxBitrate=192\n");
+        ProgramPaths paths = paths_;
+        paths.settingsFileChoice = chosen;
+        Run run(paths);
+        QCOMPARE(run.settings.maxBitrate, QStringLiteral("192"));
+        QCOMPARE(DriveTable::Instance().root('F'), card.path());
+        run.settings.maxBitrate = "160";
+        run.exit();
+        QVERIFY(FileFixture::ReadAll(chosen).contains("MaxBitrate=160"));
+        QCOMPARE(FileFixture::ReadAll(file("brindle.ini")), QByteArray("[ENCODING]\nMaxBitrate=96\n"));
+        QVERIFY(QFile::exists(file("MediaDB.db0")));
+    }
+
     void aRepairedLibraryIsToldOnce()
     {
         FileFixture::WriteAll(file("MediaDB.db0"), "A\r\nB\r\n");

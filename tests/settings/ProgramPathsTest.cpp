@@ -36,11 +36,40 @@ private slots:
         QVERIFY(QFileInfo(chosen).isDir());
     }
 
+    // An installed program (its bin folder with share/brindle beside it) keeps its files in the
+    // per-user data folder even when it may write to its bin folder (root, or a prefix in the
+    // home folder); a program in any other writable folder is portable and keeps them there.
+    void installedProgramsUseTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("shared"); // a folder made beside it, or empty
+        QTest::addColumn<bool>("dataFolder");
+        QTest::newRow("installed, writable") << "prefix/bin" << "prefix/share/brindle" << true;
+        QTest::newRow("bin of a portable copy") << "portable/bin" << "" << false;
+        QTest::newRow("build folder") << "build/bin" << "build/share/other" << false;
+        QTest::newRow("not a bin folder") << "tools" << "share/brindle" << false;
+    }
+
+    void installedProgramsUseTheDataFolder()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, shared);
+        QFETCH(bool, dataFolder);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(executable)));
+        if (!shared.isEmpty())
+            QVERIFY(QDir().mkpath(dir.filePath(shared)));
+        const QString data = dir.filePath("data/Brindle");
+        QCOMPARE(ProgramPaths::ChooseProgramFolder(dir.filePath(executable), data),
+                 (dataFolder ? data : dir.filePath(executable)) + '/');
+    }
+
     void settingsFileLivesInTheProgramFolder()
     {
         const ProgramPaths paths = ProgramPaths::ForFolders("/data/brindle", "/opt/brindle/bin/");
         QCOMPARE(paths.settingsFile(), QStringLiteral("/data/brindle/brindle.ini"));
         QCOMPARE(paths.installFolder, QStringLiteral("/opt/brindle/bin/"));
+        QCOMPARE(paths.dataFolder, QStringLiteral("/data/brindle/"));
     }
 
     void drivesSectionEntries_data()

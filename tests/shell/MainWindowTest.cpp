@@ -113,7 +113,8 @@ private slots:
               "SortbyBitrate2", "SortbySize2", "SortbyLength2", "jvGroupMediaDB", "MediaDBList", "btnSearch",
               "Copytotracklist1", "jvGroupDeleted", "DeletedList", "MenuItem1", "Delete1", "Clear4", "JvGroupConverter",
               "btnConvertSelected", "cbReplaceSourceFiles", "DestinationDirEdit", "cbCustomConvert", "GroupMP3",
-              "GroupAAC", "Tools1", "ParseiTunesDB1", "Queue1", "Openqueue1", "Createqueuefromcurrentplaylist1"})
+              "GroupAAC", "Tools1", "ParseiTunesDB1", "Queue1", "Openqueue1", "Createqueuefromcurrentplaylist1",
+              "Usedemocard1", "lblTracklistEmpty", "lblMediaDBEmpty"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -1,0 +1,66 @@
+#include "shell/EmptyListHint.h"
+
+#include "i18n/MessageTexts.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+
+namespace
+{
+
+constexpr int kMargin = 24;
+
+} // namespace
+
+EmptyListHint::EmptyListHint(QAbstractItemView *view, const QString &messageKey)
+    : QLabel(view->viewport())
+    , view_(view)
+    , messageKey_(messageKey)
+{
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setForegroundRole(QPalette::PlaceholderText);
+    view->viewport()->installEventFilter(this);
+
+    if (QAbstractItemModel *model = view->model()) {
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, &EmptyListHint::refresh);
+        connect(model, &QAbstractItemModel::modelReset, this, &EmptyListHint::refresh);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &EmptyListHint::refresh);
+    }
+    fitViewport();
+    refresh();
+}
+
+void EmptyListHint::refresh()
+{
+    const bool empty = !view_->model() || view_->model()->rowCount(view_->rootIndex()) == 0;
+    if (empty) {
+        const QString text = Msg(messageKey_);
+        setText(text);
+        view_->setAccessibleDescription(text);
+    } else if (isVisibleTo(view_->viewport())) {
+        view_->setAccessibleDescription(QString());
+    }
+    setVisible(empty);
+}
+
+bool EmptyListHint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        fitViewport();
+    return QLabel::eventFilter(watched, event);
+}
+
+void EmptyListHint::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QLabel::changeEvent(event);
+}
+
+void EmptyListHint::fitViewport()
+{
+    setGeometry(view_->viewport()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
+}
