@@ -51,6 +51,19 @@ QString ConversionSteps::NewMp3BitRate() const
     return QString::number((settings_.mp3MinBitrate.toInt() + settings_.mp3MaxBitrate.toInt()) / 2);
 }
 
+RowEdit ConversionSteps::ConvertedEdit(TrackTable::RowId id, const QString &destination, qint64 seconds) const
+{
+    const qint64 size = QFileInfo(HostPath(destination)).size();
+    RowEdit edit;
+    edit.kind = RowEdit::Kind::Converted;
+    edit.id = id;
+    edit.fileName = destination;
+    edit.size = QString::number(size);
+    edit.bitRate = target() == EncoderSettings::Format::Aac ? QString::number(AacBitRate(size, seconds))
+                                                            : NewMp3BitRate();
+    return edit;
+}
+
 qint64 ConversionSteps::AacBitRate(qint64 size, qint64 seconds)
 {
     return seconds > 0 ? (size / 1024) * 8 / seconds : 0;

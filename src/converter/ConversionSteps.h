@@ -4,6 +4,7 @@
 #include "EncoderSettings.h"
 #include "EncoderTemplates.h"
 #include "RedirectList.h"
+#include "RowEdit.h"
 #include "platform/WorkerOutcome.h"
 
 #include <QString>
@@ -61,6 +62,9 @@ public:
     QString NewMp3BitRate() const;
     // The extension of the target format: ".mp3" or ".m4a".
     QString TargetExtension() const;
+    // The row edit for a file converted into `destination` (drive form): its size read from the
+    // placed file, and the BitRate of the target format (for AAC from the play time `seconds`).
+    RowEdit ConvertedEdit(TrackTable::RowId id, const QString &destination, qint64 seconds) const;
 
     // ((size div 1024) * 8) div seconds; 0 for a play time of 0 s.
     static qint64 AacBitRate(qint64 size, qint64 seconds);

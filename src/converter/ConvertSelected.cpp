@@ -64,7 +64,6 @@ bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, cons
 
 std::vector<SelectedRow> ConvertSelected::selectedRows(const QList<int> &lines)
 {
-    using namespace TrackColumn;
     const TrackTable &tracks = store_.TrackListHolder();
     const QStringList &items = store_.PlaylistRows(store_.SelectedPlaylist());
     std::vector<SelectedRow> rows;
@@ -76,15 +75,7 @@ std::vector<SelectedRow> ConvertSelected::selectedRows(const QList<int> &lines)
             ++skippedLines_;
             continue;
         }
-        SelectedRow r;
-        r.id = tracks.rowId(row);
-        r.fileName = tracks.value(FileName, row);
-        r.artist = tracks.value(Artist, row);
-        r.title = tracks.value(Title, row);
-        r.album = tracks.value(Album, row);
-        r.time = tracks.value(Time, row);
-        r.size = tracks.value(Size, row);
-        rows.push_back(std::move(r));
+        rows.push_back(RowSnapshot::Of(tracks, row));
     }
     return rows;
 }

@@ -2,8 +2,8 @@
 
 #include "ConversionSteps.h"
 #include "EncoderSettings.h"
+#include "RowSnapshot.h"
 #include "intake/IntakeSettings.h"
-#include "trackstore/TrackTable.h"
 
 #include <QString>
 
@@ -20,17 +20,8 @@ struct ConvertSelectedSettings {
     QString destinationFolder; // the folder box, used while replaceSource is off (program path)
 };
 
-// One selected tracklist row as the worker sees it, copied on the user-interface thread when the
-// run starts.
-struct SelectedRow {
-    TrackTable::RowId id = 0;
-    QString fileName;
-    QString artist;
-    QString title;
-    QString album;
-    QString time;
-    QString size;
-};
+// One selected tracklist row as the worker sees it.
+using SelectedRow = RowSnapshot;
 
 // The work of one "Convert selected..." run: the rows behind the selected lines, in line order,
 // and one snapshot of the settings.

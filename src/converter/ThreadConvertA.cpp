@@ -98,14 +98,7 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
             continue;
         }
 
-        const qint64 size = QFileInfo(HostPath(destination)).size();
-        RowEdit edit;
-        edit.kind = RowEdit::Kind::Converted;
-        edit.id = row.id;
-        edit.fileName = destination;
-        edit.size = QString::number(size);
-        edit.bitRate = aac ? QString::number(ConversionSteps::AacBitRate(size, seconds)) : steps.NewMp3BitRate();
-        emit rowEdited(edit);
+        emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
         emit logLine(MsgWith(u"%s was converted", name));
         emit overallStep(0, 100);
     }

@@ -155,14 +155,7 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     if (settings.replaceSource && !overSource && !QFile::remove(sourceHost))
         emit logLine(MsgWith(u"source_not_removed", {sourceName, FilePaths::FileNamePart(destination)}));
 
-    const qint64 size = QFileInfo(destinationHost).size();
-    RowEdit edit;
-    edit.kind = RowEdit::Kind::Converted;
-    edit.id = row.id;
-    edit.fileName = destination;
-    edit.size = QString::number(size);
-    edit.bitRate = aac ? QString::number(ConversionSteps::AacBitRate(size, seconds)) : steps.NewMp3BitRate();
-    emit rowEdited(edit);
+    emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
     emit logLine(MsgWith(u"%s was converted", FilePaths::FileNamePart(destination)));
     return FileResult::Converted;
 }

@@ -3,6 +3,7 @@
 #include "ConversionSteps.h"
 #include "EncoderSettings.h"
 #include "RowEdit.h"
+#include "RowSnapshot.h"
 #include "intake/IntakeSettings.h"
 #include "platform/FreeNames.h"
 #include "trackstore/TrackTable.h"
@@ -13,16 +14,8 @@
 #include <memory>
 #include <vector>
 
-// One tracklist row as the upload workers see it, copied on the user-interface thread when the
-// run starts; the workers never read the tracklist itself.
-struct UploadRow {
-    TrackTable::RowId id = 0;
-    QString fileName;
-    QString artist;
-    QString title;
-    QString album;
-    QString time;
-    QString size;
+// One tracklist row as the upload workers see it.
+struct UploadRow : RowSnapshot {
     QString bitRate;
     QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
 };

@@ -141,13 +141,7 @@ UploadJob UpdateRun::makeJob() const
     job.rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
         UploadRow r;
-        r.id = tracks.rowId(row);
-        r.fileName = tracks.value(FileName, row);
-        r.artist = tracks.value(Artist, row);
-        r.title = tracks.value(Title, row);
-        r.album = tracks.value(Album, row);
-        r.time = tracks.value(Time, row);
-        r.size = tracks.value(Size, row);
+        static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
         r.bitRate = tracks.value(BitRate, row);
         if (job.onPhone(r)) {
             // Files other rows point at keep their names.
