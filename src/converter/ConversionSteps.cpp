@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
@@ -59,8 +60,8 @@ RowEdit ConversionSteps::ConvertedEdit(TrackTable::RowId id, const QString &dest
     edit.id = id;
     edit.fileName = destination;
     edit.size = QString::number(size);
-    edit.bitRate = target() == EncoderSettings::Format::Aac ? QString::number(AacBitRate(size, seconds))
-                                                            : NewMp3BitRate();
+    edit.bitRate =
+        target() == EncoderSettings::Format::Aac ? QString::number(AacBitRate(size, seconds)) : NewMp3BitRate();
     return edit;
 }
 
