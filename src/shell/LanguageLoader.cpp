@@ -52,8 +52,9 @@ QMetaProperty WritableProperty(const QObject *object, const QByteArray &name)
 
 void SetProperty(QObject *object, const QString &fileName, const QString &value)
 {
+    // A pop-up menu is a window of its own to Qt, but its caption is its title.
     const auto *widget = qobject_cast<const QWidget *>(object);
-    const bool window = object->isWidgetType() ? widget->isWindow() : false;
+    const bool window = widget && widget->isWindow() && widget->windowType() != Qt::Popup;
     for (const QByteArray &name : LanguageProperties::Candidates(fileName, window)) {
         const QMetaProperty property = WritableProperty(object, name);
         if (!property.isValid())

@@ -171,7 +171,8 @@ inline constexpr char kDatabaseViewDetailsHeading[] = "lblDetales";
 inline constexpr char kDatabaseViewLines[] = "Memo1";
 inline constexpr char kDatabaseViewCopy[] = "Copy1";
 
-// "Statistics" panel: the values of its read-outs, the used-space bar, the note on what could
+// "Statistics" panel (the caption beside each value: the value's name and "Caption",
+// `lblDriveCaption`): the values of its read-outs, the used-space bar, the note on what could
 // not be measured or counted, and "Refresh".
 inline constexpr char kStatDrive[] = "lblDrive";
 inline constexpr char kStatUsedSpace[] = "lblUsedSpace";

@@ -124,6 +124,11 @@ QString Describe(const QObject *object, const QString &text)
 
 } // namespace
 
+bool IsValue(const QString &name)
+{
+    return ValueNames().contains(name);
+}
+
 Dump Collect(const QList<QWidget *> &windows)
 {
     Dump dump;

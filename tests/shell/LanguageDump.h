@@ -32,6 +32,10 @@ struct Dump
     QStringList unnamed;
 };
 
+// Whether the object named `name` shows a value (a size, a file name, a drive), not a text of
+// the program: a language file leaves its caption and entries alone.
+bool IsValue(const QString &name);
+
 // The texts of `windows` as they stand.
 Dump Collect(const QList<QWidget *> &windows);
 

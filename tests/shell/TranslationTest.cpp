@@ -142,7 +142,9 @@ private slots:
         const QMap<QString, QString> russian = visible();
         QStringList untranslated;
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
-            if (russian.value(it.key()) == it.value() && !KeptByTranslation(it.value()))
+            const QString object = it.key().section(u'/', 1, 1);
+            if (russian.value(it.key()) == it.value() && !KeptByTranslation(it.value())
+                && !LanguageDump::IsValue(object))
                 untranslated << it.key() + QLatin1String(": ") + it.value();
         }
         const auto russianMessages = MessageTexts::Instance().entries();

@@ -6,6 +6,7 @@
 #include "common/AudioFixture.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "i18n/MessageTexts.h"
 
 #include "phonedb/DatabaseReader.h"
 #include "platform/FileCopy.h"
@@ -65,6 +66,13 @@ private slots:
         QVERIFY(t.timer.isEmpty());
         QVERIFY(!t.gate.held());
         QVERIFY(t.files.uploadFolderFiles().isEmpty());
+
+        // A translated first part with a line break shows as two lines before the second.
+        MessageTexts::Instance().setText(u"Not_Enough_space1", "Not enough room\non the mobile.");
+        t.ui.questions.clear();
+        QVERIFY(!t.start(t.settings()));
+        MessageTexts::Instance().reset();
+        QVERIFY(t.ui.questions.value(0).startsWith("Not enough room\non the mobile.\rYou need to free "));
 
         // Yes: the run goes on (the workers see enough room later).
         t.freeAt = [](int n) { return n == 2 ? qint64(1000) : qint64(1) << 40; };
