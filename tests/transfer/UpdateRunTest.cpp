@@ -67,13 +67,6 @@ private slots:
         QVERIFY(!t.gate.held());
         QVERIFY(t.files.uploadFolderFiles().isEmpty());
 
-        // A translated first part with a line break shows as two lines before the second.
-        MessageTexts::Instance().setText(u"Not_Enough_space1", "Not enough room\non the mobile.");
-        t.ui.questions.clear();
-        QVERIFY(!t.start(t.settings()));
-        MessageTexts::Instance().reset();
-        QVERIFY(t.ui.questions.value(0).startsWith("Not enough room\non the mobile.\rYou need to free "));
-
         // Yes: the run goes on (the workers see enough room later).
         t.freeAt = [](int n) { return n == 2 ? qint64(1000) : qint64(1) << 40; };
         t.ui.answers.push_back(Ui::Answer::Yes);
@@ -81,6 +74,18 @@ private slots:
         QVERIFY(outcome && outcome->done());
         QCOMPARE(t.ui.questions.size(), 2);
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\a.mp3"));
+    }
+
+    // A translated first part with a line break keeps it: two lines before the second part.
+    void translatedQuestionKeepsItsLines()
+    {
+        UpdateRunFixture t;
+        t.addRow(t.files.makeFile("a.mp3", 5000), "128");
+        t.free = 1000;
+        MessageTexts::Instance().setText(u"Not_Enough_space1", "Not enough room\non the mobile.");
+        QVERIFY(!t.start(t.settings()));
+        MessageTexts::Instance().reset();
+        QVERIFY(t.ui.questions.value(0).startsWith("Not enough room\non the mobile.\rYou need to free "));
     }
 
     // Everything is on the card already: no question, both workers end at once, the database
