@@ -80,7 +80,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("play_counts_short", "The Play Counts file ended early: %s of %s play counts were read, "
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
-        pair("undeleted_files", "These files could not be deleted from the phone:\r%s"),
+        pair("undeleted_files", "These files could not be deleted from the phone:\n%s"),
 
         // The label of the phone-drive selector in the "Actions" panel.
         pair("phone_drive_label", "Phone drive:"),
@@ -146,6 +146,13 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("cli_ini", "Use FILE as the settings file instead of brindle.ini (for a second phone, say)."),
         pair("cli_unexpected", "Unexpected argument '%s'."),
         pair("cli_try_help", "Try 'brindle --help' for more information."),
+        // Translation: the "MediaPlayer" panel before a track is loaded.
+        pair("player_no_track", "No track loaded"),
+        // The buttons of questions, warnings and the text prompt.
+        pair("button_yes", "&Yes"),
+        pair("button_no", "&No"),
+        pair("button_cancel", "Cancel"),
+        pair("button_ok", "OK"),
     };
 }
 

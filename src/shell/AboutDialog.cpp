@@ -3,36 +3,47 @@
 #include "shell/ObjectNames.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+using namespace ObjectNames;
 
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QLatin1String(ObjectNames::kAboutBox));
+    setObjectName(QLatin1String(kAboutBox));
     setWindowTitle(tr("About"));
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(48, 48));
     auto *name = new QLabel(QStringLiteral("Brindle"), this);
+    name->setObjectName(QLatin1String(kAboutProductName));
     QFont big = name->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     name->setFont(big);
     auto *version = new QLabel(tr("Version: 0.8.1"), this);
+    version->setObjectName(QLatin1String(kAboutVersion));
     auto *credits = new QLabel(tr("A music manager for phones that read their library from an iTunesDB.\n\n"
                                   "Built with Qt and TagLib; converts with LAME, FAAD2 and FFmpeg."),
                                this);
+    credits->setObjectName(QLatin1String(kAboutCredits));
     credits->setWordWrap(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto *ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QLatin1String(kAboutOkButton));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addWidget(name, 0, Qt::AlignHCenter);
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addWidget(credits);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     setMinimumWidth(360);
 }

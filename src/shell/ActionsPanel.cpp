@@ -1,6 +1,7 @@
 #include "shell/ActionsPanel.h"
 
 #include "i18n/MessageTexts.h"
+#include "shell/LanguageLoader.h"
 #include "shell/ObjectNames.h"
 #include "shell/PhoneDriveWidget.h"
 
@@ -27,6 +28,7 @@ ActionsPanel::ActionsPanel(QWidget *parent)
     btnResetProg->setObjectName(QLatin1String(kResetButton));
     JvDriveCombo1->setObjectName(QLatin1String(kDriveSelector));
     driveLabel_->setObjectName(QLatin1String(kDriveSelectorLabel));
+    LanguageLoader::ShowMessageText(driveLabel_, QStringLiteral("phone_drive_label"));
     // Assistive technology names the selector by its label, not by the drive it shows.
     driveLabel_->setBuddy(JvDriveCombo1);
     cbReadDB->setChecked(true);

@@ -9,14 +9,13 @@ CollapsiblePanel::CollapsiblePanel(const QString &caption, QWidget *parent)
     , content_(new QWidget(this))
     , contentLayout_(new QVBoxLayout(content_))
 {
-    header_->setText(caption);
+    setCaption(caption);
     header_->setCheckable(true);
     header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header_->setArrowType(Qt::RightArrow);
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setAutoRaise(true);
     header_->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; text-align: left; padding: 4px; }"));
-    header_->setAccessibleName(caption);
     connect(header_, &QToolButton::clicked, this, [this] {
         // The side bar decides; until then the button shows the panel's real state.
         header_->setChecked(expanded_);
@@ -36,6 +35,12 @@ CollapsiblePanel::CollapsiblePanel(const QString &caption, QWidget *parent)
 QString CollapsiblePanel::caption() const
 {
     return header_->text();
+}
+
+void CollapsiblePanel::setCaption(const QString &caption)
+{
+    header_->setText(caption);
+    header_->setAccessibleName(caption);
 }
 
 void CollapsiblePanel::setExpanded(bool expanded)

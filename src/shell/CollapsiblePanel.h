@@ -10,11 +10,14 @@ class QVBoxLayout;
 class CollapsiblePanel : public QWidget
 {
     Q_OBJECT
+    // The text of its header, as language files set it.
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 
 public:
     explicit CollapsiblePanel(const QString &caption, QWidget *parent = nullptr);
 
     QString caption() const;
+    void setCaption(const QString &caption);
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
 

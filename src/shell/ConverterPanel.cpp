@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "shell/ControlBinding.h"
 #include "shell/ConverterSetGroups.h"
+#include "shell/LanguageLoader.h"
 #include "shell/ObjectNames.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ ConverterPanel::ConverterPanel(Settings &settings, QWidget *parent)
     destinationLabel_->setObjectName(QLatin1String(kDestinationDirLabel));
     DestinationDirEdit->setObjectName(QLatin1String(kDestinationDirBox));
     browse_->setObjectName(QLatin1String(kDestinationDirBrowse));
+    LanguageLoader::ShowMessageText(browse_, QStringLiteral("converter_browse"));
     cbCustomConvert->setObjectName(QLatin1String(kCustomConvertBox));
     formatLabel_->setObjectName(QLatin1String(kFormatLabel));
     ComboFormat->setObjectName(QLatin1String(kFormatList));

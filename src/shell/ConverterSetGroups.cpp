@@ -25,6 +25,7 @@ constexpr int kAacVbr = 1;
 QLabel *LabelFor(const QString &caption, QWidget *control, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
+    label->setObjectName(ObjectNames::LabelOf(control->objectName()));
     label->setBuddy(control);
     return label;
 }
@@ -107,8 +108,11 @@ QWidget *ConverterSetGroups::row(const QString &caption, QWidget *control, const
         line->addWidget(label);
     }
     line->addWidget(control, 1);
-    if (!unit.isEmpty())
-        line->addWidget(new QLabel(unit, row));
+    if (!unit.isEmpty()) {
+        auto *unitLabel = new QLabel(unit, row);
+        unitLabel->setObjectName(ObjectNames::LabelOf(control->objectName(), "Unit"));
+        line->addWidget(unitLabel);
+    }
     return row;
 }
 
@@ -119,7 +123,9 @@ QWidget *ConverterSetGroups::barRow(const QString &left, QWidget *bar, const QSt
 {
     auto *row = new QWidget(parent);
     auto *start = new QLabel(left, row);
+    start->setObjectName(ObjectNames::LabelOf(bar->objectName(), "Left"));
     auto *end = new QLabel(right, row);
+    end->setObjectName(ObjectNames::LabelOf(bar->objectName(), "Right"));
     if (placement_ == Placement::SidePanel) {
         auto *layout = new QVBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseDescriptionModel.h"
+#include "shell/LanguageLoader.h"
 #include "shell/ObjectNames.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@ DatabaseView::DatabaseView(QWidget *parent)
     Memo1->setTextElideMode(Qt::ElideNone);
     auto *copy = new QAction(Msg(u"copy_lines"), Memo1);
     copy->setObjectName(QLatin1String(kDatabaseViewCopy));
+    LanguageLoader::ShowMessageText(copy, QStringLiteral("copy_lines"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &DatabaseView::copySelectedLines);

@@ -23,7 +23,6 @@ public:
 
     // Shows the lines of `description` (none when null) and its file size ("0" when it has none).
     void showDescription(std::shared_ptr<const iTunesDB::DatabaseDescription> description, qint64 fileSize);
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     QListView *lines() const { return Memo1; }
     DatabaseDescriptionModel *model() const { return model_; }

@@ -13,10 +13,16 @@ using namespace ObjectNames;
 DatabaseViewController::DatabaseViewController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
     , collector_([this](auto description) { described(std::move(description)); })
-    , caption_(DatabaseView::tr("BD decoder"))
+    , view_(new DatabaseView(context.window))
 {
     collector_.setKeepLines(false);
     addAction(kParseDatabase, tr("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
+    // The window is made with the main window, hidden, so that a language file reaches it; its
+    // caption grows by the path of every read.
+    view_->setWindowFlag(Qt::Window);
+    view_->setWindowModality(Qt::ApplicationModal);
+    connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::Button1Click);
+    connect(view_, &DatabaseView::hidden, this, &DatabaseViewController::windowHidden);
 }
 
 DatabaseViewController::~DatabaseViewController() = default;
@@ -28,13 +34,6 @@ DatabaseView *DatabaseViewController::view() const
 
 void DatabaseViewController::ParseiTunesDB1Click()
 {
-    if (!view_) {
-        view_ = new DatabaseView(context_.window);
-        view_->setWindowFlag(Qt::Window);
-        view_->setWindowModality(Qt::ApplicationModal);
-        connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::Button1Click);
-        connect(view_, &DatabaseView::hidden, this, &DatabaseViewController::windowHidden);
-    }
     collector_.setKeepLines(true);
     if (!description_ && !lastRead_.isEmpty()) {
         // The last read happened while the window was hidden: describe its file now.
@@ -74,8 +73,8 @@ void DatabaseViewController::read(const QString &path)
 
 void DatabaseViewController::described(std::shared_ptr<const iTunesDB::DatabaseDescription> description)
 {
-    if (!describingAgain_)
-        caption_ += u' ' + description->path();
+    if (!describingAgain_ && view_)
+        view_->setWindowTitle(view_->windowTitle() + u' ' + description->path());
     lastRead_ = description->path();
     lastPath_ = lastRead_;
     if (description->fileSize() >= 0)
@@ -95,6 +94,5 @@ void DatabaseViewController::windowHidden()
 
 void DatabaseViewController::showDescription()
 {
-    view_->setCaption(caption_);
     view_->showDescription(description_, fileSize_);
 }

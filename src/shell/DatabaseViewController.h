@@ -26,7 +26,7 @@ public:
     const iTunesDB::DatabaseReadSink *readSink() const { return collector_.sink(); }
     // The description the window shows; null while it is hidden and before the first read.
     const std::shared_ptr<const iTunesDB::DatabaseDescription> &description() const { return description_; }
-    // The window once "Parse iTunesDB" has made it; null before.
+    // The window ("FormDecrypt"), made hidden with the controller.
     DatabaseView *view() const;
 
     // Command handlers.
@@ -41,7 +41,6 @@ private:
 
     iTunesDB::DescriptionCollector collector_;
     std::shared_ptr<const iTunesDB::DatabaseDescription> description_;
-    QString caption_;
     QString lastRead_; // the file of the last read
     QString lastPath_; // the file "Open DB" reads when its dialog is cancelled
     qint64 fileSize_ = 0;

@@ -43,8 +43,9 @@ QLineEdit *EditTagsPanel::addBox(const char *objectName, const QString &label, c
     edit->setObjectName(QLatin1String(objectName));
     edit->setReadOnly(!editable);
     auto *caption = new QLabel(label, this);
+    caption->setObjectName(ObjectNames::LabelOf(edit->objectName()));
+    // The label names the box for assistive technology, in the language in effect.
     caption->setBuddy(edit);
-    edit->setAccessibleName(label);
     form_->addRow(caption, edit);
     boxes_.append({column, edit});
     if (editable) {

@@ -1,6 +1,7 @@
 #include "shell/EmptyListHint.h"
 
 #include "i18n/MessageTexts.h"
+#include "shell/LanguageLoader.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -22,6 +23,8 @@ EmptyListHint::EmptyListHint(QAbstractItemView *view, const QString &messageKey)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setForegroundRole(QPalette::PlaceholderText);
     view->viewport()->installEventFilter(this);
+    // Its text is a message text: a language file changes it through the message texts.
+    LanguageLoader::ShowMessageText(this, messageKey);
 
     if (QAbstractItemModel *model = view->model()) {
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

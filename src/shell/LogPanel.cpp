@@ -44,12 +44,13 @@ LogPanel::LogPanel(QWidget *parent)
     memoLog_->setMinimumHeight(180);
     memoLog_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
+    // The labels name their bars for assistive technology, in the language in effect.
     auto *copyingLabel = new QLabel(tr("Copying:"), this);
+    copyingLabel->setObjectName(LabelOf(copying_->objectName()));
     copyingLabel->setBuddy(copying_);
-    copying_->setAccessibleName(copyingLabel->text());
     auto *encodingLabel = new QLabel(tr("Encoding:"), this);
+    encodingLabel->setObjectName(LabelOf(encoding_->objectName()));
     encodingLabel->setBuddy(encoding_);
-    encoding_->setAccessibleName(encodingLabel->text());
     overall_->setAccessibleName(QStringLiteral("Overall progress"));
     // The command behind "Abort" belongs to the update run; until one runs there is nothing to stop.
     abort_->setEnabled(false);

@@ -7,17 +7,20 @@
 #include "shell/CollapsiblePanel.h"
 #include "shell/ConverterController.h"
 #include "shell/ConverterPanel.h"
+#include "shell/DatabaseView.h"
 #include "shell/DatabaseViewController.h"
 #include "shell/DeletedListController.h"
 #include "shell/DeletedListPanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/IntakeController.h"
+#include "shell/LanguageLoader.h"
 #include "shell/LibraryController.h"
 #include "shell/LogPanel.h"
 #include "shell/MediaLibraryPanel.h"
 #include "shell/MediaPlayerPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/OptionsController.h"
+#include "shell/OptionsDialog.h"
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
@@ -97,6 +100,10 @@ MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     options_ = new OptionsController(context, paths, *windowSettings_, this);
     buildMenus();
     connect(windowSettings_, &WindowSettings::converterSettingsApplied, converter_, &ConverterController::showSettings);
+    connect(windowSettings_, &WindowSettings::languageRequested, this, &MainWindow::LoadLanguage);
+    // The windows are made in the program's order: this one, the options dialog, the database
+    // view (with its controller), the About box.
+    about_ = new AboutDialog(this);
 
     lifecycle_ = std::make_unique<Lifecycle>(paths, store_, settings_, *ui_);
     lifecycle_->createMainWindowState();
@@ -247,6 +254,16 @@ void MainWindow::AddLogLine(const QString &message)
     ui_->addLogLine(message);
 }
 
+void MainWindow::LoadLanguage(const QString &path)
+{
+    LanguageLoader::LoadLanguage(path, windows());
+}
+
+QList<QWidget *> MainWindow::windows()
+{
+    return {this, options_->dialog(), databaseView_->view(), about_};
+}
+
 void MainWindow::Exit1Click()
 {
     close();
@@ -254,8 +271,7 @@ void MainWindow::Exit1Click()
 
 void MainWindow::JvSpeedItem1Click()
 {
-    AboutDialog about(this);
-    about.exec();
+    about_->exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AboutDialog;
 class ConverterController;
 class DatabaseViewController;
 class DeletedListController;
@@ -77,6 +78,16 @@ public:
     void ClosePreview();
     void AddLogLine(const QString &message);
 
+    // Puts the language file at `path` (a host path) into the four windows and the message
+    // texts; a missing or broken file changes nothing.
+    void LoadLanguage(const QString &path);
+
+    // The four windows language files address: this one ("Form1"), the options dialog ("Form2"),
+    // the database view ("FormDecrypt") and the About box ("AboutBox").
+    QList<QWidget *> windows();
+    // The About box ("AboutBox"), made hidden with the window.
+    AboutDialog *aboutBox() const { return about_; }
+
     // Command handlers of the window itself.
     void Exit1Click();
     void JvSpeedItem1Click();
@@ -120,4 +131,5 @@ private:
     WindowSettings *windowSettings_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;
+    AboutDialog *about_ = nullptr;
 };

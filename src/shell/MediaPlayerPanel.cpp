@@ -2,9 +2,11 @@
 
 #include "shell/ObjectNames.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/FilePaths.h"
 #include "platform/MediaPreview.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -16,12 +18,15 @@
 MediaPlayerPanel::MediaPlayerPanel(MediaPreview &preview, QWidget *parent)
     : QWidget(parent)
     , preview_(preview)
-    , file_(new QLabel(tr("No track loaded"), this))
+    , file_(new QLabel(Msg(u"player_no_track"), this))
     , play_(new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Play"), this))
     , stop_(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr("Stop"), this))
     , position_(new QSlider(Qt::Horizontal, this))
 {
     setObjectName(QLatin1String(ObjectNames::kMediaPlayer));
+    file_->setObjectName(QLatin1String(ObjectNames::kPlayerFile));
+    play_->setObjectName(QLatin1String(ObjectNames::kPlayButton));
+    stop_->setObjectName(QLatin1String(ObjectNames::kStopButton));
     file_->setWordWrap(true);
     position_->setAccessibleName(QStringLiteral("Position"));
     position_->setEnabled(false);
@@ -38,7 +43,8 @@ MediaPlayerPanel::MediaPlayerPanel(MediaPreview &preview, QWidget *parent)
     connect(play_, &QPushButton::clicked, &preview_, &MediaPreview::play);
     connect(stop_, &QPushButton::clicked, &preview_, &MediaPreview::stop);
     connect(&preview_, &MediaPreview::loadedFileChanged, this, [this](const QString &path) {
-        file_->setText(path.isEmpty() ? tr("No track loaded") : FilePaths::FileNamePart(path));
+        loaded_ = path;
+        file_->setText(path.isEmpty() ? Msg(u"player_no_track") : FilePaths::FileNamePart(path));
         file_->setToolTip(path);
         position_->setEnabled(!path.isEmpty());
     });
@@ -51,4 +57,11 @@ MediaPlayerPanel::MediaPlayerPanel(MediaPreview &preview, QWidget *parent)
     });
     connect(position_, &QSlider::sliderMoved, this,
             [this](int seconds) { preview_.player()->setPosition(qint64(seconds) * 1000); });
+}
+
+void MediaPlayerPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && loaded_.isEmpty())
+        file_->setText(Msg(u"player_no_track"));
+    QWidget::changeEvent(event);
 }

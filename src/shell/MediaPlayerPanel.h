@@ -15,10 +15,15 @@ class MediaPlayerPanel : public QWidget
 public:
     MediaPlayerPanel(MediaPreview &preview, QWidget *parent = nullptr);
 
+protected:
+    // A new language: "no track loaded" in it.
+    void changeEvent(QEvent *event) override;
+
 private:
     MediaPreview &preview_;
     QLabel *file_;
     QPushButton *play_;
     QPushButton *stop_;
     QSlider *position_;
+    QString loaded_; // the loaded file; empty when none
 };

@@ -16,10 +16,20 @@
 //     handler's role ("Scan mobile..." -> `sbScan`);
 //   - a side panel: `jvGroup` and its caption's letters (`jvGroupEditTags`), except the two the
 //     table names (`jvGroupActions`, `JvGroupConverter`);
+//   - a label that belongs to one control: see LabelOf below;
 //   - other controls: a type prefix (`btn`, `cb`, `ed`, `combo`, `lbl`, `pnl`, `pm` for a pop-up
 //     menu, `gb` for a group box, `pb` for a progress bar) and a role (`edArtist`, `pnlInfoHint`).
 // Later features add their names here, under their window.
+#include <QString>
+
 namespace ObjectNames {
+
+// The name of a label that belongs to one control: "lbl", the control's name and the label's
+// role there, if any ("lblComboMP3Mode", "lbledTFTimeUnit" for its "msec", "lblTrackMP3QualLeft").
+inline QString LabelOf(const QString &controlName, const char *role = "")
+{
+    return QLatin1String("lbl") + controlName + QLatin1String(role);
+}
 
 // Windows.
 inline constexpr char kMainWindow[] = "Form1";
@@ -47,6 +57,10 @@ inline constexpr char kDeletedPanel[] = "jvGroupDeleted";
 inline constexpr char kInfoHint[] = "pnlInfoHint";
 inline constexpr char kEmptyTrackListHint[] = "lblTracklistEmpty";
 inline constexpr char kMediaPlayer[] = "MediaPlayer1";
+// "MediaPlayer" panel: the loaded file's name, "Play", "Stop".
+inline constexpr char kPlayerFile[] = "lblPlayerFile";
+inline constexpr char kPlayButton[] = "btnPlay";
+inline constexpr char kStopButton[] = "btnStop";
 
 // "Actions" panel.
 inline constexpr char kScanButton[] = "btnScan";
@@ -157,7 +171,8 @@ inline constexpr char kDatabaseViewDetailsHeading[] = "lblDetales";
 inline constexpr char kDatabaseViewLines[] = "Memo1";
 inline constexpr char kDatabaseViewCopy[] = "Copy1";
 
-// "Statistics" panel: the values of its read-outs, the used-space bar, the note on what could
+// "Statistics" panel (the caption beside each value: the value's name and "Caption",
+// `lblDriveCaption`): the values of its read-outs, the used-space bar, the note on what could
 // not be measured or counted, and "Refresh".
 inline constexpr char kStatDrive[] = "lblDrive";
 inline constexpr char kStatUsedSpace[] = "lblUsedSpace";
@@ -275,5 +290,11 @@ inline constexpr char kDeletedListMenu[] = "pmDeleted";
 inline constexpr char kRestore[] = "MenuItem1";
 inline constexpr char kDeleteDeleted[] = "Delete1";
 inline constexpr char kClearDeleted[] = "Clear4";
+
+// About box (AboutBox).
+inline constexpr char kAboutProductName[] = "lblProductName";
+inline constexpr char kAboutVersion[] = "lblVersion";
+inline constexpr char kAboutCredits[] = "lblCredits";
+inline constexpr char kAboutOkButton[] = "btnOK";
 
 } // namespace ObjectNames

@@ -2,6 +2,7 @@
 
 #include "ControlBinding.h"
 #include "ObjectNames.h"
+#include "shell/LanguageLoader.h"
 #include "ConverterSetGroups.h"
 #include "NumberBox.h"
 #include "i18n/LanguageFiles.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +35,7 @@ constexpr int kFormatAac = 1;
 void AddRow(QFormLayout *form, const QString &caption, QWidget *control, const QString &unit = QString())
 {
     auto *label = new QLabel(caption, form->parentWidget());
+    label->setObjectName(LabelOf(control->objectName()));
     label->setBuddy(control);
     if (unit.isEmpty()) {
         form->addRow(label, control);
@@ -40,14 +43,17 @@ void AddRow(QFormLayout *form, const QString &caption, QWidget *control, const Q
     }
     auto *row = new QHBoxLayout;
     row->addWidget(control, 1);
-    row->addWidget(new QLabel(unit, form->parentWidget()));
+    auto *unitLabel = new QLabel(unit, form->parentWidget());
+    unitLabel->setObjectName(LabelOf(control->objectName(), "Unit"));
+    row->addWidget(unitLabel);
     form->addRow(label, row);
 }
 
 // A hint under a template list. Plain text: its "<artist>" is no markup.
-QLabel *HintLabel(const QString &text, QWidget *parent)
+QLabel *HintLabel(const QString &text, const char *listName, QWidget *parent)
 {
     auto *hint = new QLabel(text, parent);
+    hint->setObjectName(LabelOf(QLatin1String(listName), "Hint"));
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
     return hint;
@@ -138,9 +144,11 @@ void OptionsDialog::addProgramRow(QFormLayout *form, const QString &caption, con
     box->setObjectName(objectName);
     binding_->text(box, value);
     auto *label = new QLabel(caption, this);
+    label->setObjectName(LabelOf(objectName));
     label->setBuddy(box);
     auto *browse = new QPushButton(Msg(u"options_browse"), this);
     browse->setObjectName(browseName);
+    LanguageLoader::ShowMessageText(browse, QStringLiteral("options_browse"));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this, box, label, windowsFilter] {
         // The chooser is titled by the box's label ("Path to LAME:"), translated or not.
@@ -175,11 +183,13 @@ QWidget *OptionsDialog::buildGeneralGroup()
                               settings_.autoDetect);
     NumberBox *interval = addNumberBox(QLatin1String(kDetectIntervalBox), settings_.transFlashDetectInterval,
                                        IsValidDetectInterval, Settings().transFlashDetectInterval);
-    interval->setAccessibleName(autoDetectBox_->text().trimmed());
+    intervalBox_ = interval;
     auto *detectRow = new QHBoxLayout;
     detectRow->addWidget(autoDetectBox_);
     detectRow->addWidget(interval);
-    detectRow->addWidget(new QLabel(tr("msec"), group));
+    auto *unit = new QLabel(tr("msec"), group);
+    unit->setObjectName(LabelOf(QLatin1String(kDetectIntervalBox), "Unit"));
+    detectRow->addWidget(unit);
     detectRow->addStretch(1);
     form->addRow(detectRow);
 
@@ -191,13 +201,14 @@ QWidget *OptionsDialog::buildGeneralGroup()
 
     QCheckBox *rename = addCheck(QLatin1String(kRenameBox), tr("Rename uploaded files to:"), settings_.rename);
     form->addRow(rename);
-    QComboBox *renameTo = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
-    renameTo->setAccessibleName(rename->text());
-    form->addRow(renameTo);
+    renameBox_ = rename;
+    renameTemplateList_ = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
+    form->addRow(renameTemplateList_);
+    nameUnlabelledControls();
     // The hints sit outside the forms, which would not give a wrapped text the lines it needs.
     layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
                                     u'\n' + tr("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
-                                group));
+                                kRenameTemplateList, group));
     return group;
 }
 
@@ -217,7 +228,7 @@ QWidget *OptionsDialog::buildInterfaceGroup()
     QComboBox *showAs = addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
     AddRow(form, tr("Show tracks as:"), showAs);
     layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
-                                group));
+                                kShowTracksAsList, group));
     form = new QFormLayout;
     layout->addLayout(form);
 
@@ -293,6 +304,20 @@ void OptionsDialog::showSettings()
 void OptionsDialog::showConverterGroups()
 {
     groups_->showGroups(settings_.convertToFormat == kFormatAac);
+}
+
+void OptionsDialog::nameUnlabelledControls()
+{
+    // The interval box and the template list stand beside the check boxes that say what they are.
+    intervalBox_->setAccessibleName(autoDetectBox_->text().trimmed());
+    renameTemplateList_->setAccessibleName(renameBox_->text());
+}
+
+void OptionsDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameUnlabelledControls();
+    QDialog::changeEvent(event);
 }
 
 void OptionsDialog::showEvent(QShowEvent *event)

@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A new language: the controls named by a neighbour's caption are named afresh.
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildGeneralGroup();
@@ -62,6 +64,7 @@ private:
     void addProgramRow(QFormLayout *form, const QString &caption, const QString &objectName, const QString &browseName,
                        QString &value, const QString &windowsFilter);
     void showConverterGroups();
+    void nameUnlabelledControls();
 
     Settings &settings_;
     ProgramPaths paths_;
@@ -73,6 +76,9 @@ private:
     QCheckBox *autoDetectBox_ = nullptr;
     QCheckBox *onlyRemovableBox_ = nullptr;
     QCheckBox *autoEncodeBox_ = nullptr;
+    QCheckBox *renameBox_ = nullptr;
+    QWidget *intervalBox_ = nullptr;
+    QComboBox *renameTemplateList_ = nullptr;
     QComboBox *languageList_ = nullptr;
     QComboBox *formatList_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "settings/SettingsForRuns.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/LanguageLoader.h"
 #include "shell/ObjectNames.h"
 #include "shell/PhoneDriveWidget.h"
 #include "shell/SidePanelBar.h"
@@ -43,7 +44,8 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     addAction(kReadDatabase, tr("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
     addAction(kDeletePhoneDB, tr("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
     addAction(kSpeedScan, tr("Scan mobile..."), &PhoneController::btnScanClick);
-    addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click);
+    LanguageLoader::ShowMessageText(
+        addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click), QStringLiteral("demo_card_menu"));
 
     connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::btnScanClick);
     connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::btnResetProgClick);

@@ -1,10 +1,13 @@
 #include "shell/QtUi.h"
 
+#include "i18n/MessageTexts.h"
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,6 +21,18 @@ namespace {
 
 // A message of this many lines or more is shown in a scrolling box.
 constexpr int kLongMessageLines = 20;
+
+// The buttons of a message box, in the language in effect.
+void NameButtons(QMessageBox &box)
+{
+    const std::pair<QMessageBox::StandardButton, const char16_t *> names[] = {
+        {QMessageBox::Yes, u"button_yes"}, {QMessageBox::No, u"button_no"},
+        {QMessageBox::Cancel, u"button_cancel"}, {QMessageBox::Ok, u"button_ok"}};
+    for (const auto &[which, key] : names) {
+        if (QAbstractButton *button = box.button(which))
+            button->setText(Msg(key));
+    }
+}
 
 } // namespace
 
@@ -35,7 +50,9 @@ Ui::Answer QtUi::ask(const QString &text, bool withCancel)
     // The program's texts separate lines with CR.
     QString shown = text;
     shown.replace(u'\r', u'\n');
-    switch (QMessageBox::question(window_, QApplication::applicationDisplayName(), shown, buttons)) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), shown, buttons, window_);
+    NameButtons(box);
+    switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return Answer::No;
@@ -47,7 +64,9 @@ void QtUi::warn(const QString &text)
     QString shown = text;
     shown.replace(u'\r', u'\n');
     if (shown.count(u'\n') < kLongMessageLines) {
-        QMessageBox::warning(window_, QApplication::applicationDisplayName(), shown);
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), shown, QMessageBox::Ok, window_);
+        NameButtons(box);
+        box.exec();
         return;
     }
     // A long list (thousands of queued files, say) scrolls inside a box that fits the screen.
@@ -59,6 +78,7 @@ void QtUi::warn(const QString &text)
     lines->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines->setAccessibleName(QApplication::applicationDisplayName());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->button(QDialogButtonBox::Ok)->setText(Msg(u"button_ok"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     auto *layout = new QVBoxLayout(&box);
     layout->addWidget(lines);
@@ -71,11 +91,15 @@ void QtUi::warn(const QString &text)
 
 std::optional<QString> QtUi::askText(const QString &caption, const QString &prompt, const QString &initialText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(window_, caption, prompt, QLineEdit::Normal, initialText, &ok);
-    if (!ok)
+    QInputDialog dialog(window_);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initialText);
+    dialog.setOkButtonText(Msg(u"button_ok"));
+    dialog.setCancelButtonText(Msg(u"button_cancel"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QStringList QtUi::pickFiles(const QString &caption, const QString &filter)

@@ -65,6 +65,7 @@ QLabel *StatisticsPanel::addReadout(const QString &caption, const QString &objec
     // Caption and value on one line; the side bar is narrow, so a long caption wraps.
     auto *row = new QHBoxLayout;
     auto *captionLabel = new QLabel(caption, this);
+    captionLabel->setObjectName(objectName + QLatin1String("Caption"));
     captionLabel->setWordWrap(true);
     auto *value = new QLabel(startText, this);
     value->setObjectName(objectName);

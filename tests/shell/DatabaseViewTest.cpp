@@ -91,7 +91,7 @@ private slots:
     {
         window_->phone().btnScanClick();
         QCOMPARE(window_->store().TrackCount(), 6);
-        QVERIFY(!window_->findChild<DatabaseView *>());
+        QVERIFY(!window_->databaseView().view()->isVisible());
 
         DatabaseView *view = openView();
         QVERIFY(view);

@@ -6,6 +6,7 @@
 #include "common/AudioFixture.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "i18n/MessageTexts.h"
 
 #include "phonedb/DatabaseReader.h"
 #include "platform/FileCopy.h"
@@ -73,6 +74,18 @@ private slots:
         QVERIFY(outcome && outcome->done());
         QCOMPARE(t.ui.questions.size(), 2);
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\a.mp3"));
+    }
+
+    // A translated first part with a line break keeps it: two lines before the second part.
+    void translatedQuestionKeepsItsLines()
+    {
+        UpdateRunFixture t;
+        t.addRow(t.files.makeFile("a.mp3", 5000), "128");
+        t.free = 1000;
+        MessageTexts::Instance().setText(u"Not_Enough_space1", "Not enough room\non the mobile.");
+        QVERIFY(!t.start(t.settings()));
+        MessageTexts::Instance().reset();
+        QVERIFY(t.ui.questions.value(0).startsWith("Not enough room\non the mobile.\rYou need to free "));
     }
 
     // Everything is on the card already: no question, both workers end at once, the database
