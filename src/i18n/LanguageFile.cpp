@@ -91,7 +91,15 @@ std::optional<LanguageElement> Read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // Read in blocks, so a small file does not cost a buffer of the largest size allowed (and a
+    // special file that reports no size still stops at the limit).
+    QByteArray bytes;
+    while (bytes.size() <= kMaxFileSize) {
+        const QByteArray block = file.read(64 * 1024);
+        if (block.isEmpty())
+            break;
+        bytes += block;
+    }
     if (bytes.size() > kMaxFileSize)
         return std::nullopt;
     return Parse(bytes);

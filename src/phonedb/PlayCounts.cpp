@@ -11,6 +11,7 @@ namespace {
 constexpr qint64 kHeaderEnd = 16;
 constexpr qint64 kFirstEntry = 96;
 constexpr quint32 kWrittenEntryLength = 16;
+constexpr qint64 kBlock = 1 << 20;
 
 quint32 Be32(const QByteArray &bytes, qint64 offset)
 {
@@ -58,20 +59,45 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
     if (count == 0)
         return {};
 
-    // Read only as far as the last entry needs (the file may be longer or shorter).
-    const quint64 lastEnd = kFirstEntry + quint64(count - 1) * entryLength + 4;
-    const qint64 wanted = qint64(std::min<quint64>(lastEnd, quint64(file.size())));
-    const QByteArray bytes = header + file.read(std::max<qint64>(wanted - kHeaderEnd, 0));
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-
+    // The entries are read in blocks of at most kBlock bytes, so a file that claims long entries
+    // (a count every gigabyte of a sparse file) costs no more memory than a short one; an entry
+    // farther than a block from the previous one is read on its own.
+    const qint64 fileSize = file.size();
+    QByteArray block;
+    qint64 blockStart = 0;
     list.reserve(count);
     const QString zero = QStringLiteral("0");
     for (qsizetype i = 0; i < count; ++i) {
         const quint64 offset = kFirstEntry + quint64(i) * entryLength;
-        const bool inFile = offset + 4 <= quint64(bytes.size());
-        list.append(inFile ? QString::number(Be32(bytes, qint64(offset))) : zero);
-        if (inFile && present)
+        if (offset + 4 > quint64(fileSize)) {
+            // The file ends before this entry; with entries in file order, so do all later ones.
+            while (list.size() < count)
+                list.append(zero);
+            break;
+        }
+        if (offset < quint64(blockStart) || offset + 4 > quint64(blockStart + block.size())) {
+            const quint64 dense = quint64(count - i - 1) * entryLength + 4;
+            const qint64 want = entryLength >= quint64(kBlock) ? 4 : qint64(std::min<quint64>(dense, kBlock));
+            if (!file.seek(qint64(offset)))
+                block.clear();
+            else
+                block = file.read(want);
+            blockStart = qint64(offset);
+            if (file.error() != QFileDevice::NoError) {
+                list.clear();
+                if (present)
+                    *present = 0;
+                return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+            }
+            if (block.size() < 4) {
+                // The file shrank while it was read: the rest counts as missing.
+                while (list.size() < count)
+                    list.append(zero);
+                break;
+            }
+        }
+        list.append(QString::number(Be32(block, qint64(offset) - blockStart)));
+        if (present)
             ++*present;
     }
     return {};

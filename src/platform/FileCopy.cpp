@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,12 +9,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
 #endif
 
 #include <atomic>
@@ -24,34 +21,8 @@ namespace {
 
 std::atomic<quint32> temporaryCounter{0};
 
-bool Flush(QFile &file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    // The card may be pulled right after: the bytes must be on it before the name is.
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
-}
-
-// Puts the complete temporary file in the target's place in one step, replacing a file of that
-// name: at every moment the target is either the old file or the new one.
-bool Replace(const QString &temporary, const QString &target)
-{
-#ifdef Q_OS_UNIX
-    return ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
-#elif defined(Q_OS_WIN)
-    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(temporary).utf16()),
-                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::rename(temporary, target);
-#endif
-}
+using AtomicFile::Flush;
+using AtomicFile::Replace;
 
 } // namespace
 
@@ -142,6 +113,8 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
             return WorkerOutcome::Failed(QStringLiteral("%1 already exists.").arg(target));
         return WorkerOutcome::Failed(QStringLiteral("Cannot put %1 in place.").arg(target));
     }
+    // The file's name must reach the card as surely as its bytes did.
+    AtomicFile::SyncFolderOf(target);
     show(100);
     return WorkerOutcome::Done();
 }

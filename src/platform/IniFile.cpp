@@ -5,9 +5,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+constexpr qint64 kReadBlock = 1 << 16;
 
 bool IsBlank(char ch)
 {
@@ -36,7 +39,31 @@ bool IniFile::load()
         loadFailed_ = true;
         return false;
     }
-    setBytes(file.readAll());
+    // A larger file is refused unread. A special file that reports no size is read in blocks to
+    // one byte past the limit at most (one read of that size would allocate all of it at once).
+    QByteArray bytes;
+    if (file.size() > 0 && file.size() <= kMaxBytes) {
+        bytes = file.readAll();
+    } else if (file.size() == 0) {
+        while (bytes.size() <= kMaxBytes) {
+            const QByteArray block = file.read(std::min<qint64>(kReadBlock, kMaxBytes + 1 - bytes.size()));
+            if (block.isEmpty())
+                break;
+            bytes += block;
+        }
+    }
+    if (file.error() != QFileDevice::NoError || file.size() > kMaxBytes || bytes.size() > kMaxBytes) {
+        error_ = file.error() != QFileDevice::NoError
+                     ? QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString())
+                     : QStringLiteral("Cannot read %1: the file is larger than %2 MB, which no settings or queue "
+                                      "file is.")
+                           .arg(path_)
+                           .arg(kMaxBytes >> 20);
+        setBytes({});
+        loadFailed_ = true;
+        return false;
+    }
+    setBytes(bytes);
     return true;
 }
 

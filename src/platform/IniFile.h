@@ -19,12 +19,17 @@
 class IniFile
 {
 public:
+    // The largest file load() reads: a larger one (a damaged file, one line of 100 MB) is refused
+    // like an unreadable one, and save() then leaves it as it is.
+    static constexpr qint64 kMaxBytes = 32 << 20;
+
     explicit IniFile(QString path = {});
 
     const QString &path() const { return path_; }
 
     // Reads the file. A missing file reads as empty. False (and error()) only when a file that
-    // exists cannot be read; save() then refuses to write, so its lines are never lost.
+    // exists cannot be read or is larger than kMaxBytes; save() then refuses to write, so its
+    // lines are never lost.
     bool load();
     // Writes the file when anything changed since load(); true when written or nothing to write.
     // On failure returns false, sets error() and leaves the old file as it was.

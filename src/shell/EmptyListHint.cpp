@@ -51,7 +51,9 @@ void EmptyListHint::refresh()
 
 bool EmptyListHint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+    // The hint's parent is the viewport. Events reach the filter while the view is being
+    // destroyed too, when the view may no longer be asked for anything.
+    if (watched == parent() && event->type() == QEvent::Resize)
         fitViewport();
     return QLabel::eventFilter(watched, event);
 }
@@ -65,5 +67,5 @@ void EmptyListHint::changeEvent(QEvent *event)
 
 void EmptyListHint::fitViewport()
 {
-    setGeometry(view_->viewport()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
+    setGeometry(parentWidget()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin));
 }

@@ -54,6 +54,13 @@ LoadResult Load(TrackTable &media, const QString &folder)
     QList<QStringList> values;
     int present = 0;
     QStringList unreadable;
+    // A save that was killed while it replaced the files is finished first, so the files are
+    // all of one save.
+    QStringList paths;
+    for (const QString &name : names)
+        paths << folder + name;
+    if (QString error; !AtomicFile::CompleteWriteAll(paths, &error))
+        unreadable << error;
     for (const QString &name : names) {
         QFile file(folder + name);
         TrackTable column({QStringLiteral("Lines")});

@@ -22,14 +22,16 @@ struct LoadResult {
     QString message;       // for the user when repaired or unreadable; empty otherwise
 };
 
-// Replaces the columns of `media` with the files in `folder` (a host folder ending with "/").
+// Replaces the columns of `media` with the files in `folder` (a host folder ending with "/"),
+// after finishing a save that was killed part way (AtomicFile::CompleteWriteAll).
 // No files at all: the library stays empty and nothing is reported. Files that are missing or
 // shorter than the longest are padded at the end, so no row is lost: empty text, "0:0" for Time,
 // "0" for Size, BitRate and UID; the result then says the library was repaired.
 LoadResult Load(TrackTable &media, const QString &folder);
 
-// Writes all eight files from `media`, replacing them together: when any cannot be written the
-// old files all stay. A line break inside a value becomes a blank, so rows stay aligned.
+// Writes all eight files from `media`, replacing them together (AtomicFile::WriteAll): when any
+// cannot be written the old files all stay, and a save killed part way is finished by the next
+// Load, so the files never mix two saves. A line break inside a value becomes a blank, so rows stay aligned.
 bool Save(const TrackTable &media, const QString &folder, QString *error = nullptr);
 
 // The text of the repair notice.

@@ -5,6 +5,8 @@
 
 #include "converter/QueueFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +100,22 @@ private slots:
         QVERIFY(queue.isQueued("/m/B.mp3"));
         QVERIFY(!queue.isQueued("/m/a.mp3"));
         QVERIFY(!queue.isQueued("/M/A.MP3"));
+    }
+
+    // A queue file of one line of 100 MB is refused unread, and no save replaces it.
+    void aHugeFileIsRefusedAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.brq");
+        FileFixture::WriteAll(path, "[FILES]\n/m/a.mp3=1\n/m/");
+        QVERIFY(QFile::resize(path, 100 << 20)); // sparse: the last line runs on in zeros
+        QueueFile queue(path);
+        QVERIFY(!queue.load());
+        QVERIFY2(queue.error().contains("larger than"), qPrintable(queue.error()));
+        QVERIFY(queue.files().isEmpty());
+        queue.setQueued("/m/a.mp3", false);
+        QVERIFY(!queue.save());
+        QCOMPARE(QFileInfo(path).size(), qint64(100 << 20));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "common/TestRegistry.h"
 
+#include "converter/QueueFile.h"
 #include "phonedb/DatabaseReader.h"
 #include "platform/IniFile.h"
 #include "trackstore/MediaLibraryFiles.h"
@@ -60,10 +61,43 @@ QString CheckLibrary(const QString &folder)
         if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
             return "cut " + name;
     }
+    // Version n has n % 30 + 1 rows, each with "Artist n" in db0 and a file in "/music/n/" in
+    // db7: the files replaced one by one must still be of one version once loaded.
     TrackStore store;
+    const TrackTable &media = store.MediaDB();
     const MediaLibraryFiles::LoadResult load = MediaLibraryFiles::Load(store.MediaDB(), folder);
-    if (!load.loaded || load.unreadable || store.MediaDB().rowCount() == 0)
+    if (!load.loaded || load.unreadable || load.repaired || media.rowCount() == 0)
         return "library not read: " + load.message;
+    const QString artist = media.value(TrackColumn::Artist, 0);
+    const int version = artist.mid(7).toInt();
+    if (media.rowCount() != version % 30 + 1)
+        return QStringLiteral("%1 rows with %2").arg(media.rowCount()).arg(artist);
+    for (int row = 0; row < media.rowCount(); ++row) {
+        if (media.value(TrackColumn::Artist, row) != artist ||
+            media.value(TrackColumn::FileName, row) != QStringLiteral("/music/%1/%2.mp3").arg(version).arg(row))
+            return QStringLiteral("row %1 mixes versions: %2, %3")
+                .arg(row)
+                .arg(media.value(TrackColumn::Artist, row), media.value(TrackColumn::FileName, row));
+    }
+    const QStringList left = QDir(folder).entryList({"*.brindle-*"}, QDir::Files | QDir::Hidden);
+    return left.isEmpty() ? QString() : "left after the load: " + left.join(", ");
+}
+
+QString CheckQueue(const QString &path)
+{
+    QueueFile queue(path);
+    if (!queue.load())
+        return "unreadable queue: " + queue.error();
+    const QString playlist = queue.playlist({});
+    const int version = playlist.mid(8).toInt();
+    if (version < 1 || playlist != QStringLiteral("Version %1").arg(version))
+        return "queue of no version: " + playlist;
+    for (int i = 0; i < 30; ++i) {
+        const QString file = QStringLiteral("/music/Песня %1.mp3").arg(i);
+        const bool listed = queue.files().contains(file);
+        if (i <= version % 30 ? !listed || queue.isQueued(file) != (i >= version % 7) : queue.isQueued(file))
+            return QStringLiteral("queue version %1 has %2 wrong").arg(version).arg(file);
+    }
     return {};
 }
 
@@ -82,6 +116,7 @@ private slots:
         QTest::newRow("phone database") << "database";
         QTest::newRow("settings") << "settings";
         QTest::newRow("media library") << "library";
+        QTest::newRow("queue file") << "queue";
     }
 
     void killedWritesLeaveAWholeFile()
@@ -102,8 +137,9 @@ private slots:
                 QThread::yieldCurrentThread();
             writer.kill();
             QVERIFY(writer.waitForFinished(10000));
-            const QString problem = kind == "database" ? CheckDatabase(target)
+            const QString problem = kind == "database"   ? CheckDatabase(target)
                                     : kind == "settings" ? CheckSettings(target)
+                                    : kind == "queue"    ? CheckQueue(target)
                                                          : CheckLibrary(target);
             QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("kill point %1: %2").arg(point).arg(problem)));
         }

@@ -1,4 +1,5 @@
 #include "common/FileFixture.h"
+#include "common/MemoryFixture.h"
 #include "common/TestRegistry.h"
 
 #include "platform/IniFile.h"
@@ -198,6 +199,40 @@ private slots:
         QVERIFY(!ini.save());
         QVERIFY(!ini.error().isEmpty());
         QCOMPARE(FileFixture::ReadAll(dir.filePath("plain")), QByteArray("not a folder"));
+    }
+
+    // A settings file far larger than any the program writes (one line of 100 MB, a special
+    // file without end) is refused like an unreadable one, without being read, and kept.
+    void oversizedFilesAreRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("memoryBound");
+        QTest::newRow("one line of 100 MB") << QString() << qint64(8 << 20);
+        if (QFileInfo::exists("/dev/zero"))
+            QTest::newRow("endless special file") << "/dev/zero" << qint64(IniFile::kMaxBytes * 3);
+    }
+
+    void oversizedFilesAreRefusedUnread()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, memoryBound);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath("brindle.ini");
+            FileFixture::WriteAll(path, "[SETTINGS]\nRename=1\n");
+            QVERIFY(QFile::resize(path, 100 << 20)); // sparse: zeros after the first line
+        }
+        const bool measured = MemoryFixture::StartPeak();
+        IniFile ini(path);
+        QVERIFY(!ini.load());
+        if (measured)
+            QVERIFY2(MemoryFixture::PeakGrowth() < memoryBound, qPrintable(QString::number(MemoryFixture::PeakGrowth())));
+        QVERIFY2(ini.error().contains("larger than 32 MB"), qPrintable(ini.error()));
+        QVERIFY(ini.sections().isEmpty());
+        ini.writeInt("SETTINGS", "Rename", 0);
+        QVERIFY(!ini.save());
+        if (!path.startsWith("/dev/"))
+            QCOMPARE(QFileInfo(path).size(), qint64(100 << 20));
     }
 
     void aFileThatCannotBeReadIsNeverOverwritten()

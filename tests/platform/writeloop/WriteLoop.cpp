@@ -2,8 +2,9 @@
 // of each version once it is complete, until it is killed. The crash-safety tests kill it at
 // many points and check what is left on disk.
 //
-//   brindle-test-writeloop database|settings|library PATH
+//   brindle-test-writeloop database|settings|library|queue PATH
 
+#include "converter/QueueFile.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
@@ -63,8 +64,22 @@ bool WriteVersion(const QString &kind, const QString &path, int n)
         for (int i = 0; i < n % 30 + 1; ++i)
             store.AppendTrack(store.MediaDB(), {{TrackColumn::Artist, QStringLiteral("Artist %1").arg(n)},
                                                 {TrackColumn::Title, QStringLiteral("Title %1").arg(i)},
-                                                {TrackColumn::FileName, QStringLiteral("/music/%1.mp3").arg(i)}});
+                                                {TrackColumn::FileName, QStringLiteral("/music/%1/%2.mp3").arg(n).arg(i)}});
         return MediaLibraryFiles::Save(store.MediaDB(), path);
+    }
+    if (kind == QLatin1String("queue")) {
+        // Version n lists n % 30 + 1 files, the first n % 7 of them already added.
+        QueueFile queue(path);
+        queue.load();
+        queue.setPlaylist(QStringLiteral("Version %1").arg(n));
+        for (int i = 0; i < 30; ++i) {
+            const QString file = QStringLiteral("/music/Песня %1.mp3").arg(i);
+            if (i <= n % 30)
+                queue.setQueued(file, i >= n % 7);
+            else if (queue.files().contains(file))
+                queue.setQueued(file, false);
+        }
+        return queue.save();
     }
     return false;
 }
