@@ -17,7 +17,8 @@
 
 #include <cstdio>
 
-namespace LargeCard {
+namespace LargeCard
+{
 
 constexpr int kTracks = 100000;
 constexpr int kPlaylists = 10;
@@ -74,13 +75,7 @@ struct Card {
                 store.PlaylistRows(p) << QString::number((k * 7919 + p * 104729) % kTracks);
         }
         database = DatabasePath(u'E');
-        iTunesDB::BuildInput input;
-        input.tracks = &store.TrackListHolder();
-        input.playlistNames = store.PlaylistNames();
-        input.playlistRows = &store.AllPlaylistRows();
-        input.phoneDrive = u'E';
-        input.uploadPath = QStringLiteral("\\mobile\\audio\\");
-        const QByteArray bytes = iTunesDB::BuildDatabase(input).bytes;
+        const QByteArray bytes = iTunesDB::BuildDatabase(store, u'E', QStringLiteral("\\mobile\\audio\\")).bytes;
         databaseSize = bytes.size();
         WriteFile(database, bytes);
         WriteFile(PlayCountsPath(database), PlayCounts(kTracks));

@@ -17,7 +17,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QString out;
 bool failed = false;
@@ -61,13 +62,7 @@ QByteArray Database(int tracks, const QStringList &playlists)
         for (int row = slot == 0 ? 0 : slot - 1; row < tracks; row += slot == 0 ? 1 : 2)
             store.PlaylistRows(slot) << QString::number(row);
     }
-    iTunesDB::BuildInput input;
-    input.tracks = &store.TrackListHolder();
-    input.playlistNames = store.PlaylistNames();
-    input.playlistRows = &store.AllPlaylistRows();
-    input.phoneDrive = u'E';
-    input.uploadPath = QStringLiteral("\\mobile\\audio\\");
-    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(input);
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, u'E', QStringLiteral("\\mobile\\audio\\"));
     if (!built.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(built.error));
         failed = true;

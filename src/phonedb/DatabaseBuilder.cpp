@@ -4,15 +4,18 @@
 
 #include "RecordWriter.h"
 #include "platform/LargePages.h"
+#include "trackstore/TrackStore.h"
 #include "trackstore/TrackTable.h"
 
 #include <QRandomGenerator>
 
 #include <limits>
 
-namespace iTunesDB {
+namespace iTunesDB
+{
 
-namespace {
+namespace
+{
 
 constexpr quint32 kTrackIdBase = 92;
 constexpr quint32 kDatabaseIdBase = 143;
@@ -167,6 +170,17 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
 }
 
 } // namespace
+
+BuildResult BuildDatabase(const TrackStore &store, QChar phoneDrive, const QString &uploadPath)
+{
+    BuildInput input;
+    input.tracks = &store.TrackListHolder();
+    input.playlistNames = store.PlaylistNames();
+    input.playlistRows = &store.AllPlaylistRows();
+    input.phoneDrive = phoneDrive;
+    input.uploadPath = uploadPath;
+    return BuildDatabase(input);
+}
 
 BuildResult BuildDatabase(const BuildInput &input)
 {

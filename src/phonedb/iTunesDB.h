@@ -7,6 +7,7 @@
 
 #include <array>
 
+class TrackStore;
 class TrackTable;
 
 // The phone's iTunesDB: one writer per record, and BuildDatabase, which assembles the file.
@@ -19,7 +20,8 @@ class TrackTable;
 //                             position mhod 44
 //   mhsd "dshm" 96 type 2  -> the same mhlp tree again, byte for byte
 // A string mhod "dohm" is 40 bytes of header and then the UTF-8 text without terminator.
-namespace iTunesDB {
+namespace iTunesDB
+{
 
 // String mhod types; stored in files, never renumber.
 enum StringType : quint32 {
@@ -56,9 +58,8 @@ constexpr int kPositionSize = 44;
 QByteArray MakeDatabaseHeader(quint32 fileLength);
 QByteArray MakeSection(quint32 totalLength, quint32 sectionType);
 QByteArray MakeTrackList(quint32 trackCount);
-QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode,
-                     quint32 databaseIdLow, quint32 sampleRate, quint32 bitRate, quint32 year,
-                     quint32 playTimeMs, quint32 fileSize);
+QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode, quint32 databaseIdLow,
+                     quint32 sampleRate, quint32 bitRate, quint32 year, quint32 playTimeMs, quint32 fileSize);
 // For a location (type 2) the drive letter and colon are dropped and every backslash becomes
 // a colon: E:\mobile\a.mp3 is stored as :mobile:a.mp3.
 QByteArray MakeString(quint32 stringType, const QString &text);
@@ -88,6 +89,8 @@ struct BuildResult {
 // The complete bytes of the iTunesDB for `input`. A value that is not a number, or a playlist
 // item that names no tracklist row, stops the build with an error and no bytes.
 BuildResult BuildDatabase(const BuildInput &input);
+// The same for the tracklist and the playlists of `store`.
+BuildResult BuildDatabase(const TrackStore &store, QChar phoneDrive, const QString &uploadPath);
 
 // The location written for a track: a path already on the phone's drive as it is, any other
 // path re-pointed into the upload folder under its file name.

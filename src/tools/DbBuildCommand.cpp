@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album,
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,
@@ -119,7 +120,9 @@ bool ReadTracks(const QString &path, TrackStore &store, QString *error)
         for (qsizetype c = 0; c < kRequiredColumns.size(); ++c)
             values.emplace_back(kRequiredColumns.at(c), fields.at(fieldOf[size_t(c)]));
 
-        auto valueOf = [&](const QString &column) { return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]); };
+        auto valueOf = [&](const QString &column) {
+            return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]);
+        };
         bool ok = false;
         TimeToSeconds(valueOf(TrackColumn::Time), &ok);
         if (!ok) {
@@ -193,13 +196,7 @@ int RunDbBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    iTunesDB::BuildInput input;
-    input.tracks = &store.TrackListHolder();
-    input.playlistNames = store.PlaylistNames();
-    input.playlistRows = &store.AllPlaylistRows();
-    input.phoneDrive = options->drive;
-    input.uploadPath = options->uploadPath;
-    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(input);
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, options->drive, options->uploadPath);
     if (!built.ok() || !AtomicFile::Write(options->outputFile, built.bytes, &error)) {
         err << "brindle-db: " << (built.ok() ? error : built.error) << Qt::endl;
         return 1;

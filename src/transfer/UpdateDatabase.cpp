@@ -13,9 +13,11 @@
 
 #include <algorithm>
 
-namespace UpdateDatabase {
+namespace UpdateDatabase
+{
 
-namespace {
+namespace
+{
 
 bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
 {
@@ -69,13 +71,7 @@ QStringList KeepLandedRows(BuildDbJob &job)
 
 qint64 ReservedBytes(const TrackStore &store, QChar phoneDrive, const QString &uploadPath)
 {
-    iTunesDB::BuildInput input;
-    input.tracks = &store.TrackListHolder();
-    input.playlistNames = store.PlaylistNames();
-    input.playlistRows = &store.AllPlaylistRows();
-    input.phoneDrive = phoneDrive;
-    input.uploadPath = uploadPath;
-    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(input);
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, phoneDrive, uploadPath);
     // Renamed files may get longer names than the ones the estimate re-points.
     const qint64 slack = 256 * qint64(store.TrackCount()) + 65536;
     const qint64 size = built.ok() ? built.bytes.size() : 1500 * qint64(store.TrackCount());
@@ -140,8 +136,8 @@ QStringList JobLocations(const BuildDbJob &job)
 QString CheckWritten(const BuildDbJob &job)
 {
     TrackStore scratch;
-    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(DatabasePath(job.phoneDrive), scratch,
-                                                                     job.phoneDrive);
+    const iTunesDB::DatabaseReadResult read =
+        iTunesDB::ReadDatabase(DatabasePath(job.phoneDrive), scratch, job.phoneDrive);
     if (!read.ok())
         return read.error;
     const TrackTable &found = scratch.TempStringHolder();

@@ -16,7 +16,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace PhoneDbFixture {
+namespace PhoneDbFixture
+{
 
 struct Row {
     QString artist, title, album, time, size, fileName, bitRate;
@@ -56,13 +57,7 @@ inline void SetPlaylists(TrackStore &store, const QList<QPair<QString, QString>>
 
 inline QByteArray Build(const TrackStore &store, QChar drive = u'E')
 {
-    iTunesDB::BuildInput input;
-    input.tracks = &store.TrackListHolder();
-    input.playlistNames = store.PlaylistNames();
-    input.playlistRows = &store.AllPlaylistRows();
-    input.phoneDrive = drive;
-    input.uploadPath = QStringLiteral("\\mobile\\audio\\");
-    const iTunesDB::BuildResult result = iTunesDB::BuildDatabase(input);
+    const iTunesDB::BuildResult result = iTunesDB::BuildDatabase(store, drive, QStringLiteral("\\mobile\\audio\\"));
     Q_ASSERT(result.ok());
     return result.bytes;
 }
@@ -124,12 +119,12 @@ inline bool WriteFiveTrackCard(QString *error)
     QTemporaryDir work;
     const QString wav = work.filePath(QStringLiteral("tone.wav"));
     const QString audio = HostPath(QStringLiteral("E:\\mobile\\audio"));
-    return AudioFixture::WriteWav(wav, 1.0)
-        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/New One.mp3"),
+    return AudioFixture::WriteWav(wav, 1.0) &&
+           AudioFixture::MakeMp3(wav, audio + QStringLiteral("/New One.mp3"),
                                  {QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("--ta"),
                                   QStringLiteral("New Artist"), QStringLiteral("--tt"), QStringLiteral("New Song")},
-                                 error)
-        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/new2.mp3"), {QStringLiteral("-b"), QStringLiteral("96")},
+                                 error) &&
+           AudioFixture::MakeMp3(wav, audio + QStringLiteral("/new2.mp3"), {QStringLiteral("-b"), QStringLiteral("96")},
                                  error);
 }
 
