@@ -78,6 +78,20 @@ class ConverterWindowTest : public QObject
         store.PlaylistRows(0) << QString::number(store.TrackCount() - 1);
     }
 
+    // One track "a.mp3" selected for replacing, with an encoder that writes its process id into
+    // the returned file and then waits a minute.
+    QString prepareSlowReplace()
+    {
+        addMp3("a.mp3");
+        window_->RefreshViews();
+        const QString pidFile = work_.filePath("lame.pid");
+        window_->settings().lame = AudioFixture::WriteScript(
+            work_.filePath("slowlame"), QStringLiteral("echo $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
+        control<QCheckBox>("cbReplaceSourceFiles")->setChecked(true);
+        Named<QAction>(window_.get(), "Selectall1")->trigger();
+        return pidFile;
+    }
+
     // Clicks "Convert selected..." and waits for the run's end.
     WorkerOutcome convert()
     {
@@ -316,14 +330,8 @@ private slots:
     // source is as it was.
     void abortKeepsTheListLockedUntilTheEnd()
     {
-        addMp3("a.mp3");
-        window_->RefreshViews();
+        const QString pidFile = prepareSlowReplace();
         const QByteArray before = FileFixture::ReadAll(pc_.filePath("a.mp3"));
-        const QString pidFile = work_.filePath("lame.pid");
-        window_->settings().lame = AudioFixture::WriteScript(
-            work_.filePath("slowlame"), QStringLiteral("echo $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
-        control<QCheckBox>("cbReplaceSourceFiles")->setChecked(true);
-        Named<QAction>(window_.get(), "Selectall1")->trigger();
 
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         QSignalSpy finished(&window_->converter().run(), &ConvertSelected::finished);
@@ -341,14 +349,8 @@ private slots:
     // Closing the window during a run ends the encoder and leaves the source as it was.
     void closingTheWindowEndsTheRun()
     {
-        addMp3("a.mp3");
-        window_->RefreshViews();
+        const QString pidFile = prepareSlowReplace();
         const QByteArray before = FileFixture::ReadAll(pc_.filePath("a.mp3"));
-        const QString pidFile = work_.filePath("lame.pid");
-        window_->settings().lame = AudioFixture::WriteScript(
-            work_.filePath("slowlame"), QStringLiteral("echo $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
-        control<QCheckBox>("cbReplaceSourceFiles")->setChecked(true);
-        Named<QAction>(window_.get(), "Selectall1")->trigger();
         control<QPushButton>("btnConvertSelected")->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
         window_->close();
