@@ -138,7 +138,7 @@ WorkerOutcome ConversionSteps::Convert(const ConversionSource &source)
         input = kWorkWav;
     }
     if (input == kWorkWav && !QFileInfo::exists(HostPath(kWorkWav)))
-        return fail(WorkerOutcome::Failed(QStringLiteral("The decoder wrote no sound file.")));
+        return fail(WorkerOutcome::Failed(Msg(u"decoder_no_output")));
 
     // Encoding step.
     log(MsgWith(u"Encoding file: %s", name));
@@ -149,6 +149,6 @@ WorkerOutcome ConversionSteps::Convert(const ConversionSource &source)
         return fail(encoded);
     const QFileInfo output(HostPath(WorkOutput()));
     if (!output.exists() || output.size() == 0)
-        return fail(WorkerOutcome::Failed(QStringLiteral("The encoder wrote no file.")));
+        return fail(WorkerOutcome::Failed(Msg(u"encoder_no_output")));
     return WorkerOutcome::Done();
 }

@@ -1,6 +1,7 @@
 #include "EncoderCommand.h"
 
 #include "EncoderTemplates.h"
+#include "i18n/MessageTexts.h"
 #include "platform/ExecutablePath.h"
 
 namespace {
@@ -75,8 +76,8 @@ ConsoleProcess::Result RunEncoder(const EncoderCommand &command, const ConsolePr
         ConsoleProcess::Result result;
         result.status = ConsoleProcess::Status::FailedToStart;
         result.errorText = command.program.isEmpty()
-                               ? QStringLiteral("No program is set for this encoder.")
-                               : QStringLiteral("Cannot find the program %1.").arg(command.program);
+                               ? Msg(u"encoder_not_set")
+                               : MsgWith(u"program_not_found", command.program);
         return result;
     }
     return ConsoleProcess::Run(executable, command.arguments, options);

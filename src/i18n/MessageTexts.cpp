@@ -153,6 +153,71 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("button_no", "&No"),
         pair("button_cancel", "Cancel"),
         pair("button_ok", "OK"),
+        // Errors of files, folders, drives and programs, shown in the log and in warnings.
+        pair("cannot_open", "Cannot open %s: %s"),
+        pair("cannot_read", "Cannot read %s: %s"),
+        pair("cannot_write", "Cannot write %s: %s"),
+        pair("cannot_delete", "Cannot delete %s."),
+        pair("cannot_rename", "Cannot rename %s"),
+        pair("file_ended_early", "the file ended at byte %s while it was read"),
+        pair("folder_has_the_name", "a folder has its name"),
+        pair("new_file_not_placed", "the new file could not replace the old one"),
+        pair("settings_file_too_large", "Cannot read %s: the file is larger than %s MB, which no settings or "
+                                        "queue file is."),
+        pair("unread_file_kept", "Cannot write %s: the file could not be read, so it was left as it is."),
+        pair("copy_own_target", "Copy error: %s is its own target."),
+        pair("file_already_exists", "%s already exists."),
+        pair("file_not_placed", "Cannot put %s in place."),
+        pair("file_gone", "Cannot read the size of %s: the file is gone."),
+        pair("folder_not_created", "Cannot create the folder %s"),
+        pair("upload_folder_not_created", "Cannot create the upload folder %s."),
+        pair("drive_unavailable", "The drive of %s is not available."),
+        pair("drive_has_no_folder", "Cannot open %s: no folder stands for drive %s"),
+        pair("program_not_set", "No program is set."),
+        pair("encoder_not_set", "No program is set for this encoder."),
+        pair("program_not_found", "Cannot find the program %s."),
+        pair("program_cannot_start", "Cannot start %s: %s"),
+        pair("program_stopped", "%s was stopped."),
+        pair("program_timed_out", "%s did not finish within %s s and was stopped."),
+        pair("program_crashed", "%s ended abnormally."),
+        pair("program_failed", "%s failed (exit code %s)."),
+        pair("decoder_no_output", "The decoder wrote no sound file."),
+        pair("encoder_no_output", "The encoder wrote no file."),
+        pair("aac_unreadable", "Cannot read the AAC file %s: %s"),
+        pair("aac_no_play_time", "the decoder reported no play time."),
+        // The phone's database and card.
+        pair("no_phone_drive", "No phone drive is chosen. Choose the phone's drive in the Actions panel."),
+        pair("phone_drive_unavailable", "The phone's drive %s: is not available"),
+        pair("card_unreachable", "The phone's card (%s:) cannot be reached. Nothing was changed."),
+        pair("card_gone_during_scan", "The phone's card (%s:) went away during the scan. The scan stopped; the "
+                                      "tracks read so far are kept."),
+        pair("database_record_past_end", "%s is damaged: the record at byte %s runs past the end of the file "
+                                         "(%s bytes)"),
+        pair("database_cut_short", "%s is cut short: its header at byte 0 gives %s bytes, the file ends at "
+                                   "byte %s"),
+        pair("database_files_not_deleted", "These files of the phone's database could not be deleted:\n%s"),
+        pair("playlists_not_read", "%s more playlists in the database were not read: Brindle holds All Music "
+                                   "and 100 playlists"),
+        pair("no_playlist_room", "There is no room for another playlist: the phone keeps All Music and 100 "
+                                 "playlists. Delete a playlist first."),
+        pair("too_many_playlists", "There are %s playlists; the phone takes at most %s"),
+        pair("value_not_a_number", "Row %s, column %s: \"%s\" is not a number"),
+        pair("value_not_a_play_time", "Row %s, column Time: \"%s\" is not a play time"),
+        pair("item_names_no_row", "Playlist \"%s\", item %s: \"%s\" names no tracklist row"),
+        pair("build_already_running", "The database build is already running."),
+        pair("readback_tracks", "%s tracks instead of %s"),
+        pair("readback_track_path", "track %s at %s instead of %s"),
+        pair("readback_playlists", "playlists %s instead of %s"),
+        pair("readback_items", "playlist \"%s\" with %s items instead of %s"),
+        // The settings and the media library at exit.
+        pair("settings_not_saved", "The settings were not saved. %s"),
+        pair("library_not_saved_unread", "The media library was not saved, because its files could not be read "
+                                         "at start."),
+        pair("library_not_saved", "The media library was not saved. %s"),
+        pair("library_unreadable", "Cannot read the media library:\n%s"),
+        pair("library_repaired", "The media library files did not match (a file was missing or had a different "
+                                 "number of lines). The library was repaired: every track was kept, and values "
+                                 "that were missing are empty."),
     };
 }
 

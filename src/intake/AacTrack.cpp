@@ -1,6 +1,7 @@
 #include "AacTrack.h"
 
 #include "TrackRow.h"
+#include "i18n/MessageTexts.h"
 #include "converter/EncoderCommand.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -79,9 +80,8 @@ std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &se
     options.timeLimit = settings.aacdTimeLimit;
     const ConsoleProcess::Result run = RunEncoder(AacdInfoCommand(settings.aacd, path), options);
 
-    const QString cannotRead = QStringLiteral("Cannot read the AAC file %1: %2");
     if (run.status != ConsoleProcess::Status::Finished) {
-        SetError(error, cannotRead.arg(path, run.errorText));
+        SetError(error, MsgWith(u"aac_unreadable", {path, run.errorText}));
         return std::nullopt;
     }
     QStringList lines = ConsoleProcess::Lines(run.standardOutput);
@@ -93,8 +93,8 @@ std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &se
     if (!info) {
         QString reason = FirstNonBlankLine(run.standardError);
         if (reason.isEmpty())
-            reason = QStringLiteral("the decoder reported no play time.");
-        SetError(error, cannotRead.arg(path, reason));
+            reason = Msg(u"aac_no_play_time");
+        SetError(error, MsgWith(u"aac_unreadable", {path, reason}));
     }
     return info;
 }
@@ -117,7 +117,7 @@ bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, cons
 
     const QFileInfo file(HostPath(path));
     if (!file.exists() || !file.isFile()) {
-        SetError(error, QStringLiteral("Cannot read the size of %1: the file is gone.").arg(path));
+        SetError(error, MsgWith(u"file_gone", path));
         return false;
     }
 

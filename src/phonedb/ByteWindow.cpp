@@ -1,5 +1,7 @@
 #include "ByteWindow.h"
 
+#include "i18n/MessageTexts.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ bool ByteWindow::reach(qint64 position, qint64 want)
         const qint64 read = file_->read(buffer + (end_ - start_), std::min(capacity - (end_ - start_), size_ - end_));
         if (read <= 0) {
             error_ = read < 0 ? file_->errorString()
-                              : QStringLiteral("the file ended at byte %1 while it was read").arg(end_);
+                              : MsgWith(u"file_ended_early", QString::number(end_));
             return false;
         }
         end_ += read;

@@ -3,6 +3,7 @@
 #include "iTunesDB.h"
 
 #include "RecordWriter.h"
+#include "i18n/MessageTexts.h"
 #include "platform/LargePages.h"
 #include "trackstore/TrackStore.h"
 #include "trackstore/TrackTable.h"
@@ -36,7 +37,7 @@ bool ToField(const QString &text, quint32 *value)
 
 QString ValueError(int row, const QString &column, const QString &value)
 {
-    return QStringLiteral("Row %1, column %2: \"%3\" is not a number").arg(row).arg(column, value);
+    return MsgWith(u"value_not_a_number", {QString::number(row), column, value});
 }
 
 // A size the file cannot exceed: every string at three UTF-8 bytes per character.
@@ -82,7 +83,7 @@ bool WriteTracks(RecordWriter &writer, const BuildInput &input, QString *error)
         bool timeOk = false;
         const qint64 playTimeMs = qint64(TimeToSeconds(times.at(r), &timeOk)) * 1000;
         if (!timeOk || playTimeMs < 0 || playTimeMs > std::numeric_limits<quint32>::max()) {
-            *error = QStringLiteral("Row %1, column Time: \"%2\" is not a play time").arg(r).arg(times.at(r));
+            *error = MsgWith(u"value_not_a_play_time", {QString::number(r), times.at(r)});
             return false;
         }
         quint32 size = 0;
@@ -132,9 +133,7 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
     const int rows = input.tracks->rowCount();
     const QStringList &names = input.playlistNames;
     if (names.size() > qsizetype(input.playlistRows->size())) {
-        *error = QStringLiteral("There are %1 playlists; the phone takes at most %2")
-                     .arg(names.size())
-                     .arg(input.playlistRows->size());
+        *error = MsgWith(u"too_many_playlists", {QString::number(names.size()), QString::number(input.playlistRows->size())});
         return false;
     }
 
@@ -155,10 +154,7 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
             bool ok = false;
             const int row = slot.at(k).toInt(&ok);
             if (!ok || row < 0 || row >= rows) {
-                *error = QStringLiteral("Playlist \"%1\", item %2: \"%3\" names no tracklist row")
-                             .arg(names.at(i))
-                             .arg(k + 1)
-                             .arg(slot.at(k));
+                *error = MsgWith(u"item_names_no_row", {names.at(i), QString::number(k + 1), slot.at(k)});
                 return false;
             }
             const quint32 pair = random.bounded(255u * 255u);

@@ -2,6 +2,7 @@
 
 #include "ByteWindow.h"
 #include "RecordLayout.h"
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
 
@@ -102,7 +103,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
     qint64 p = 0;
     while (p + 4 <= size) {
         if (!window.reach(p, kLookahead)) {
-            result.error = QStringLiteral("Cannot read %1: %2").arg(name, window.error());
+            result.error = MsgWith(u"cannot_read", {name, window.error()});
             result.errorPosition = p;
             break;
         }
@@ -137,10 +138,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             if (describe)
                 sink_->record(RecordView{p, window.from(p), available});
             result.error =
-                QStringLiteral("%1 is damaged: the record at byte %2 runs past the end of the file (%3 bytes)")
-                    .arg(name)
-                    .arg(p)
-                    .arg(size);
+                MsgWith(u"database_record_past_end", {name, QString::number(p), QString::number(size)});
             result.errorPosition = p;
             break;
         }
@@ -185,10 +183,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
     }
 
     if (result.ok() && declaredEnd > size) {
-        result.error = QStringLiteral("%1 is cut short: its header at byte 0 gives %2 bytes, the file ends at byte %3")
-                           .arg(name)
-                           .arg(declaredEnd)
-                           .arg(size);
+        result.error = MsgWith(u"database_cut_short", {name, QString::number(declaredEnd), QString::number(size)});
         result.errorPosition = 0;
     }
     result.droppedPlaylists = droppedNames_;
@@ -346,12 +341,12 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
     DatabaseReadResult result;
     const QString host = HostPath(path);
     if (host.isEmpty()) {
-        result.error = QStringLiteral("Cannot open %1: no folder stands for drive %2").arg(path, path.left(2));
+        result.error = MsgWith(u"drive_has_no_folder", {path, path.left(2)});
         return result;
     }
     QFile file(host);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        result.error = MsgWith(u"cannot_open", {path, file.errorString()});
         return result;
     }
     if (sink && sink->contents) {
@@ -361,11 +356,10 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
         if (size > 0)
             bytes = file.read(size);
         if (bytes.size() != size) {
-            result.error = QStringLiteral("Cannot read %1: %2")
-                               .arg(path, file.error() != QFileDevice::NoError
-                                              ? file.errorString()
-                                              : QStringLiteral("the file ended at byte %1 while it was read")
-                                                    .arg(bytes.size()));
+            result.error = MsgWith(u"cannot_read", {path, file.error() != QFileDevice::NoError
+                                                             ? file.errorString()
+                                                             : MsgWith(u"file_ended_early",
+                                                                       QString::number(bytes.size()))});
             return result;
         }
         sink->contents(bytes);

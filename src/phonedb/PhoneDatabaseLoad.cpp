@@ -48,9 +48,7 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
     if (!read.holdsDatabase)
         ui.addLogLine(MsgWith(u"database_empty", path));
     if (read.droppedPlaylists > 0) {
-        ui.addLogLine(QStringLiteral("%1 more playlists in the database were not read: Brindle holds All Music "
-                                     "and 100 playlists")
-                          .arg(read.droppedPlaylists));
+        ui.addLogLine(MsgWith(u"playlists_not_read", QString::number(read.droppedPlaylists)));
     }
 
     ui.addLogLine(Msg(u"Building playlists..."));

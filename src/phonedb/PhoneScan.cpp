@@ -31,15 +31,13 @@ QString DriveRoot(QChar drive)
 QString CardNotReachableText(QChar drive)
 {
     if (drive.isNull())
-        return QStringLiteral("No phone drive is chosen. Choose the phone's drive in the Actions panel.");
-    return QStringLiteral("The phone's card (%1:) cannot be reached. Nothing was changed.").arg(drive);
+        return Msg(u"no_phone_drive");
+    return MsgWith(u"card_unreachable", QString(drive));
 }
 
 QString CardLostText(QChar drive)
 {
-    return QStringLiteral("The phone's card (%1:) went away during the scan. The scan stopped; "
-                          "the tracks read so far are kept.")
-        .arg(drive);
+    return MsgWith(u"card_gone_during_scan", QString(drive));
 }
 
 } // namespace
@@ -273,5 +271,5 @@ void PhoneScan::DeletePhoneDatabase(QChar drive)
     }
     const QStringList left = DeleteFolderTree(folder);
     if (!left.isEmpty())
-        ui_.warn(QStringLiteral("These files of the phone's database could not be deleted:\n%1").arg(left.join(u'\n')));
+        ui_.warn(MsgWith(u"database_files_not_deleted", left.join(u'\n')));
 }

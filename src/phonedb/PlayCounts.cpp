@@ -1,5 +1,6 @@
 #include "PlayCounts.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 
 #include <QFile>
@@ -46,11 +47,11 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
         *present = 0;
     QFile file(HostPath(path));
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return MsgWith(u"cannot_open", {path, file.errorString()});
 
     const QByteArray header = file.read(kHeaderEnd);
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return MsgWith(u"cannot_read", {path, file.errorString()});
     if (header.size() < kHeaderEnd)
         return {};
 
@@ -87,7 +88,7 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
                 list.clear();
                 if (present)
                     *present = 0;
-                return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+                return MsgWith(u"cannot_read", {path, file.errorString()});
             }
             if (block.size() < 4) {
                 // The file shrank while it was read: the rest counts as missing.

@@ -23,7 +23,7 @@ bool CreateDatabaseFolders(QChar drive, QString *error)
         const QString path = QString(drive) + level;
         const QString host = HostPath(path);
         if (host.isEmpty() || !(QFileInfo(host).isDir() || QDir().mkdir(host))) {
-            *error = QStringLiteral("Cannot create the folder %1").arg(path);
+            *error = MsgWith(u"folder_not_created", path);
             return false;
         }
     }
@@ -66,7 +66,7 @@ WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool
 
     const QString driveRoot = HostPath(QString(job.phoneDrive) + QStringLiteral(":\\"));
     if (driveRoot.isEmpty() || !QFileInfo(driveRoot).isDir())
-        return WorkerOutcome::Failed(QStringLiteral("The phone's drive %1: is not available").arg(job.phoneDrive));
+        return WorkerOutcome::Failed(MsgWith(u"phone_drive_unavailable", QString(job.phoneDrive)));
     if (!QFileInfo(HostPath(QString(job.phoneDrive) + kDatabaseFolder)).isDir()) {
         sink.log(job.texts.creatingDirectories);
         QString error;

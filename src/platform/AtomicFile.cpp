@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "i18n/MessageTexts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ const QString kSetSuffix = QStringLiteral(".brindle-set");
 
 QString CannotWrite(const QString &path, const QString &why)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(path, why);
+    return MsgWith(u"cannot_write", {path, why});
 }
 
 void SetError(QString *error, const QString &text)
@@ -124,7 +126,7 @@ bool AtomicFile::WriteAll(const QList<QPair<QString, QByteArray>> &files, QStrin
     // Renames after the list can no longer fail half way for a reason seen now.
     for (const QString &path : paths) {
         if (QFileInfo(path).isDir()) {
-            SetError(error, CannotWrite(path, QStringLiteral("a folder has its name")));
+            SetError(error, CannotWrite(path, Msg(u"folder_has_the_name")));
             return false;
         }
     }
@@ -171,7 +173,7 @@ bool AtomicFile::CompleteWriteAll(const QStringList &paths, QString *error)
     for (const QString &path : paths) {
         const QString fresh = path + kNewSuffix;
         if (QFileInfo::exists(fresh) && !Replace(fresh, path)) {
-            SetError(error, CannotWrite(path, QStringLiteral("the new file could not replace the old one")));
+            SetError(error, CannotWrite(path, Msg(u"new_file_not_placed")));
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "ConsoleProcess.h"
 
+#include "i18n/MessageTexts.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -99,7 +101,7 @@ ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QString
 {
     Result result;
     if (program.isEmpty()) {
-        result.errorText = QStringLiteral("No program is set.");
+        result.errorText = Msg(u"program_not_set");
         return result;
     }
 
@@ -116,7 +118,7 @@ ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QString
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
         result.status = Status::FailedToStart;
-        result.errorText = QStringLiteral("Cannot start %1: %2").arg(program, process.errorString());
+        result.errorText = MsgWith(u"program_cannot_start", {program, process.errorString()});
         process.kill();
         process.waitForFinished(1000);
         return result;
@@ -126,16 +128,14 @@ ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QString
         if (options.cancel && options.cancel->load()) {
             result.status = Status::Cancelled;
             Stop(process, result, options);
-            result.errorText = QStringLiteral("%1 was stopped.").arg(ProgramName(program));
+            result.errorText = MsgWith(u"program_stopped", ProgramName(program));
             return result;
         }
         if (deadline.hasExpired()) {
             result.status = Status::TimedOut;
             Stop(process, result, options);
             const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(options.timeLimit).count();
-            result.errorText = QStringLiteral("%1 did not finish within %2 s and was stopped.")
-                                   .arg(ProgramName(program))
-                                   .arg(seconds);
+            result.errorText = MsgWith(u"program_timed_out", {ProgramName(program), QString::number(seconds)});
             return result;
         }
         const qint64 wait = std::clamp<qint64>(deadline.remainingTime(), 1, kSlice.count());
@@ -146,13 +146,13 @@ ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QString
 
     if (process.exitStatus() == QProcess::CrashExit) {
         result.status = Status::Crashed;
-        result.errorText = QStringLiteral("%1 ended abnormally.").arg(ProgramName(program));
+        result.errorText = MsgWith(u"program_crashed", ProgramName(program));
         return result;
     }
     result.status = Status::Finished;
     result.exitCode = process.exitCode();
     if (result.exitCode != 0) {
-        result.errorText = QStringLiteral("%1 failed (exit code %2).").arg(ProgramName(program)).arg(result.exitCode);
+        result.errorText = MsgWith(u"program_failed", {ProgramName(program), QString::number(result.exitCode)});
         const QStringList errorLines = Lines(result.standardError);
         for (auto it = errorLines.crbegin(); it != errorLines.crend(); ++it) {
             if (!it->trimmed().isEmpty()) {

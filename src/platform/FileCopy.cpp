@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 
+#include "i18n/MessageTexts.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -38,18 +40,18 @@ QString TemporaryPathFor(const QString &target)
 WorkerOutcome Copy(const QString &source, const QString &target, const Options &options)
 {
     if (source == target)
-        return WorkerOutcome::Failed(QStringLiteral("Copy error: %1 is its own target.").arg(source));
+        return WorkerOutcome::Failed(MsgWith(u"copy_own_target", source));
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return WorkerOutcome::Failed(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
+        return WorkerOutcome::Failed(MsgWith(u"cannot_read", {source, in.errorString()}));
     const qint64 size = in.size();
     const QDateTime modified = QFileInfo(source).lastModified();
 
     const QString temporary = TemporaryPathFor(target);
     QFile out(temporary);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return WorkerOutcome::Failed(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
+        return WorkerOutcome::Failed(MsgWith(u"cannot_write", {target, out.errorString()}));
     auto dropTemporary = [&] {
         out.close();
         QFile::remove(temporary);
@@ -72,14 +74,14 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
         }
         const qint64 read = in.read(buffer.get(), kBlockSize);
         if (read < 0) {
-            const QString why = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
+            const QString why = MsgWith(u"cannot_read", {source, in.errorString()});
             dropTemporary();
             return WorkerOutcome::Failed(why);
         }
         if (read == 0)
             break;
         if (out.write(buffer.get(), read) != read) {
-            const QString why = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+            const QString why = MsgWith(u"cannot_write", {target, out.errorString()});
             dropTemporary();
             return WorkerOutcome::Failed(why);
         }
@@ -89,7 +91,7 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
     }
 
     if (!Flush(out)) {
-        const QString why = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+        const QString why = MsgWith(u"cannot_write", {target, out.errorString()});
         dropTemporary();
         return WorkerOutcome::Failed(why);
     }
@@ -110,8 +112,8 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
     if (!placed) {
         QFile::remove(temporary);
         if (!options.replaceTarget && QFileInfo::exists(target))
-            return WorkerOutcome::Failed(QStringLiteral("%1 already exists.").arg(target));
-        return WorkerOutcome::Failed(QStringLiteral("Cannot put %1 in place.").arg(target));
+            return WorkerOutcome::Failed(MsgWith(u"file_already_exists", target));
+        return WorkerOutcome::Failed(MsgWith(u"file_not_placed", target));
     }
     // The file's name must reach the card as surely as its bytes did.
     AtomicFile::SyncFolderOf(target);

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCleaning.h"
 
@@ -34,7 +35,7 @@ bool IniFile::load()
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString());
+        error_ = MsgWith(u"cannot_read", {path_, file.errorString()});
         setBytes({});
         loadFailed_ = true;
         return false;
@@ -54,11 +55,8 @@ bool IniFile::load()
     }
     if (file.error() != QFileDevice::NoError || file.size() > kMaxBytes || bytes.size() > kMaxBytes) {
         error_ = file.error() != QFileDevice::NoError
-                     ? QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString())
-                     : QStringLiteral("Cannot read %1: the file is larger than %2 MB, which no settings or queue "
-                                      "file is.")
-                           .arg(path_)
-                           .arg(kMaxBytes >> 20);
+                     ? MsgWith(u"cannot_read", {path_, file.errorString()})
+                     : MsgWith(u"settings_file_too_large", {path_, QString::number(kMaxBytes >> 20)});
         setBytes({});
         loadFailed_ = true;
         return false;
@@ -71,7 +69,7 @@ bool IniFile::save()
 {
     if (loadFailed_) {
         // Writing now would replace a file we could not read with only the keys we know.
-        error_ = QStringLiteral("Cannot write %1: the file could not be read, so it was left as it is.").arg(path_);
+        error_ = MsgWith(u"unread_file_kept", path_);
         return false;
     }
     if (!modified_)

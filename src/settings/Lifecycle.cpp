@@ -62,12 +62,12 @@ void Lifecycle::close()
     saveSettings();
     QStringList problems;
     if (!settingsError_.isEmpty())
-        problems << QStringLiteral("The settings were not saved. %1").arg(settingsError_);
+        problems << MsgWith(u"settings_not_saved", settingsError_);
     QString libraryError;
     if (libraryUnreadable_) {
-        problems << QStringLiteral("The media library was not saved, because its files could not be read at start.");
+        problems << Msg(u"library_not_saved_unread");
     } else if (!MediaLibraryFiles::Save(store_.MediaDB(), paths_.programFolder, &libraryError)) {
-        problems << QStringLiteral("The media library was not saved. %1").arg(libraryError);
+        problems << MsgWith(u"library_not_saved", libraryError);
     }
     if (!problems.isEmpty() && !exitReported_) {
         exitReported_ = true;

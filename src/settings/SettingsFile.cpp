@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "i18n/MessageTexts.h"
 #include "settings/ActiveUploadPath.h"
 #include "platform/IniFile.h"
 #include "i18n/LanguageFiles.h"
@@ -195,7 +196,7 @@ QString ResetSettings(Settings &settings, const ProgramPaths &paths, const OpenF
         const bool empty = ini.sections().isEmpty() && ini.toBytes().trimmed().isEmpty();
         const bool done = empty ? (!QFile::exists(ini.path()) || QFile::remove(ini.path())) : ini.save();
         if (!done)
-            problem = empty ? QStringLiteral("Cannot delete %1.").arg(ini.path()) : ini.error();
+            problem = empty ? MsgWith(u"cannot_delete", ini.path()) : ini.error();
     }
     settings = Settings();
     const QString loadProblem = LoadSettings(settings, paths, openFile);

@@ -1,5 +1,6 @@
 #include "trackstore/MediaLibraryFiles.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCleaning.h"
 #include "trackstore/TrackTable.h"
@@ -41,9 +42,7 @@ QStringList Columns()
 
 QString RepairedText()
 {
-    return QStringLiteral("The media library files did not match (a file was missing or had a different number of "
-                          "lines). The library was repaired: every track was kept, and values that were missing "
-                          "are empty.");
+    return Msg(u"library_repaired");
 }
 
 LoadResult Load(TrackTable &media, const QString &folder)
@@ -98,7 +97,7 @@ LoadResult Load(TrackTable &media, const QString &folder)
 
     result.unreadable = !unreadable.isEmpty();
     if (result.unreadable)
-        result.message = QStringLiteral("Cannot read the media library:\n") + unreadable.join(u'\n');
+        result.message = MsgWith(u"library_unreadable", unreadable.join(u'\n'));
     else if (result.repaired)
         result.message = RepairedText();
     return result;

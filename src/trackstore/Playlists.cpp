@@ -10,10 +10,6 @@
 
 namespace {
 
-const QString kTooManyPlaylists =
-    QStringLiteral("There is no room for another playlist: the phone keeps All Music and 100 playlists. "
-                   "Delete a playlist first.");
-
 bool IsEntry(const TrackStore &store, int entry)
 {
     return entry >= 0 && entry < store.PlaylistNames().size() && entry < TrackStore::kSlotCount;
@@ -66,7 +62,7 @@ bool NewPlaylist(TrackStore &store, Ui &ui)
 {
     QStringList &names = store.PlaylistNames();
     if (names.size() >= TrackStore::kSlotCount) {
-        ui.warn(kTooManyPlaylists);
+        ui.warn(Msg(u"no_playlist_room"));
         return false;
     }
     const std::optional<QString> name =

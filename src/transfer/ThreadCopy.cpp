@@ -16,9 +16,9 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
     const QString from = HostPath(source);
     const QString to = HostPath(target);
     if (from.isEmpty())
-        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(source));
+        return WorkerOutcome::Failed(MsgWith(u"drive_unavailable", source));
     if (to.isEmpty())
-        return WorkerOutcome::Failed(QStringLiteral("The drive of %1 is not available.").arg(target));
+        return WorkerOutcome::Failed(MsgWith(u"drive_unavailable", target));
     FileCopy::Options options;
     options.cancel = cancel;
     options.progress = sink.progress;

@@ -1,5 +1,6 @@
 #include "UpdateDatabase.h"
 
+#include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
 #include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/iTunesDB.h"
@@ -24,7 +25,7 @@ bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
     QFile file(host);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(host, file.errorString());
+            *error = MsgWith(u"cannot_read", {host, file.errorString()});
         return false;
     }
     *bytes = file.readAll();
@@ -143,21 +144,21 @@ QString CheckWritten(const BuildDbJob &job)
     const TrackTable &found = scratch.TempStringHolder();
     const QStringList expected = JobLocations(job);
     if (found.rowCount() != expected.size())
-        return QStringLiteral("%1 tracks instead of %2").arg(found.rowCount()).arg(expected.size());
+        return MsgWith(u"readback_tracks", {QString::number(found.rowCount()), QString::number(expected.size())});
     const QStringList &locations = found.column(TrackColumn::FileName);
     for (qsizetype i = 0; i < expected.size(); ++i) {
         if (locations.at(i).compare(expected.at(i), Qt::CaseInsensitive) != 0)
-            return QStringLiteral("track %1 at %2 instead of %3").arg(i + 1).arg(locations.at(i), expected.at(i));
+            return MsgWith(u"readback_track_path", {QString::number(i + 1), locations.at(i), expected.at(i)});
     }
     const QStringList &names = found.column(TrackColumn::Playlists);
     if (names != job.playlistNames)
-        return QStringLiteral("playlists %1 instead of %2")
-            .arg(names.join(QStringLiteral(", ")), job.playlistNames.join(QStringLiteral(", ")));
+        return MsgWith(u"readback_playlists",
+                       {names.join(QStringLiteral(", ")), job.playlistNames.join(QStringLiteral(", "))});
     for (qsizetype i = 0; i < names.size(); ++i) {
         const qsizetype items = scratch.DbPlaylistItems(int(i)).size();
         const qsizetype meant = job.playlistRows.at(size_t(i)).size();
         if (items != meant)
-            return QStringLiteral("playlist \"%1\" with %2 items instead of %3").arg(names.at(i)).arg(items).arg(meant);
+            return MsgWith(u"readback_items", {names.at(i), QString::number(items), QString::number(meant)});
     }
     return {};
 }
@@ -182,7 +183,7 @@ bool SetPlayCountsAside(QChar phoneDrive, QString *error)
     QFile::remove(backup);
     if (!QFile::rename(counts, backup)) {
         if (error)
-            *error = QStringLiteral("Cannot rename %1").arg(counts);
+            *error = MsgWith(u"cannot_rename", counts);
         return false;
     }
     return true;

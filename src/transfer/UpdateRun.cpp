@@ -106,7 +106,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     // 6. The upload folder, with every missing parent; what a killed run left there goes.
     const QString folder = HostPath(settings_.uploadFolder());
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        const QString why = QStringLiteral("Cannot create the upload folder %1.").arg(settings_.uploadFolder());
+        const QString why = MsgWith(u"upload_folder_not_created", settings_.uploadFolder());
         ui_.addLogLine(MsgWith(u"update_failed", why));
         finishRun(WorkerOutcome::Failed(why));
         return true;
@@ -246,7 +246,7 @@ void UpdateRun::workersFinished()
     }
     built_ = job;
     if (!build_.start(std::move(job)))
-        finishRun(WorkerOutcome::Failed(QStringLiteral("The database build is already running.")));
+        finishRun(WorkerOutcome::Failed(Msg(u"build_already_running")));
 }
 
 void UpdateRun::buildFinished(const WorkerOutcome &outcome)
