@@ -108,5 +108,3 @@ void BM_MemcpyWarmDestination(benchmark::State &state)
 BENCHMARK(BM_BuildDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyWarmDestination)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

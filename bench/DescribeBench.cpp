@@ -144,12 +144,3 @@ void BM_ScanMobile(benchmark::State &state)
 BENCHMARK(BM_ScanMobile)->ArgName("view")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

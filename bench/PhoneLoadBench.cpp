@@ -100,5 +100,3 @@ void BM_DeleteTracks(benchmark::State &state)
 BENCHMARK(BM_DeleteTracks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

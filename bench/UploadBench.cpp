@@ -10,7 +10,6 @@
 #include "platform/DriveTable.h"
 #include "transfer/ThreadCopy.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QEventLoop>
@@ -225,12 +224,3 @@ BENCHMARK(BM_ConvertForUpload20Files)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_ShellLoopSameLame20Files)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

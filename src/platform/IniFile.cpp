@@ -41,17 +41,21 @@ bool IniFile::load()
         return false;
     }
     // A larger file is refused unread. A special file that reports no size is read in blocks to
-    // one byte past the limit at most (one read of that size would allocate all of it at once).
+    // one byte past the limit at most, into one buffer of that size: only the pages read into
+    // are used, and no growing buffer holds its earlier copies along the way.
     QByteArray bytes;
     if (file.size() > 0 && file.size() <= kMaxBytes) {
         bytes = file.readAll();
     } else if (file.size() == 0) {
-        while (bytes.size() <= kMaxBytes) {
-            const QByteArray block = file.read(std::min<qint64>(kReadBlock, kMaxBytes + 1 - bytes.size()));
-            if (block.isEmpty())
+        bytes.resize(kMaxBytes + 1);
+        qint64 filled = 0;
+        while (filled <= kMaxBytes) {
+            const qint64 read = file.read(bytes.data() + filled, std::min<qint64>(kReadBlock, kMaxBytes + 1 - filled));
+            if (read <= 0)
                 break;
-            bytes += block;
+            filled += read;
         }
+        bytes.truncate(filled);
     }
     if (file.error() != QFileDevice::NoError || file.size() > kMaxBytes || bytes.size() > kMaxBytes) {
         error_ = file.error() != QFileDevice::NoError
