@@ -17,8 +17,7 @@
 
 #include <cstdio>
 
-namespace LargeCard
-{
+namespace LargeCard {
 
 constexpr int kTracks = 100000;
 constexpr int kPlaylists = 10;

@@ -12,11 +12,9 @@
 
 #include <limits>
 
-namespace iTunesDB
-{
+namespace iTunesDB {
 
-namespace
-{
+namespace {
 
 constexpr quint32 kTrackIdBase = 92;
 constexpr quint32 kDatabaseIdBase = 143;

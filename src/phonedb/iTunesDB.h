@@ -20,8 +20,7 @@ class TrackTable;
 //                             position mhod 44
 //   mhsd "dshm" 96 type 2  -> the same mhlp tree again, byte for byte
 // A string mhod "dohm" is 40 bytes of header and then the UTF-8 text without terminator.
-namespace iTunesDB
-{
+namespace iTunesDB {
 
 // String mhod types; stored in files, never renumber.
 enum StringType : quint32 {

@@ -152,9 +152,7 @@ bool AtomicFile::WriteAll(const QList<QPair<QString, QByteArray>> &files, QStrin
             QFile::remove(path + kNewSuffix);
         return false;
     }
-    if (!CompleteWriteAll(paths, error))
-        return false;
-    return true;
+    return CompleteWriteAll(paths, error);
 }
 
 bool AtomicFile::CompleteWriteAll(const QStringList &paths, QString *error)

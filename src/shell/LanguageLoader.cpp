@@ -31,13 +31,6 @@ void CollectObjects(QObject *parent, QList<QObject *> &objects)
     }
 }
 
-QList<QObject *> WindowObjects(QWidget *window)
-{
-    QList<QObject *> objects{window};
-    CollectObjects(window, objects);
-    return objects;
-}
-
 // The object's writable property of `name`, letter case ignored; invalid when it has none.
 QMetaProperty WritableProperty(const QObject *object, const QByteArray &name)
 {
@@ -187,6 +180,13 @@ void ShowMessageText(QObject *object, const QString &key)
 QString MessageKeyOf(const QObject *object)
 {
     return object->property(kMessageKeyProperty).toString();
+}
+
+QList<QObject *> WindowObjects(QWidget *window)
+{
+    QList<QObject *> objects{window};
+    CollectObjects(window, objects);
+    return objects;
 }
 
 QList<QObject *> NamedObjects(QWidget *window)

@@ -31,6 +31,10 @@ void ShowMessageText(QObject *object, const QString &key);
 // The message key whose text `object` shows; empty when it shows none.
 QString MessageKeyOf(const QObject *object);
 
+// Every object of `window`, the window first: its children and theirs, without entering another
+// window it owns (a pop-up menu belongs to its window). These are what a window element reaches.
+QList<QObject *> WindowObjects(QWidget *window);
+
 // Every object of `window` with an object name, its own window included: its children and
 // theirs, without entering another window it owns (a pop-up menu belongs to its window). Where
 // names repeat, the first one found.

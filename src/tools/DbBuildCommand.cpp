@@ -8,8 +8,7 @@
 
 #include <optional>
 
-namespace
-{
+namespace {
 
 const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album,
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,

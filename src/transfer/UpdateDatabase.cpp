@@ -14,11 +14,9 @@
 
 #include <algorithm>
 
-namespace UpdateDatabase
-{
+namespace UpdateDatabase {
 
-namespace
-{
+namespace {
 
 bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
 {

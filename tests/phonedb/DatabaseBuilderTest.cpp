@@ -14,8 +14,7 @@ using DatabaseFixture::Be16;
 using DatabaseFixture::Be32;
 using DatabaseFixture::Record;
 
-namespace
-{
+namespace {
 
 BuildResult Build(const TrackStore &store, QChar drive = u'E', const QString &upload = "\\mobile\\audio\\")
 {

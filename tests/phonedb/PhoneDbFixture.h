@@ -16,8 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace PhoneDbFixture
-{
+namespace PhoneDbFixture {
 
 struct Row {
     QString artist, title, album, time, size, fileName, bitRate;

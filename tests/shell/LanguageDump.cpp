@@ -34,21 +34,11 @@ const QSet<QString> &ValueNames()
     return names;
 }
 
-void Collect(QObject *parent, QList<QObject *> &objects)
-{
-    for (QObject *child : parent->children()) {
-        objects << child;
-        const auto *widget = qobject_cast<const QWidget *>(child);
-        if (!widget || !widget->isWindow() || widget->windowType() == Qt::Popup)
-            Collect(child, objects);
-    }
-}
-
+// The components of `window` that a language file reaches (the window's own caption is
+// handled on its own).
 QList<QObject *> Objects(QWidget *window)
 {
-    QList<QObject *> objects;
-    Collect(window, objects);
-    return objects;
+    return LanguageLoader::WindowObjects(window).mid(1);
 }
 
 // Objects that show the text of another: the buttons of the button panel show their actions,

@@ -16,8 +16,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // Version n of the phone's database: n % 40 + 1 tracks titled "Title 0" upwards.
 QByteArray DatabaseVersion(int n)
