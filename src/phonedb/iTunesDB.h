@@ -57,8 +57,9 @@ constexpr int kPositionSize = 44;
 QByteArray MakeDatabaseHeader(quint32 fileLength);
 QByteArray MakeSection(quint32 totalLength, quint32 sectionType);
 QByteArray MakeTrackList(quint32 trackCount);
-QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode, quint32 databaseIdLow,
-                     quint32 sampleRate, quint32 bitRate, quint32 year, quint32 playTimeMs, quint32 fileSize);
+QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode,
+                     quint32 databaseIdLow, quint32 sampleRate, quint32 bitRate, quint32 year,
+                     quint32 playTimeMs, quint32 fileSize);
 // For a location (type 2) the drive letter and colon are dropped and every backslash becomes
 // a colon: E:\mobile\a.mp3 is stored as :mobile:a.mp3.
 QByteArray MakeString(quint32 stringType, const QString &text);

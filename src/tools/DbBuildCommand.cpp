@@ -119,9 +119,7 @@ bool ReadTracks(const QString &path, TrackStore &store, QString *error)
         for (qsizetype c = 0; c < kRequiredColumns.size(); ++c)
             values.emplace_back(kRequiredColumns.at(c), fields.at(fieldOf[size_t(c)]));
 
-        auto valueOf = [&](const QString &column) {
-            return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]);
-        };
+        auto valueOf = [&](const QString &column) { return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]); };
         bool ok = false;
         TimeToSeconds(valueOf(TrackColumn::Time), &ok);
         if (!ok) {
