@@ -74,7 +74,10 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
             continue;
         }
 
-        const QString wanted = FilePaths::ChangeExtension(job.wantedName(row), steps.TargetExtension());
+        const QString asked = FilePaths::ChangeExtension(job.wantedName(row), steps.TargetExtension());
+        const QString wanted = job.cardName(asked);
+        if (wanted != asked)
+            emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
         const QString name = job.names->claim(wanted);
         if (name.compare(wanted, Qt::CaseInsensitive) != 0)
             emit logLine(MsgWith(u"name_taken", {wanted, name}));

@@ -7,7 +7,6 @@
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
 #include "platform/FilePaths.h"
-#include "platform/FreeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +22,15 @@ QString InFolder(const QString &folder, const QString &name)
     return folder + (FilePaths::IsDrivePath(folder) ? u'\\' : u'/') + name;
 }
 
-// `destination`, or the first of "name (2).ext", "name (3).ext", ... beside it that no file has.
-QString FreeDestination(const QString &destination)
+// `destination`, or the first of "name (2).ext", "name (3).ext", ... beside it that no file has,
+// each within the folder's name rules.
+QString FreeDestination(const QString &destination, const CardNames::Rules &rules)
 {
     const QString folder = FilePaths::FolderPart(destination);
     const QString name = FilePaths::FileNamePart(destination);
     QString candidate = destination;
     for (int n = 2; QFileInfo::exists(HostPath(candidate)); ++n)
-        candidate = folder + FreeNames::Numbered(name, n);
+        candidate = folder + CardNames::Numbered(name, n, rules);
     return candidate;
 }
 
@@ -76,6 +76,7 @@ WorkerOutcome ThreadConvertNow::execute(const ConvertSelectedJob &job)
         const QString folder = HostPath(settings.destinationFolder);
         if (settings.destinationFolder.trimmed().isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
             return WorkerOutcome::Failed(MsgWith(u"destination_not_created", settings.destinationFolder));
+        destinationRules_ = CardNames::RulesOf(folder, false);
     }
 
     ConversionSink sink;
@@ -125,13 +126,18 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     // destination folder under the source's name. Only the source itself is ever replaced.
     const bool aac = steps.target() == EncoderSettings::Format::Aac;
     const QString extension = steps.TargetExtension();
-    QString destination = settings.replaceSource
-                              ? FilePaths::ChangeExtension(row.fileName, extension)
-                              : InFolder(settings.destinationFolder, FilePaths::ChangeExtension(sourceName, extension));
+    QString destination = FilePaths::ChangeExtension(row.fileName, extension);
+    if (!settings.replaceSource) {
+        const QString asked = FilePaths::ChangeExtension(sourceName, extension);
+        const QString name = CardNames::CardName(asked, destinationRules_);
+        if (name != asked)
+            emit logLine(MsgWith(u"convert_name_for_folder", {asked, name}));
+        destination = InFolder(settings.destinationFolder, name);
+    }
     const bool overSource = settings.replaceSource && FileCopy::SameFile(HostPath(destination), sourceHost);
     if (!overSource && QFileInfo::exists(HostPath(destination))) {
         const QString wanted = destination;
-        destination = FreeDestination(wanted);
+        destination = FreeDestination(wanted, settings.replaceSource ? CardNames::Rules{} : destinationRules_);
         emit logLine(
             MsgWith(u"convert_name_taken", {FilePaths::FileNamePart(wanted), FilePaths::FileNamePart(destination)}));
     }

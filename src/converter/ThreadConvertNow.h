@@ -2,6 +2,7 @@
 
 #include "ConvertSelectedJob.h"
 #include "RowWorker.h"
+#include "platform/CardNames.h"
 
 class ConversionSteps;
 
@@ -10,7 +11,8 @@ class ConversionSteps;
 // A new file is copied from the work file to a temporary name beside its destination, checked
 // there (not empty, and its format's reader finds a play time in it), and only then renamed into
 // place; a source it replaces is gone only once the new file is in place. A destination that is
-// another file is never overwritten: the new file gets a free " (n)" name. A file that fails is
+// another file is never overwritten: the new file gets a free " (n)" name. In the destination
+// folder the new file's name is one that folder's file system takes (CardNames). A file that fails is
 // logged with its reason and its row left as it was; Abort ends the program in progress, removes
 // its partial output and starts no further file. The body runs on the worker's thread.
 class ThreadConvertNow : public RowWorker
@@ -29,4 +31,6 @@ private:
 
     WorkerOutcome execute(const ConvertSelectedJob &job);
     FileResult convertOne(ConversionSteps &steps, const ConvertSelectedJob &job, const SelectedRow &row);
+
+    CardNames::Rules destinationRules_; // what the destination folder takes, measured at the start
 };

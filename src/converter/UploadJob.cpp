@@ -1,5 +1,6 @@
 #include "UploadJob.h"
 
+#include "platform/CardNames.h"
 #include "platform/FilePaths.h"
 
 bool UploadJob::onPhone(const UploadRow &row) const
@@ -23,4 +24,9 @@ QString UploadJob::wantedName(const UploadRow &row) const
     if (rename && !row.renamedName.trimmed().isEmpty())
         return row.renamedName;
     return FilePaths::FileNamePart(row.fileName);
+}
+
+QString UploadJob::cardName(const QString &name) const
+{
+    return CardNames::CardName(name, names->rules());
 }

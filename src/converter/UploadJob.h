@@ -33,6 +33,7 @@ struct UploadJob {
     EncoderSettings encoder;     // the options dialog's set
     ConverterPrograms programs;
     IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
+    // The names taken in the upload folder, with the folder's name rules.
     std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
 
     // Whether the row's file is on the phone's card.
@@ -43,4 +44,6 @@ struct UploadJob {
     // The name a row asks for in the upload folder: the rename template's with Rename on, the
     // file's own name otherwise.
     QString wantedName(const UploadRow &row) const;
+    // `name` as a name the upload folder takes (CardNames::CardName with the rules of `names`).
+    QString cardName(const QString &name) const;
 };

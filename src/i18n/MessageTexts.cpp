@@ -61,6 +61,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("encode_not_all", "Not all files were encoded; the lines above say which."),
         pair("room_for_database", "Copying stopped: the mobile must keep %s Kbytes free for its database."),
         pair("name_taken", "%s is already used on the mobile; the file is saved as %s."),
+        pair("name_for_card", "The mobile's card does not take the name %s; the file is saved as %s."),
+        pair("card_name_empty", "Track"),
         pair("update_aborted", "Update aborted: the database on the mobile was not changed."),
         pair("update_failed", "Update stopped: %s"),
         pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
@@ -100,6 +102,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("convert_failed_kept", "%s was not converted: %s The file and its track are left as they were."),
         pair("convert_aborted", "Conversion aborted: %s and the files after it are left as they were."),
         pair("convert_name_taken", "%s already exists; the new file is saved as %s."),
+        pair("convert_name_for_folder", "The destination folder does not take the name %s; the new file is saved as %s."),
         pair("convert_output_empty", "The encoder wrote an empty file."),
         pair("convert_output_unreadable", "The new file cannot be read: %s"),
         pair("convert_output_not_mp3", "it holds no MP3 sound."),

@@ -30,11 +30,12 @@ using AtomicFile::Replace;
 
 QString TemporaryPathFor(const QString &target)
 {
+    // The name does not hold the target's, so that a target may use the whole length a name may
+    // have, and the temporary name is one every file system takes.
     const QFileInfo info(target);
     const quint32 n = ++temporaryCounter;
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
-                               QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(n) +
-                               kTemporarySuffix);
+    return info.dir().filePath(QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) +
+                               QLatin1Char('-') + QString::number(n) + kTemporarySuffix);
 }
 
 WorkerOutcome Copy(const QString &source, const QString &target, const Options &options)

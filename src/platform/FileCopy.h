@@ -38,7 +38,8 @@ struct Options {
 // the target is as it was before and no temporary file is left.
 WorkerOutcome Copy(const QString &source, const QString &target, const Options &options);
 
-// The temporary name used while `target` is written ("<folder>/.<name>.<n>.brindle-part").
+// The temporary name used while `target` is written ("<folder>/.<pid>-<n>.brindle-part"): short
+// and the same length whatever the target's name is.
 QString TemporaryPathFor(const QString &target);
 
 // Whether two host paths name the same file (also through another letter case on a file system

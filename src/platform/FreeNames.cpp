@@ -1,6 +1,6 @@
 #include "FreeNames.h"
 
-FreeNames::FreeNames(const QStringList &takenNames)
+FreeNames::FreeNames(const QStringList &takenNames, const CardNames::Rules &rules) : rules_(rules)
 {
     for (const QString &name : takenNames)
         taken_.insert(name.toCaseFolded());
@@ -20,7 +20,7 @@ QString FreeNames::claim(const QString &wanted)
     QMutexLocker locker(&mutex_);
     QString name = wanted;
     for (int n = 2; taken_.contains(name.toCaseFolded()); ++n)
-        name = Numbered(wanted, n);
+        name = CardNames::Numbered(wanted, n, rules_);
     taken_.insert(name.toCaseFolded());
     return name;
 }

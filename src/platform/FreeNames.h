@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardNames.h"
+
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -9,14 +11,17 @@
 // and names that a worker of the run has placed or is placing. A worker claims the name it wants
 // and gets it, or the first free " (n)" variant of it, so that one track never overwrites
 // another's file. Names are compared without regard to letter case (the card's file system
-// ignores it). Thread-safe: the copy and conversion workers claim from one set.
+// ignores it). A " (n)" variant keeps within the folder's name rules, its stem shortened where the
+// number would not fit. Thread-safe: the copy and conversion workers claim from one set.
 class FreeNames
 {
 public:
-    explicit FreeNames(const QStringList &takenNames = {});
+    explicit FreeNames(const QStringList &takenNames = {}, const CardNames::Rules &rules = {});
 
-    // `wanted` when it is free, else "stem (2).ext", "stem (3).ext", ...; the name returned is
-    // taken from now on.
+    const CardNames::Rules &rules() const { return rules_; }
+
+    // `wanted` when it is free, else "stem (2).ext", "stem (3).ext", ... (CardNames::Numbered);
+    // the name returned is taken from now on.
     QString claim(const QString &wanted);
     // Takes exactly `name`; false when it was already taken.
     bool take(const QString &name);
@@ -28,6 +33,7 @@ public:
     static QString Numbered(const QString &name, int n);
 
 private:
+    const CardNames::Rules rules_;
     mutable QMutex mutex_;
     QSet<QString> taken_; // case-folded
 };

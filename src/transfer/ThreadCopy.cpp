@@ -46,7 +46,8 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
         const UploadRow &row = job.rows[i];
         if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
             continue;
-        const QString own = FilePaths::FileNamePart(row.fileName);
+        // A file's own name the card refuses was placed under the name the card takes.
+        const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
         const QFileInfo source(HostPath(row.fileName));
         const QFileInfo there(HostPath(job.uploadFolder + own));
         if (source.isFile() && there.isFile() && there.size() == source.size() && job.names->take(own)) {
@@ -95,7 +96,10 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
             break;
         }
 
-        const QString wanted = job.wantedName(row);
+        const QString asked = job.wantedName(row);
+        const QString wanted = job.cardName(asked);
+        if (wanted != asked)
+            emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
         const QString name = job.names->claim(wanted);
         if (name.compare(wanted, Qt::CaseInsensitive) != 0)
             emit logLine(MsgWith(u"name_taken", {wanted, name}));

@@ -3,6 +3,7 @@
 #include "RequiredBytes.h"
 #include "UpdateDatabase.h"
 #include "i18n/MessageTexts.h"
+#include "platform/CardNames.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
 #include "platform/FilePaths.h"
@@ -152,7 +153,8 @@ UploadJob UpdateRun::makeJob() const
         }
         job.rows.push_back(std::move(r));
     }
-    job.names = std::make_shared<FreeNames>(taken);
+    // The card's name rules, and the stricter length limit of a folder that stands for the card.
+    job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder), true));
     return job;
 }
 
