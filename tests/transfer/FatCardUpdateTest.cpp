@@ -99,6 +99,23 @@ private slots:
         QString report;
         QVERIFY2(fat.unmountAndCheck(&report), qPrintable(report));
     }
+
+    // A [DRIVES] folder that counts 255 UTF-8 bytes a name (ext4): a Cyrillic title of 130
+    // letters, within the card's 255 characters but over the folder's bytes, is shortened to fit.
+    void folderThatCountsBytes()
+    {
+        UpdateRunFixture t;
+        if (CardNames::RulesOf(t.files.card.path(), true).maxUtf8Bytes != 255)
+            QSKIP("the temporary folder's file system does not count 255 bytes a name");
+        t.addRow(t.files.makeFile("cyrillic.mp3", 1000), "128", "A", QString("я").repeated(130));
+        UploadSettings s = t.settings();
+        s.rename = true;
+        const auto outcome = t.runToEnd(s);
+        QVERIFY(outcome && outcome->done());
+        const QString name = "A - " + QString("я").repeated(123) + ".mp3";
+        QCOMPARE(t.fileName(0), "E:\\mobile\\audio\\" + name);
+        QCOMPARE(t.files.uploadFolderFiles(), QStringList{name});
+    }
 };
 
 BRINDLE_TEST(FatCardUpdateTest)
