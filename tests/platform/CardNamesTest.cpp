@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("256 characters") << Times("x", 252) + ".mp3" << Fat() << Times("x", 251) + ".mp3";
         QTest::newRow("long rename name") << "A - " + Times("t", 250) + ".mp3" << Fat()
                                           << "A - " + Times("t", 247) + ".mp3";
-        QTest::newRow("Cyrillic within 255 characters") << Times(kYa, 200) + ".mp3" << Fat() << Times(kYa, 200) + ".mp3";
+        QTest::newRow("Cyrillic within 255 characters") << Times(kYa, 200) + ".mp3" << Fat()
+                                                        << Times(kYa, 200) + ".mp3";
         QTest::newRow("pair not split at the cut") << "ab" + Times(kSmile, 126) + ".mp3" << Fat()
                                                    << "ab" + Times(kSmile, 124) + ".mp3";
         QTest::newRow("long last part is stem") << "a." + Times("x", 300) << Fat() << "a." + Times("x", 253);
@@ -193,7 +194,8 @@ private slots:
             QVERIFY(!tooLong.open(QIODevice::WriteOnly));
             QVERIFY(file.remove());
         }
-        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QVERIFY(QDir(dir.path()).entryList(all).isEmpty());
 #endif
     }
 };

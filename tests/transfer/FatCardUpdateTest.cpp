@@ -79,7 +79,8 @@ private slots:
 
             // One file per track, nothing else, each of the size of its source (the converted
             // one of its new size).
-            QStringList onCard = QDir(fat.path() + "/mobile/audio").entryList(QDir::Files | QDir::Hidden | QDir::System);
+            QStringList onCard =
+                QDir(fat.path() + "/mobile/audio").entryList(QDir::Files | QDir::Hidden | QDir::System);
             QStringList expected = names;
             onCard.sort();
             expected.sort();
