@@ -6,8 +6,8 @@
 class QuietUi : public Ui
 {
 public:
-    Answer ask(const QString &, bool) override { return Answer::No; }
-    void warn(const QString &) override {}
+    Answer ask(const QString &, bool, Kind) override { return Answer::No; }
+    void warn(const QString &, Kind) override {}
     std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
     QStringList pickFiles(const QString &, const QString &) override { return {}; }
     QString pickFolder(const QString &) override { return {}; }

@@ -128,7 +128,12 @@ QStringList ListEntries(const QString &text)
         return {};
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(u'\r', u'\n');
-    return lines.split(u'\n');
+    // Each line is indented like the file; a line left empty stays an entry, so that entry k of
+    // the text is entry k of the list.
+    QStringList entries = lines.split(u'\n');
+    for (QString &entry : entries)
+        entry = entry.trimmed();
+    return entries;
 }
 
 const LanguageElement *Window(const LanguageElement &root, QStringView windowName)

@@ -64,7 +64,8 @@ std::optional<LanguageElement> Read(const QString &path);
 QString Unescape(const QString &value);
 // The value that stands for `text`: line breaks (LF, CR LF or CR) become "\n".
 QString Escape(const QString &text);
-// The entries of a list given as one text: one entry per line, the text trimmed first.
+// The entries of a list given as one text: one entry per line, each trimmed; the line breaks
+// around the whole text start no entries, an empty line inside it is an empty entry.
 QStringList ListEntries(const QString &text);
 
 // The window element of `root` named `windowName` (letter case ignored); null when none.

@@ -38,11 +38,24 @@ std::optional<QVariant> EnumValue(const QMetaEnum &enumeration, const QString &t
     return ok ? std::optional<QVariant>(key) : std::nullopt;
 }
 
+// Properties a language file never sets, whatever the object. A language file is outside input:
+// the object names are how the program and later language files find its objects, and the
+// others are state the program itself drives (a track list locked during a run, a setting's box).
+bool IsRefused(QStringView name)
+{
+    static const char *const refused[] = {"Name", "objectName", "enabled", "visible", "checked", "currentIndex"};
+    for (const char *property : refused) {
+        if (Is(name, property))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArrayList Candidates(QStringView fileName, bool window)
 {
-    if (Is(fileName, "Name") || IsItems(fileName))
+    if (IsRefused(fileName) || IsItems(fileName))
         return {};
     if (Is(fileName, "Caption"))
         return window ? QByteArrayList{"windowTitle"} : QByteArrayList{"text", "title", "caption", "windowTitle"};

@@ -19,11 +19,13 @@
 //   ShortCut  shortcut of an action, by its text ("Ctrl+A")
 //   Title     title, window title, or the program's display name (root element)
 //   Items     the entries of a list (an element, not an attribute)
-//   Name      never changed
+//   Name, objectName, Enabled, Visible, Checked, CurrentIndex
+//             never changed, on any object: names find objects, the others are the program's state
 namespace LanguageProperties {
 
 // The names of the object's properties that `fileName` stands for, in the order to try: the
-// first one the object has and can write is the one. Empty for "Name" and for "Items".
+// first one the object has and can write is the one. Empty for "Items" and for the names that
+// are never changed.
 // `window`: the object is a window (Caption is then its title).
 QByteArrayList Candidates(QStringView fileName, bool window);
 

@@ -92,7 +92,10 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The statistics panel.
         pair("stat_no_drive", "No phone drive is chosen."),
         pair("stat_not_reachable", "The card in drive %s cannot be reached."),
-        pair("stat_rows_not_counted", "%s rows have a time, bit rate or size that is not a number; they count as 0."),
+        pair("stat_rows_not_counted", "%s rows have a play time or size that is not a number; that value counts "
+                                      "as 0."),
+        pair("stat_rows_by_size", "%s rows have no valid play time or bit rate; their size is counted, as the "
+                                  "update's space check counts it."),
         pair("stat_bad_max_bitrate",
              "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
         // The media library and the deleted list: a row that cannot be shown stops the list.
@@ -112,6 +115,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("line_not_a_track", "Line %s of the tracklist names no track; it is skipped."),
         pair("convert_not_all", "Not all files were converted; the lines above say which."),
         pair("converter_browse", "Browse..."),
+        // The accessible name of the AAC quality bar, which shows only the captions at its ends.
+        pair("aac_quality_bar", "AAC quality and speed"),
         // The database diagnostic view and brindle-db describe.
         pair("record_past_end", "The record runs past the end of the file; its fields are not read."),
         pair("copy_lines", "Copy"),

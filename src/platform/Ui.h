@@ -12,15 +12,18 @@ class Ui
 {
 public:
     enum class Answer { Yes, No, Cancel };
+    // The kind of a message box, which its icon shows: a question or a notice to confirm, or a
+    // warning.
+    enum class Kind { Confirmation, Warning };
     // The progress bars of the log panel.
     enum class Bar { Copying, Encoding, Overall };
 
     virtual ~Ui() = default;
 
     // A question with Yes and No buttons (and Cancel when withCancel).
-    virtual Answer ask(const QString &text, bool withCancel = false) = 0;
+    virtual Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) = 0;
     // A message with an OK button.
-    virtual void warn(const QString &text) = 0;
+    virtual void warn(const QString &text, Kind kind = Kind::Warning) = 0;
     // A one-line input dialog; nothing when the user cancels.
     virtual std::optional<QString> askText(const QString &caption, const QString &prompt,
                                            const QString &initialText) = 0;

@@ -2,10 +2,12 @@
 
 #include "ControlBinding.h"
 #include "ObjectNames.h"
+#include "i18n/MessageTexts.h"
 #include "settings/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,6 +42,19 @@ QSlider *QualityBar(const QString &objectName, int maximum, QWidget *parent)
     return bar;
 }
 
+// A label's text as it reads: "&&" shows as "&", a single "&" marks the mnemonic and shows nothing.
+QString ShownText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
 // A part that lies over another in the same place hides it by painting its own background.
 void CoverBelow(QWidget *part)
 {
@@ -65,6 +80,7 @@ ConverterSetGroups::ConverterSetGroups(ConverterSet &set, QWidget *parent, Place
     aacGroup_->raise();
     showSet();
     showGroups(false);
+    nameQualityBars();
 }
 
 QComboBox *ConverterSetGroups::addList(const QString &objectName, const QStringList &items, int &value)
@@ -177,6 +193,8 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     // With the bar as its buddy the label shows the doubled ampersand as one.
     QLabel *qualityLabel = LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group);
     qualityLabel->setWordWrap(placement_ == Placement::SidePanel);
+    mp3QualityBar_ = quality;
+    mp3QualityLabel_ = qualityLabel;
     layout->addWidget(qualityLabel);
     layout->addWidget(barRow(tr("Highest quality,\nvery slow"), quality, tr("Poor quality,\nbut fast"), group));
     layout->addStretch(1);
@@ -216,6 +234,7 @@ QGroupBox *ConverterSetGroups::buildAacGroup()
 
     QSlider *quality = QualityBar(QLatin1String(kAacQualityBar), 1, group);
     binding_->position(quality, set_.aacQuality);
+    aacQualityBar_ = quality;
     layout->addWidget(barRow(tr("Highest quality"), quality, tr("Fast speed"), group));
 
     QComboBox *profile = addList(QLatin1String(kAacProfileList), {tr("LC"), tr("HE")}, set_.aacProfile);
@@ -256,6 +275,21 @@ void ConverterSetGroups::showGroups(bool aacFormat)
     if (placement_ == Placement::SidePanel)
         mp3Group_->setVisible(!aacFormat);
     showBitrateParts();
+}
+
+void ConverterSetGroups::nameQualityBars()
+{
+    // The MP3 bar's label sits outside the bar's row, where assistive technology does not look
+    // for a buddy; the AAC bar has only its two end captions, so it gets a name of its own.
+    mp3QualityBar_->setAccessibleName(ShownText(mp3QualityLabel_->text()));
+    aacQualityBar_->setAccessibleName(Msg(u"aac_quality_bar"));
+}
+
+void ConverterSetGroups::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameQualityBars();
+    QWidget::changeEvent(event);
 }
 
 void ConverterSetGroups::showBitrateParts()

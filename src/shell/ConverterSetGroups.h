@@ -6,6 +6,8 @@ struct ConverterSet;
 class ControlBinding;
 class QComboBox;
 class QGroupBox;
+class QLabel;
+class QSlider;
 
 // The "MP3 Settings" and "AAC Settings" groups of one converter set, each control bound to its
 // field. The AAC group is shown only while the format is AAC; in the options dialog it lies over
@@ -34,6 +36,10 @@ signals:
     // The user changed the MP3 or the AAC mode list, which reruns the format check.
     void modeListChanged();
 
+protected:
+    // A new language: the quality bars are named afresh.
+    void changeEvent(QEvent *event) override;
+
 private:
     QGroupBox *buildMp3Group();
     QGroupBox *buildAacGroup();
@@ -42,6 +48,7 @@ private:
     QWidget *row(const QString &caption, QWidget *control, const QString &unit, QWidget *parent) const;
     QWidget *barRow(const QString &left, QWidget *bar, const QString &right, QWidget *parent) const;
     void showBitrateParts();
+    void nameQualityBars();
 
     ConverterSet &set_;
     Placement placement_;
@@ -51,4 +58,7 @@ private:
     QWidget *mp3CbrPart_ = nullptr;
     QWidget *mp3VbrPart_ = nullptr;
     QWidget *aacVbrPart_ = nullptr;
+    QSlider *mp3QualityBar_ = nullptr;
+    QLabel *mp3QualityLabel_ = nullptr;
+    QSlider *aacQualityBar_ = nullptr;
 };

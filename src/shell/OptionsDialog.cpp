@@ -100,10 +100,13 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
 
     // Wide enough for each template hint to take two or three lines.
     resize(sizeHint().expandedTo(QSize(900, 0)));
+    // A click of the user's, not the settings put into the box: when the dialog first opens both
+    // boxes are shown, whatever the setting and whenever it was loaded.
+    connect(autoDetectBox_, &QCheckBox::toggled, this, [this] {
+        if (!binding_->showing())
+            cbAutoDetectClick();
+    });
     showSettings();
-    // Connected once the controls show the settings: when the dialog first opens both boxes
-    // are shown, whatever the setting.
-    connect(autoDetectBox_, &QCheckBox::toggled, this, &OptionsDialog::cbAutoDetectClick);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -297,6 +300,9 @@ void OptionsDialog::showSettings()
         languageList_->setCurrentIndex(languageList_->findText(settings_.language, Qt::MatchFixedString));
     }
     binding_->show();
+    // With detection off (a reset, say) the box it hides is shown again.
+    if (!settings_.autoDetect)
+        onlyRemovableBox_->show();
     groups_->showSet();
     showConverterGroups();
 }

@@ -34,6 +34,11 @@ void NameButtons(QMessageBox &box)
     }
 }
 
+QMessageBox::Icon Icon(Ui::Kind kind)
+{
+    return kind == Ui::Kind::Warning ? QMessageBox::Warning : QMessageBox::Question;
+}
+
 } // namespace
 
 QtUi::QtUi(QWidget *window, LogPanel *log)
@@ -42,7 +47,7 @@ QtUi::QtUi(QWidget *window, LogPanel *log)
 {
 }
 
-Ui::Answer QtUi::ask(const QString &text, bool withCancel)
+Ui::Answer QtUi::ask(const QString &text, bool withCancel, Kind kind)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
@@ -50,7 +55,7 @@ Ui::Answer QtUi::ask(const QString &text, bool withCancel)
     // The program's texts separate lines with CR.
     QString shown = text;
     shown.replace(u'\r', u'\n');
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), shown, buttons, window_);
+    QMessageBox box(Icon(kind), QApplication::applicationDisplayName(), shown, buttons, window_);
     NameButtons(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -59,12 +64,12 @@ Ui::Answer QtUi::ask(const QString &text, bool withCancel)
     }
 }
 
-void QtUi::warn(const QString &text)
+void QtUi::warn(const QString &text, Kind kind)
 {
     QString shown = text;
     shown.replace(u'\r', u'\n');
     if (shown.count(u'\n') < kLongMessageLines) {
-        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), shown, QMessageBox::Ok, window_);
+        QMessageBox box(Icon(kind), QApplication::applicationDisplayName(), shown, QMessageBox::Ok, window_);
         NameButtons(box);
         box.exec();
         return;

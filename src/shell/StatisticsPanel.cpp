@@ -118,6 +118,8 @@ void StatisticsPanel::RefreshStatistics()
     }
     if (stats.uncountedRows > 0)
         notes << Filled(Msg(u"stat_rows_not_counted"), QString::number(stats.uncountedRows));
+    if (stats.countedBySizeRows > 0)
+        notes << Filled(Msg(u"stat_rows_by_size"), QString::number(stats.countedBySizeRows));
     note_->setText(notes.join(u'\n'));
     note_->setVisible(!notes.isEmpty());
 }

@@ -8,14 +8,14 @@ WindowUi::WindowUi(Ui &dialogs, ViewRefresh &views)
 {
 }
 
-Ui::Answer WindowUi::ask(const QString &text, bool withCancel)
+Ui::Answer WindowUi::ask(const QString &text, bool withCancel, Kind kind)
 {
-    return dialogs_.ask(text, withCancel);
+    return dialogs_.ask(text, withCancel, kind);
 }
 
-void WindowUi::warn(const QString &text)
+void WindowUi::warn(const QString &text, Kind kind)
 {
-    dialogs_.warn(text);
+    dialogs_.warn(text, kind);
 }
 
 std::optional<QString> WindowUi::askText(const QString &caption, const QString &prompt, const QString &initialText)

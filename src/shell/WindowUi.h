@@ -12,8 +12,8 @@ class WindowUi : public Ui
 public:
     WindowUi(Ui &dialogs, ViewRefresh &views);
 
-    Answer ask(const QString &text, bool withCancel = false) override;
-    void warn(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) override;
+    void warn(const QString &text, Kind kind = Kind::Warning) override;
     std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
     QStringList pickFiles(const QString &caption, const QString &filter) override;
     QString pickFolder(const QString &caption) override;

@@ -3,15 +3,11 @@
 #include "platform/FilePaths.h"
 #include "platform/SystemVolumes.h"
 #include "trackstore/TrackTable.h"
+#include "transfer/RequiredBytes.h"
 
 #include <QLocale>
 
 namespace {
-
-qint64 WholeNumber(const QString &text, bool *ok)
-{
-    return text.trimmed().toLongLong(ok);
-}
 
 // Floppy letters are never measured; on Windows asking for them would wake the drive.
 bool IsFloppyLetter(QChar letter)
@@ -53,41 +49,28 @@ CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, con
     MeasureInto(stats, phoneDrive, space);
 
     stats.trackCount = tracks.rowCount();
-    bool limitOk = false;
-    const qint64 limit = WholeNumber(settings.maxBitrate, &limitOk);
+    const std::optional<int> limit = ConversionLimit(settings.autoEncode, settings.maxBitrate);
     for (int row = 0; row < stats.trackCount; ++row) {
-        bool rowOk = true;
-        bool ok = false;
-        const qint64 seconds = TimeToSeconds(tracks.value(TrackColumn::Time, row), &ok);
-        rowOk = rowOk && ok;
-        stats.totalSeconds += seconds;
+        bool timeOk = false;
+        stats.totalSeconds += TimeToSeconds(tracks.value(TrackColumn::Time, row), &timeOk);
 
         const bool onPhone = !phoneDrive.isNull() && FilePaths::IsOnDrive(tracks.value(TrackColumn::FileName, row), phoneDrive);
-        bool converted = false;
-        if (!onPhone && settings.autoEncode) {
-            const qint64 bitRate = WholeNumber(tracks.value(TrackColumn::BitRate, row), &ok);
-            rowOk = rowOk && ok;
-            if (!limitOk)
-                stats.estimatesMade = false;
-            converted = ok && limitOk && bitRate > limit;
-        }
-        double estimate = 0;
-        if (converted) {
-            estimate = double(limit) / 8.0 * double(seconds) * 1024.0;
-        } else {
-            const qint64 size = WholeNumber(tracks.value(TrackColumn::Size, row), &ok);
-            rowOk = rowOk && ok;
-            estimate = ok ? double(size) : 0.0;
-        }
-        stats.allFilesBytes += estimate;
+        if (!onPhone && settings.autoEncode && !limit)
+            stats.estimatesMade = false;
+        // A PC row counts as the update's space check counts it; a row on the phone by its Size.
+        const RowSpace estimate = RowRequiredBytes(tracks, row, onPhone ? std::optional<int>() : limit);
+        stats.allFilesBytes += estimate.bytes;
         if (!onPhone)
-            stats.neededBytes += estimate;
-        if (!rowOk)
+            stats.neededBytes += estimate.bytes;
+        if (!timeOk || estimate.sizeUnknown)
             ++stats.uncountedRows;
+        if (estimate.countedBySize)
+            ++stats.countedBySizeRows;
     }
     if (!stats.estimatesMade) {
         stats.allFilesBytes = 0;
         stats.neededBytes = 0;
+        stats.countedBySizeRows = 0;
     }
     return stats;
 }

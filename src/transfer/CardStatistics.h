@@ -49,15 +49,18 @@ struct CardStatistics {
     bool estimatesMade = true;
     double allFilesBytes = 0; // every row, once on the phone
     double neededBytes = 0;   // the rows not yet on the phone
-    // Rows whose Time, BitRate or Size (where the figures used it) is not a number; they
-    // count as 0 for that value.
+    // Rows whose Time, or Size where the estimate used it, is not a number; that value counts as 0.
     int uncountedRows = 0;
+    // PC rows whose Time or BitRate is not a number where the estimate needs it; they count by
+    // their Size, as the update's space check counts them.
+    int countedBySizeRows = 0;
 };
 
 // The statistics of every row of `tracks` against the phone drive `phoneDrive` (null when
 // none is chosen). A row is on the phone when its FileName lies on that drive; every other
-// row is a PC row. With AutoEncode on, a PC row whose bit rate is above the limit counts at
-// the size it will have once converted: limit / 8 * seconds * 1024 bytes.
+// row is a PC row. A PC row counts as RowRequiredBytes counts it for the update's space check:
+// with AutoEncode on and its bit rate above the limit, at the size it will have once converted
+// (limit / 8 * seconds * 1024 bytes); otherwise by its Size.
 CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, const EstimateSettings &settings,
                                  const DriveFiguresSource &space);
 

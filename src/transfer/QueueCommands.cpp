@@ -161,7 +161,8 @@ bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dia
     }
     if (!leftOut.isEmpty())
         ui.warn(Msg(u"queue_paths_left_out") + u'\r' + leftOut.join(u'\r'));
-    ui.warn(Msg(u"queue_created"));
+    // A notice to confirm, not a warning: the queue was made.
+    ui.warn(Msg(u"queue_created"), Ui::Kind::Confirmation);
     return true;
 }
 

@@ -5,40 +5,55 @@
 
 #include <cmath>
 
-RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool autoEncode, const QString &maxBitrate)
+std::optional<int> ConversionLimit(bool autoEncode, const QString &maxBitrate)
+{
+    bool ok = false;
+    const int limit = maxBitrate.trimmed().toInt(&ok);
+    if (!autoEncode || !ok)
+        return std::nullopt;
+    return limit;
+}
+
+RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit)
 {
     using namespace TrackColumn;
+    RowSpace result;
+    if (limit) {
+        bool bitRateOk = false;
+        const int bitRate = tracks.value(BitRate, row).trimmed().toInt(&bitRateOk);
+        if (!bitRateOk) {
+            result.countedBySize = true;
+        } else if (bitRate > *limit) {
+            bool timeOk = false;
+            const int seconds = TimeToSeconds(tracks.value(Time, row), &timeOk);
+            if (timeOk) {
+                result.bytes = double(*limit) / 8.0 * double(seconds) * 1024.0;
+                return result;
+            }
+            result.countedBySize = true;
+        }
+    }
+    bool sizeOk = false;
+    const double size = tracks.value(Size, row).trimmed().toDouble(&sizeOk);
+    result.sizeUnknown = !sizeOk || !std::isfinite(size);
+    result.bytes = result.sizeUnknown ? 0.0 : std::max(0.0, size);
+    return result;
+}
+
+RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool autoEncode, const QString &maxBitrate)
+{
     RequiredSpace result;
-    bool maxOk = false;
-    const int maximum = maxBitrate.trimmed().toInt(&maxOk);
+    const std::optional<int> limit = ConversionLimit(autoEncode, maxBitrate);
     double sum = 0;
     const int rows = tracks.rowCount();
     for (int row = 0; row < rows; ++row) {
-        const QString fileName = tracks.value(FileName, row);
+        const QString fileName = tracks.value(TrackColumn::FileName, row);
         if (FilePaths::IsOnDrive(fileName, phoneDrive))
             continue;
-        bool countBySize = true;
-        bool numbersOk = true;
-        if (autoEncode && maxOk) {
-            bool bitRateOk = false;
-            const int bitRate = tracks.value(BitRate, row).trimmed().toInt(&bitRateOk);
-            if (!bitRateOk) {
-                numbersOk = false;
-            } else if (bitRate > maximum) {
-                bool timeOk = false;
-                const int seconds = TimeToSeconds(tracks.value(Time, row), &timeOk);
-                if (timeOk) {
-                    sum += double(maximum) / 8.0 * double(seconds) * 1024.0;
-                    countBySize = false;
-                } else {
-                    numbersOk = false;
-                }
-            }
-        }
-        if (!numbersOk)
+        const RowSpace space = RowRequiredBytes(tracks, row, limit);
+        if (space.countedBySize)
             result.countedBySize << FilePaths::FileNamePart(fileName);
-        if (countBySize)
-            sum += std::max(0.0, tracks.value(Size, row).trimmed().toDouble());
+        sum += space.bytes;
     }
     result.bytes = qint64(std::llround(sum));
     return result;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TrackTable;
 
 // What an update run will write to the card.
@@ -14,7 +16,24 @@ struct RequiredSpace {
     QStringList countedBySize;
 };
 
-// The sum over the rows that are not on the phone: MaxBitrate / 8 * play seconds * 1024 for a
-// row that will be converted (AutoEncode on, BitRate above MaxBitrate), its Size otherwise;
-// summed in floating point and rounded at the end. Rows already present on the card count too.
+// What one row will take on the card, and how it was counted.
+struct RowSpace {
+    double bytes = 0;
+    // Its Time or BitRate is not a number where the estimate needs it: counted by its Size.
+    bool countedBySize = false;
+    // Its Size was counted and is not a number: counted as 0.
+    bool sizeUnknown = false;
+};
+
+// The limit above which a row is converted: MaxBitrate as a whole number when AutoEncode is on;
+// nothing when no row is converted (AutoEncode off, or a limit that is no whole number).
+std::optional<int> ConversionLimit(bool autoEncode, const QString &maxBitrate);
+
+// One row's share of RequiredBytes: limit / 8 * play seconds * 1024 for a row that will be
+// converted (BitRate above `limit`), its Size otherwise. The statistics count by it as well, so
+// that they and the space check agree on every row.
+RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit);
+
+// The sum over the rows that are not on the phone of RowRequiredBytes, summed in floating point
+// and rounded at the end. Rows already present on the card count too.
 RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool autoEncode, const QString &maxBitrate);

@@ -74,7 +74,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     if (free >= 0 && required.bytes + reserved > free) {
         const QString shortage = QString::number((required.bytes + reserved - free) / 1024);
         const QString question = Msg(u"Not_Enough_space1") + u'\r' + MsgWith(u"Not_Enough_space2", shortage);
-        if (ui_.ask(question) != Ui::Answer::Yes)
+        if (ui_.ask(question, false, Ui::Kind::Warning) != Ui::Answer::Yes)
             return false;
     }
 

@@ -13,16 +13,18 @@ template <typename T> T Take(std::deque<T> &queue, T whenEmpty)
 
 } // namespace
 
-Ui::Answer FakeUi::ask(const QString &text, bool withCancel)
+Ui::Answer FakeUi::ask(const QString &text, bool withCancel, Kind kind)
 {
     Q_UNUSED(withCancel);
     questions << text;
+    questionKinds << kind;
     return Take(answers, Answer::No);
 }
 
-void FakeUi::warn(const QString &text)
+void FakeUi::warn(const QString &text, Kind kind)
 {
     warnings << text;
+    warningKinds << kind;
 }
 
 std::optional<QString> FakeUi::askText(const QString &caption, const QString &prompt, const QString &initialText)

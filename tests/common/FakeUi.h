@@ -21,6 +21,9 @@ public:
 
     QStringList questions;
     QStringList warnings;
+    // The kind of each box, in the order of `questions` and of `warnings`.
+    QList<Kind> questionKinds;
+    QList<Kind> warningKinds;
     QStringList textPrompts; // "caption|prompt|initial text"
     QStringList log;
     int refreshCount = 0;
@@ -31,8 +34,8 @@ public:
     };
     QList<Progress> progress;
 
-    Answer ask(const QString &text, bool withCancel = false) override;
-    void warn(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) override;
+    void warn(const QString &text, Kind kind = Kind::Warning) override;
     std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
     QStringList pickFiles(const QString &caption, const QString &filter) override;
     QString pickFolder(const QString &caption) override;

@@ -126,13 +126,39 @@ private slots:
         QCOMPARE(LanguageFile::ListEntries("\n  CBR\nVBR\r\nABR\n  "), QStringList({"CBR", "VBR", "ABR"}));
     }
 
+    // A list given as one text, indented like the file around it: entry k of the text is entry k of
+    // the list, each without its indentation.
+    void listEntries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("indented entries") << "\n      Eins\n      Zwei\n      Drei\n    "
+                                          << QStringList{"Eins", "Zwei", "Drei"};
+        QTest::newRow("an empty line inside stays an entry")
+            << "\n  Eins\n   \n  Drei\n" << QStringList{"Eins", "", "Drei"};
+        QTest::newRow("every line break") << "Eins \r\n\tZwei\rDrei" << QStringList{"Eins", "Zwei", "Drei"};
+        QTest::newRow("nothing but space") << " \n \n " << QStringList();
+    }
+
+    void listEntries()
+    {
+        QFETCH(QString, text);
+        QTEST(LanguageFile::ListEntries(text), "entries");
+    }
+
     void propertyNames()
     {
         QCOMPARE(LanguageProperties::Candidates(u"caption", true), QByteArrayList{"windowTitle"});
         QCOMPARE(LanguageProperties::Candidates(u"Caption", false).first(), "text");
         QCOMPARE(LanguageProperties::Candidates(u"HINT", false), QByteArrayList{"toolTip"});
-        QCOMPARE(LanguageProperties::Candidates(u"Enabled", false), QByteArrayList{"Enabled"});
-        QVERIFY(LanguageProperties::Candidates(u"Name", false).isEmpty());
+        QCOMPARE(LanguageProperties::Candidates(u"Flat", false), QByteArrayList{"Flat"});
+        // Names find objects, and the states the program drives are its own.
+        for (const char16_t *refused : {u"Name", u"objectName", u"OBJECTNAME", u"Enabled", u"visible", u"Checked",
+                                        u"currentIndex", u"CurrentIndex"}) {
+            const QString name = QStringView(refused).toString();
+            QVERIFY2(LanguageProperties::Candidates(refused, false).isEmpty(), qPrintable(name));
+            QVERIFY(LanguageProperties::Candidates(refused, true).isEmpty());
+        }
         QVERIFY(LanguageProperties::Candidates(u"Items", false).isEmpty());
     }
 

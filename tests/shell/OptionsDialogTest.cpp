@@ -224,10 +224,31 @@ private slots:
         QVERIFY(ui_.warnings.isEmpty());
     }
 
+    // The program makes the dialog before it loads the settings; the dialog shows them as it opens.
     void bothDetectionBoxesShowWhenTheDialogFirstOpens()
     {
-        start("[SETTINGS]\nAutoDetect=1\n");
+        QFile file(paths_.settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[SETTINGS]\nAutoDetect=1\n");
+        file.close();
+        settings_ = Settings();
+        dialog_ = std::make_unique<OptionsDialog>(settings_, paths_, ui_, view_);
+        LoadSettings(settings_, paths_, [](const QString &) {});
+        dialog_->show();
         QVERIFY(control<QCheckBox>("cbAutoDetect")->isChecked());
+        QVERIFY(shown("cbOnlyRemovable"));
+
+        // From then on the box follows the user's clicks, and a reset that clears detection shows it.
+        control<QCheckBox>("cbAutoDetect")->click();
+        QVERIFY(shown("cbOnlyRemovable"));
+        control<QCheckBox>("cbAutoDetect")->click();
+        QVERIFY(!shown("cbOnlyRemovable"));
+        dialog_->close();
+        dialog_->show();
+        QVERIFY(!shown("cbOnlyRemovable"));
+        dialog_->setOpenFile([](const QString &) {});
+        click("btnDefaults");
+        QVERIFY(!control<QCheckBox>("cbAutoDetect")->isChecked());
         QVERIFY(shown("cbOnlyRemovable"));
     }
 

@@ -173,6 +173,18 @@ private slots:
         QVERIFY(!timer->isActive());
     }
 
+    // The window makes the options dialog before it loads the settings.
+    void bothDetectionBoxesShowWhenTheDialogFirstOpens()
+    {
+        exitWindow();
+        writeSettingsFile("[SETTINGS]\nAutoDetect=1\n[ENCODING]\nLAME=/bin/sh\n");
+        startWindow();
+        inOptions([](OptionsDialog *dialog) {
+            QVERIFY(In<QCheckBox>(dialog, "cbAutoDetect")->isChecked());
+            QVERIFY(!In<QCheckBox>(dialog, "cbOnlyRemovable")->isHidden());
+        });
+    }
+
     void statisticsRefreshWhenThePanelOpens()
     {
         TrackStore &store = window_->store();

@@ -1,5 +1,5 @@
-// The Ui port's real dialogs: a message of thousands of lines stays within the screen and
-// scrolls.
+// The Ui port's real dialogs: the kind of a box is its icon; a message of thousands of lines
+// stays within the screen and scrolls.
 
 #include "common/TestRegistry.h"
 #include "shell/WindowLookup.h"
@@ -8,7 +8,9 @@
 #include "shell/QtUi.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +22,52 @@ class QtUiTest : public QObject
     Q_OBJECT
 
 private slots:
+    void theKindOfABoxIsItsIcon_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<int>("kind"); // -1: the default of ask or warn
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        const int yesNo = QMessageBox::Yes | QMessageBox::No;
+        QTest::newRow("question") << true << -1 << int(QMessageBox::Question) << yesNo;
+        QTest::newRow("question in a warning box") << true << int(Ui::Kind::Warning) << int(QMessageBox::Warning)
+                                                   << yesNo;
+        QTest::newRow("warning") << false << -1 << int(QMessageBox::Warning) << int(QMessageBox::Ok);
+        QTest::newRow("notice to confirm") << false << int(Ui::Kind::Confirmation) << int(QMessageBox::Question)
+                                           << int(QMessageBox::Ok);
+    }
+
+    void theKindOfABoxIsItsIcon()
+    {
+        QFETCH(bool, question);
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QWidget window;
+        LogPanel log;
+        QtUi ui(&window, &log);
+        window.show();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(int(box->icon()), icon);
+            QCOMPARE(int(box->standardButtons()), buttons);
+            seen = true;
+            box->buttons().first()->click();
+        });
+        Ui &port = ui;
+        if (question && kind < 0)
+            port.ask("Go on?");
+        else if (question)
+            port.ask("Go on?", false, Ui::Kind(kind));
+        else if (kind < 0)
+            port.warn("Done.");
+        else
+            port.warn("Done.", Ui::Kind(kind));
+        QVERIFY(seen);
+    }
+
     void aLongListScrollsInsideTheScreen()
     {
         QWidget window;

@@ -125,6 +125,7 @@ private slots:
         const QString queue = pc_->filePath("weekly.brq");
         QVERIFY(QFile::exists(queue));
         QCOMPARE(ui_.warnings.last(), Msg(u"queue_created"));
+        QCOMPARE(ui_.warningKinds.last(), Ui::Kind::Confirmation);
 
         // Processed onto an empty card: the files land under their own names although Rename
         // is on, and Rename stays on.

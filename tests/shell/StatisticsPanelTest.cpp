@@ -116,6 +116,15 @@ private slots:
         QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("5 KB"));
         QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
                  Msg(u"stat_rows_not_counted").replace("%s", "1"));
+
+        // A row to convert without a play time counts by its Size, as the update's space check
+        // counts it, and the note says so.
+        AddRow(store_, "x:y", "320", "4096", "/music/c.mp3");
+        refresh();
+        QCOMPARE(readout("lblNeededSpace"), QStringLiteral("9 KB"));
+        QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
+                 Msg(u"stat_rows_not_counted").replace("%s", "2") + '\n' +
+                     Msg(u"stat_rows_by_size").replace("%s", "1"));
     }
 
     void aBitrateLimitThatIsNoNumberKeepsTheEstimates()

@@ -17,8 +17,11 @@
 #include "shell/PhoneController.h"
 #include "trackstore/TrackStore.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSlider>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +224,75 @@ private slots:
         QCOMPARE(MessageTexts::Instance().entries(), messages);
         QCOMPARE(window_->objectName(), "Form1");
         QCOMPARE(Named<QObject>(window_.get(), "btnScan")->objectName(), "btnScan");
+    }
+
+    // A language file is outside input: it names no object afresh, at any level, and does not
+    // touch the states the program drives; every other property it sets. A later file still
+    // reaches every window and component.
+    void namesAndStatesAreTheProgramsOwn()
+    {
+        OptionsDialog *dialog = window_->options().dialog();
+        const QString applicationName = QCoreApplication::instance()->objectName();
+        const Settings settings = window_->settings();
+        window_->LoadLanguage(writeFile(
+            QStringLiteral("hostile.lng"),
+            "<root objectName=\"Renamed\"><Form1 objectName=\"Renamed\" Enabled=\"false\" Caption=\"First\">"
+            "<jvGroupStatistics objectName=\"Renamed\" Visible=\"false\"/>"
+            "<JvPlaylist ENABLED=\"false\" visible=\"0\" Hint=\"Tracks\"/></Form1>"
+            "<Form2><cbAutoEncode Checked=\"false\" Hint=\"Encode\"/><ComboFormat CurrentIndex=\"1\"/>"
+            "<pnlMP3CBR><ComboCBRMP3 objectName=\"Renamed\" Enabled=\"0\" Hint=\"Bitrate\"/></pnlMP3CBR></Form2>"
+            "</root>"));
+        QCOMPARE(QCoreApplication::instance()->objectName(), applicationName);
+        QCOMPARE(window_->objectName(), "Form1");
+        QCOMPARE(window_->windowTitle(), "First");
+        QVERIFY(window_->isEnabled());
+        QVERIFY(!Named<QWidget>(window_.get(), "jvGroupStatistics")->isHidden());
+        auto *trackList = Named<QWidget>(window_.get(), "JvPlaylist");
+        QVERIFY(trackList->isEnabled() && !trackList->isHidden());
+        QCOMPARE(trackList->toolTip(), "Tracks");
+        auto *autoEncode = Named<QCheckBox>(dialog, "cbAutoEncode");
+        QCOMPARE(autoEncode->isChecked(), settings.autoEncode);
+        QCOMPARE(autoEncode->toolTip(), "Encode");
+        QCOMPARE(window_->settings().autoEncode, settings.autoEncode);
+        QCOMPARE(Named<QComboBox>(dialog, "ComboFormat")->currentIndex(), settings.convertToFormat);
+        QCOMPARE(window_->settings().convertToFormat, settings.convertToFormat);
+        auto *bitrate = Named<QComboBox>(dialog, "ComboCBRMP3");
+        QVERIFY(bitrate->isEnabled());
+        QCOMPARE(bitrate->toolTip(), "Bitrate");
+
+        window_->LoadLanguage(writeFile(QStringLiteral("later.lng"),
+                                        "<root><Form1 Caption=\"Second\"><jvGroupStatistics Caption=\"Card\"/></Form1>"
+                                        "<Form2><ComboCBRMP3 Hint=\"Again\"/></Form2></root>"));
+        QCOMPARE(window_->windowTitle(), "Second");
+        QCOMPARE(bitrate->toolTip(), "Again");
+    }
+
+    // The quality bars are named for assistive technology: the MP3 bars by the label above them,
+    // the AAC bars by a text of their own; both in the language in effect, in both windows.
+    void qualityBarsAreNamedInTheLanguageInEffect()
+    {
+        const QList<QWidget *> windows{window_.get(), window_->options().dialog()};
+        auto names = [&windows] {
+            QStringList names;
+            for (QWidget *window : windows) {
+                for (const char *bar : {"TrackMP3Qual", "TrackAACQual"}) {
+                    QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(Named<QSlider>(window, bar));
+                    names << (readOut ? readOut->text(QAccessible::Name) : QString());
+                }
+            }
+            return names;
+        };
+        const QString mp3 = "Noise shaping & psycho acoustic algorithms:";
+        QCOMPARE(names(), QStringList({mp3, Msg(u"aac_quality_bar"), mp3, Msg(u"aac_quality_bar")}));
+
+        window_->LoadLanguage(writeFile(
+            QStringLiteral("de.lng"),
+            "<root><Form1><lblTrackMP3Qual Caption=\"Rauschformung &amp;&amp; Psychoakustik:\"/>"
+            "<Variables><Item Name=\"aac_quality_bar\" Value=\"AAC: Qualit\xc3\xa4t und Tempo\"/></Variables></Form1>"
+            "<Form2><lblTrackMP3Qual Caption=\"Rauschformung &amp;&amp; Psychoakustik:\"/></Form2></root>"));
+        const QString german = "Rauschformung & Psychoakustik:";
+        const QString aac = QString::fromUtf8("AAC: Qualit\xc3\xa4t und Tempo");
+        QCOMPARE(names(), QStringList({german, aac, german, aac}));
     }
 
     // Choosing a language in the open options dialog translates it, and the main window, at once.

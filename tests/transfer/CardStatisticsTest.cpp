@@ -4,6 +4,7 @@
 
 #include "trackstore/TrackStore.h"
 #include "transfer/CardStatistics.h"
+#include "transfer/RequiredBytes.h"
 
 #include <QLocale>
 #include <QTest>
@@ -102,28 +103,32 @@ private slots:
         QTest::addColumn<QString>("allFiles");
         QTest::addColumn<QString>("needed");
         QTest::addColumn<int>("uncounted");
+        QTest::addColumn<int>("bySize");
         const QString pcRow = "3:20|320|8192000|/music/a.mp3";
-        QTest::newRow("empty tracklist") << QStringList() << true << "128" << 0 << "00:00:00" << "0 KB" << "0 KB" << 0;
+        QTest::newRow("empty tracklist") << QStringList() << true << "128" << 0 << "00:00:00" << "0 KB" << "0 KB" << 0
+                                         << 0;
         QTest::newRow("PC row above the limit, auto encode on")
-            << QStringList{pcRow} << true << "128" << 1 << "00:03:20" << "3,200 KB" << "3,200 KB" << 0;
+            << QStringList{pcRow} << true << "128" << 1 << "00:03:20" << "3,200 KB" << "3,200 KB" << 0 << 0;
         QTest::newRow("PC row above the limit, auto encode off")
-            << QStringList{pcRow} << false << "128" << 1 << "00:03:20" << "8,000 KB" << "8,000 KB" << 0;
+            << QStringList{pcRow} << false << "128" << 1 << "00:03:20" << "8,000 KB" << "8,000 KB" << 0 << 0;
         QTest::newRow("PC row at the limit keeps its size")
             << QStringList{"3:20|128|8192000|C:\\music\\a.mp3"} << true << "128" << 1 << "00:03:20" << "8,000 KB"
-            << "8,000 KB" << 0;
+            << "8,000 KB" << 0 << 0;
         QTest::newRow("phone row counts only in all files, whatever its bit rate")
             << QStringList{"3:20|320|8192000|e:\\mobile\\audio\\a.mp3"} << true << "128" << 1 << "00:03:20"
-            << "8,000 KB" << "0 KB" << 0;
+            << "8,000 KB" << "0 KB" << 0 << 0;
         QTest::newRow("durations add up past an hour")
             << QStringList{"0:40|128|1024|E:\\a.mp3", "1:25|128|1024|E:\\b.mp3", "59:00|128|1024|E:\\c.mp3"} << true
-            << "128" << 3 << "01:01:05" << "3 KB" << "0 KB" << 0;
-        QTest::newRow("rows with values that are no numbers count as 0")
+            << "128" << 3 << "01:01:05" << "3 KB" << "0 KB" << 0 << 0;
+        // A row to convert without a play time, or without a bit rate to compare, counts by its Size,
+        // as the update's space check counts it.
+        QTest::newRow("rows with values that are no numbers")
             << QStringList{"abc|320|2048|/music/a.mp3", "1:00|x|3072|/music/b.mp3", "1:00|128|big|/music/c.mp3",
-                           "2:00|128|1024|/music/d.mp3"}
-            << true << "128" << 4 << "00:04:00" << "4 KB" << "4 KB" << 3;
+                           "2:00|128|1024|/music/d.mp3", "x:y|128|1024|E:\\e.mp3"}
+            << true << "128" << 5 << "00:04:00" << "7 KB" << "6 KB" << 3 << 2;
         QTest::newRow("values a row does not use are not checked")
             << QStringList{"1:00|x|1024|E:\\a.mp3", "1:00|320|x|/music/b.mp3"} << true << "128" << 2 << "00:02:00"
-            << "961 KB" << "960 KB" << 0;
+            << "961 KB" << "960 KB" << 0 << 0;
     }
 
     void countsTheTracklist()
@@ -142,6 +147,10 @@ private slots:
         QTEST(EstimateText(stats.allFilesBytes, kEnglish), "allFiles");
         QTEST(EstimateText(stats.neededBytes, kEnglish), "needed");
         QTEST(stats.uncountedRows, "uncounted");
+        QTEST(stats.countedBySizeRows, "bySize");
+        // The needed space is the update's own space check.
+        QCOMPARE(qRound64(stats.neededBytes),
+                 RequiredBytes(store.TrackListHolder(), u'E', autoEncode, maxBitrate).bytes);
     }
 
     void aLimitThatIsNoNumberStopsOnlyTheEstimates()

@@ -254,7 +254,10 @@ private slots:
         QVERIFY(CreateQueue(store, ui_, u'E', "Create queue from current playlist..."));
         QCOMPARE(FileFixture::ReadAll(pc_->filePath("weekly.brq")), pc(QString::fromUtf8(written)).toUtf8());
         QCOMPARE(ui_.questions, QStringList({Msg(u"queue_del_all"), Msg(u"queue_add_to_tracklist")}));
+        QCOMPARE(ui_.questionKinds, QList<Ui::Kind>({Ui::Kind::Confirmation, Ui::Kind::Confirmation}));
+        // A notice that the queue was made, to confirm with OK: no warning.
         QCOMPARE(ui_.warnings, QStringList{Msg(u"queue_created")});
+        QCOMPARE(ui_.warningKinds, QList<Ui::Kind>{Ui::Kind::Confirmation});
     }
 
     // Paths a queue file cannot hold are named and left out; an existing file keeps its keys.

@@ -62,6 +62,8 @@ private slots:
         const qint64 reserved = UpdateDatabase::ReservedBytes(t.store, u'E', "\\mobile\\audio\\");
         QCOMPARE(t.ui.questions, QStringList{QString("Not enough space to store files on mobile.\rYou need to free "
                                                      "%1 Kbytes.").arg((5000 + reserved - 1000) / 1024)});
+        // A question in a warning box.
+        QCOMPARE(t.ui.questionKinds, QList<Ui::Kind>{Ui::Kind::Warning});
         QVERIFY(t.locks.isEmpty());
         QVERIFY(t.timer.isEmpty());
         QVERIFY(!t.gate.held());
