@@ -136,6 +136,16 @@ QStringList ListEntries(const QString &text)
     return entries;
 }
 
+QString LanguageCode(const LanguageElement &root)
+{
+    return root.attribute(u"Language");
+}
+
+bool IsLanguageAttribute(QStringView attributeName)
+{
+    return attributeName.compare(u"Language", Qt::CaseInsensitive) == 0;
+}
+
 const LanguageElement *Window(const LanguageElement &root, QStringView windowName)
 {
     return root.child(windowName);

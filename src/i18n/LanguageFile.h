@@ -31,7 +31,7 @@ struct LanguageElement
 // "FormDecrypt" and "AboutBox", theirs for the components of each window), whose attributes set
 // properties, and whose "Variables" element inside "Form1" sets the message texts:
 //
-//   <Brindle>
+//   <Brindle Language="en">
 //     <Form1 Caption="Brindle">
 //       <btnScan Caption="Scan mobile..." Hint="..."/>
 //       <ComboFormat><Items><Item Index="0" Value="MPEG Audio (MP3)"/></Items></ComboFormat>
@@ -67,6 +67,11 @@ QString Escape(const QString &text);
 // The entries of a list given as one text: one entry per line, each trimmed; the line breaks
 // around the whole text start no entries, an empty line inside it is an empty entry.
 QStringList ListEntries(const QString &text);
+
+// The language the file is in: the BCP 47 code of the root's "Language" attribute ("en", "ru");
+// null when the file does not say.
+QString LanguageCode(const LanguageElement &root);
+bool IsLanguageAttribute(QStringView attributeName);
 
 // The window element of `root` named `windowName` (letter case ignored); null when none.
 const LanguageElement *Window(const LanguageElement &root, QStringView windowName);

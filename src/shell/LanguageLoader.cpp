@@ -3,6 +3,7 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageProperties.h"
 #include "i18n/MessageTexts.h"
+#include "i18n/QtTranslation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,8 +147,13 @@ bool LoadLanguage(const QString &path, const QList<QWidget *> &windows)
 
 void Apply(const LanguageElement &root, const QList<QWidget *> &windows)
 {
-    for (const auto &[name, value] : root.attributes)
-        SetProperty(QCoreApplication::instance(), name, value);
+    for (const auto &[name, value] : root.attributes) {
+        if (!LanguageFile::IsLanguageAttribute(name))
+            SetProperty(QCoreApplication::instance(), name, value);
+    }
+    // Qt's own texts follow a file that says its language; one that does not leaves them be.
+    if (const QString code = LanguageFile::LanguageCode(root); !code.isNull())
+        QtTranslation::Use(code);
     LanguageFile::ApplyMessageTexts(root, MessageTexts::Instance());
     ShowMessageTexts(windows);
 

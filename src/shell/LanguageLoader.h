@@ -20,7 +20,8 @@ namespace LanguageLoader {
 // well-formed file changes nothing. Returns whether the file was applied.
 bool LoadLanguage(const QString &path, const QList<QWidget *> &windows);
 
-// Applies a language file read before: the message texts first, then the texts shown from them,
+// Applies a language file read before: Qt's own texts in the language the file names (when it
+// names one), the message texts first, then the texts shown from them,
 // then the properties of the windows' components; last, every widget of the windows gets a
 // LanguageChange event, so that those that copy a text elsewhere take it again.
 void Apply(const LanguageElement &root, const QList<QWidget *> &windows);

@@ -186,6 +186,7 @@ QByteArray Write(const Dump &dump)
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Brindle"));
+    xml.writeAttribute(QStringLiteral("Language"), dump.language);
     QString window;
     QString object;
     bool inObject = false;

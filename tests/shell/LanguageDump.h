@@ -26,6 +26,8 @@ struct Text
 
 struct Dump
 {
+    // The language the texts are in (the root's "Language" attribute).
+    QString language = QStringLiteral("en");
     QList<Text> texts;
     // Objects that show a text but have no object name, so no language file reaches them:
     // "window: class 'text'".

@@ -9,22 +9,29 @@
 
 #include "i18n/LanguageFile.h"
 #include "i18n/MessageTexts.h"
+#include "i18n/QtTranslation.h"
 #include "platform/DriveTable.h"
 #include "settings/Settings.h"
 #include "shell/MainWindow.h"
 #include "shell/OptionsController.h"
 #include "shell/OptionsDialog.h"
 #include "shell/PhoneController.h"
+#include "shell/QtUi.h"
 #include "trackstore/TrackStore.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QSlider>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +80,22 @@ class TranslationTest : public QObject
 
     QMap<QString, QString> visible() { return LanguageDump::VisibleTexts(window_->windows()); }
 
+    // The button texts of the file dialog that "Add file(s)..." opens (Qt's own dialog).
+    QStringList fileDialogButtons()
+    {
+        QtUi ui(window_.get(), nullptr);
+        QStringList texts;
+        QTimer::singleShot(0, window_.get(), [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+                texts << button->text();
+            dialog->reject();
+        });
+        ui.pickFiles(QStringLiteral("Add file(s)..."), QStringLiteral("*.mp3"));
+        return texts;
+    }
+
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = folder_->filePath(name);
@@ -91,6 +114,7 @@ private slots:
     {
         window_.reset();
         MessageTexts::Instance().reset();
+        QtTranslation::Use(QString());
         DriveTable::Instance().clear();
     }
 
@@ -293,6 +317,48 @@ private slots:
         const QString german = "Rauschformung & Psychoakustik:";
         const QString aac = QString::fromUtf8("AAC: Qualit\xc3\xa4t und Tempo");
         QCOMPARE(names(), QStringList({german, aac, german, aac}));
+    // A language file that names its language brings Qt's own texts in that language; one that
+    // names none leaves them as they are.
+    void qtOwnTextsFollowTheLanguage()
+    {
+        const QStringList english = fileDialogButtons();
+        QVERIFY(!english.isEmpty());
+        window_->LoadLanguage(writeFile(QStringLiteral("plain.lng"), "<Brindle><Form1 Caption=\"B\"/></Brindle>"));
+        QCOMPARE(fileDialogButtons(), english);
+
+        window_->LoadLanguage(LangFile(QStringLiteral("Russian.lng")));
+        const QStringList russian = fileDialogButtons();
+        QCOMPARE(russian.size(), english.size());
+        QVERIFY2(russian.filter(QStringLiteral("Отмена")).size() == 1, qPrintable(russian.join(u' ')));
+        window_->LoadLanguage(writeFile(QStringLiteral("plain.lng"), "<Brindle><Form1 Caption=\"B\"/></Brindle>"));
+        QCOMPARE(fileDialogButtons(), russian);
+
+        window_->LoadLanguage(LangFile(QStringLiteral("English.lng")));
+        QCOMPARE(fileDialogButtons(), english);
+        QVERIFY(QtTranslation::Current() == QLatin1String("en") || QtTranslation::Current().isEmpty());
+    }
+
+    // A language code is never a path.
+    void languageCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two letters") << "ru" << true;
+        QTest::newRow("with a region") << "pt-BR" << true;
+        QTest::newRow("Qt's form") << "zh_TW" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a path") << "../../tmp/x" << false;
+        QTest::newRow("a dot") << "ru.qm" << false;
+        QTest::newRow("a space") << "ru " << false;
+    }
+
+    void languageCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, valid);
+        QCOMPARE(QtTranslation::IsLanguageCode(code), valid);
+        if (!valid)
+            QVERIFY(!QtTranslation::Use(code));
     }
 
     // Choosing a language in the open options dialog translates it, and the main window, at once.
