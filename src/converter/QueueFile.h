@@ -16,7 +16,8 @@
 //   [PLACED]
 //   /full/path/of/a.mp3=\mobile\audio\a (2).mp3
 //                          where the update run put the file on the card, without the drive
-//                          letter; empty once the file was removed from the phone again
+//                          letter; empty when nothing of it is on the card to remove (removed
+//                          from the phone again, never added, or named once as unrecorded)
 // The FILES and PLACED keys are full paths, FILES in processing order, matched exactly, letter
 // case included. A FILES key without a PLACED key comes from a queue file written before
 // placements were recorded.

@@ -39,7 +39,7 @@ RemovedFile Removed(const TrackTable &tracks, int row)
 }
 
 // The rows DeleteAll or the played files remove; the phone's files among them go to `toDelete`.
-std::vector<int> RowsToRemove(const TrackStore &store, Ui &ui, const QueueFile &queue, const QStringList &files,
+std::vector<int> RowsToRemove(const TrackStore &store, Ui &ui, QueueFile &queue, const QStringList &files,
                               QChar phoneDrive, std::vector<RemovedFile> &toDelete)
 {
     const TrackTable &tracks = store.TrackListHolder();
@@ -56,14 +56,13 @@ std::vector<int> RowsToRemove(const TrackStore &store, Ui &ui, const QueueFile &
         for (int row = tracks.rowCount() - 1; row >= 0; --row)
             rowByPath.insert(tracks.value(FileName, row).toCaseFolded(), row);
         QSet<int> taken;
-        QSet<QString> named;
         for (const QString &key : files) {
             if (queue.isQueued(key))
                 continue;
             if (!queue.hasPlacement(key)) {
-                if (!named.contains(key))
-                    ui.addLogLine(MsgWith(u"queue_not_placed", key));
-                named.insert(key);
+                // Named once: the empty record says there is nothing of it to remove.
+                ui.addLogLine(MsgWith(u"queue_not_placed", key));
+                queue.setPlacement(key, QString());
                 continue;
             }
             const QString placement = queue.placement(key);
@@ -238,8 +237,11 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
         if (!queue.isQueued(key) || inTracklist.contains(key.toCaseFolded()))
             continue;
         queue.setQueued(key, false);
-        if (!AddByExtension(store, ui, key, settings))
+        if (!AddByExtension(store, ui, key, settings)) {
+            // Never on the card: nothing of it is ever to be removed.
+            queue.setPlacement(key, QString());
             continue;
+        }
         inTracklist.insert(key.toCaseFolded());
         store.PlaylistRows(entry) << QString::number(store.TrackCount() - 1);
         if (!Fits(store, settings, freeBytes)) {

@@ -100,12 +100,12 @@ QStringList Faults(const TrackStore &store, const UploadSettings &settings)
             faults << MsgWith(u"update_value_of_file", {value, fileNames.at(row)});
     }
     const QStringList &names = store.PlaylistNames();
-    const TrackStore::Slots &slots = store.AllPlaylistRows();
-    const QString tooMany = iTunesDB::CheckPlaylistCount(names.size(), slots.size());
+    const TrackStore::Slots &playlistRows = store.AllPlaylistRows();
+    const QString tooMany = iTunesDB::CheckPlaylistCount(names.size(), playlistRows.size());
     if (!tooMany.isEmpty())
         faults << tooMany;
-    for (qsizetype i = 0; i < names.size() && i < qsizetype(slots.size()); ++i) {
-        const QStringList &slot = slots.at(size_t(i));
+    for (qsizetype i = 0; i < names.size() && i < qsizetype(playlistRows.size()); ++i) {
+        const QStringList &slot = playlistRows.at(size_t(i));
         for (qsizetype k = 0; k < slot.size(); ++k) {
             const QString item = iTunesDB::CheckPlaylistItem(names.at(i), k, slot.at(k), tracks.rowCount());
             if (!item.isEmpty())

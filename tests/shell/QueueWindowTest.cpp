@@ -266,6 +266,9 @@ private slots:
         QVERIFY(QFile::exists(onCard("one.mp3")));
         QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\one.mp3"});
         QCOMPARE(ui_.log.count(MsgWith(u"queue_not_placed", key)), 1);
+        process(queue);
+        QVERIFY(QFile::exists(onCard("one.mp3")));
+        QCOMPARE(ui_.log.count(MsgWith(u"queue_not_placed", key)), 1);
     }
 
     // The second file does not fit when the copy comes to it: it goes back to 1, and only the
