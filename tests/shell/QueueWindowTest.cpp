@@ -180,7 +180,8 @@ private slots:
         RebuildAllMusic(store);
         const QString queue = pc_->filePath("q.brq");
         FileFixture::WriteAll(queue, "[FILES]\n" + pc_->filePath("one.mp3").toUtf8() + "=0\n" +
-                                         pc_->filePath("two.mp3").toUtf8() + "=1\n");
+                                         pc_->filePath("two.mp3").toUtf8() + "=1\n[PLACED]\n" +
+                                         pc_->filePath("one.mp3").toUtf8() + "=\\mobile\\audio\\one.mp3\n");
         window_->queue().setDriveSpaceSource([](QChar) { return qint64(1) << 40; });
         window_->update().run().setDriveSpaceSource([](QChar) { return qint64(10); });
         ui_.files.push_back({queue});
