@@ -69,7 +69,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                        "above the limit could not be converted."),
         pair("update_program_missing", "The setting %s names the program \"%s\", which cannot be found; "
                                        "converting %s needs it."),
-        pair("update_value_of_file", "%s (%s)"),
+        pair("update_value_of_file", "%s (file %s)"),
         pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
                                  "tracks whose files did not arrive still point at the computer."),
         pair("card_unreachable_update", "The phone's card (%s:) cannot be reached. Nothing was changed."),
