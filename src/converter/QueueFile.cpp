@@ -10,6 +10,7 @@ const QString kPlaylist = QStringLiteral("Playlist");
 const QString kDeleteAll = QStringLiteral("DeleteAll");
 const QString kAddToTrackList = QStringLiteral("AddToTrackList");
 const QString kFiles = QStringLiteral("FILES");
+const QString kPlaced = QStringLiteral("PLACED");
 
 } // namespace
 
@@ -40,6 +41,7 @@ QueueFile::QueueFile(const QString &path)
     : ini_(path)
 {
     ini_.setExactKeys(kFiles);
+    ini_.setExactKeys(kPlaced);
 }
 
 bool QueueFile::load()
@@ -95,4 +97,24 @@ bool QueueFile::isQueued(const QString &path) const
 void QueueFile::setQueued(const QString &path, bool queued)
 {
     ini_.writeBool(kFiles, path, queued);
+}
+
+bool QueueFile::hasPlacement(const QString &path) const
+{
+    return ini_.hasKey(kPlaced, path);
+}
+
+QString QueueFile::placement(const QString &path) const
+{
+    return ini_.readString(kPlaced, path);
+}
+
+void QueueFile::setPlacement(const QString &path, const QString &cardPath)
+{
+    ini_.writeString(kPlaced, path, cardPath);
+}
+
+QStringList QueueFile::placedFiles() const
+{
+    return ini_.keys(kPlaced);
 }

@@ -13,7 +13,14 @@
 //   AddToTrackList=1|0     afterwards put every track into All Music
 //   [FILES]
 //   /full/path/of/a.mp3=1  1: still to be added; 0: added by an earlier processing
-// The FILES keys are full paths in processing order, matched exactly, letter case included.
+//   [PLACED]
+//   /full/path/of/a.mp3=\mobile\audio\a (2).mp3
+//                          where the update run put the file on the card, without the drive
+//                          letter; empty when nothing of it is on the card to remove (removed
+//                          from the phone again, never added, or named once as unrecorded)
+// The FILES and PLACED keys are full paths, FILES in processing order, matched exactly, letter
+// case included. A FILES key without a PLACED key comes from a queue file written before
+// placements were recorded.
 // The file is written whole or not at all. Not thread-safe.
 class QueueFile
 {
@@ -51,6 +58,14 @@ public:
     // Whether the file `path` is still to be added (its value is a whole number other than 0).
     bool isQueued(const QString &path) const;
     void setQueued(const QString &path, bool queued);
+
+    // Whether the file has a PLACED key, and its value: where the file was put on the card
+    // (drive form without the drive letter), empty when it was removed from the phone since.
+    bool hasPlacement(const QString &path) const;
+    QString placement(const QString &path) const;
+    void setPlacement(const QString &path, const QString &cardPath);
+    // The PLACED keys in file order.
+    QStringList placedFiles() const;
 
 private:
     IniFile ini_;

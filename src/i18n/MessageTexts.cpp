@@ -65,6 +65,13 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("card_name_empty", "Track"),
         pair("update_aborted", "Update aborted: the database on the mobile was not changed."),
         pair("update_failed", "Update stopped: %s"),
+        // The checks before an update run copies anything.
+        pair("update_refused", "The update did not start; nothing was copied or changed:"),
+        pair("update_bad_max_bitrate", "The setting MaxBitrate is \"%s\", which is not a whole number, so files "
+                                       "above the limit could not be converted."),
+        pair("update_program_missing", "The setting %s names the program \"%s\", which cannot be found; "
+                                       "converting %s needs it."),
+        pair("update_value_of_file", "%s (file %s)"),
         pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
                                  "tracks whose files did not arrive still point at the computer."),
         pair("card_unreachable_update", "The phone's card (%s:) cannot be reached. Nothing was changed."),
@@ -129,6 +136,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("queue_paths_left_out", "A queue file cannot hold these paths; they were not queued:"),
         pair("queue_file_missing", "The queued file %s is not there; it was not added."),
         pair("queue_not_deleted", "%s could not be deleted from the phone; its track stays in the tracklist."),
+        pair("queue_not_placed", "The queue file does not say where %s was put on the phone, so it is not "
+                                 "removed from the phone when played."),
         // Trying Brindle without a phone: the demo card, the hints of the empty track list and
         // media library, the command line and the one program per program folder.
         pair("demo_card_menu", "Use demo card"),

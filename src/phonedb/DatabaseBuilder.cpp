@@ -78,20 +78,11 @@ bool WriteTracks(RecordWriter &writer, const BuildInput &input, QString *error)
     writer.trackList(quint32(rows));
 
     for (int r = 0; r < rows; ++r) {
-        bool timeOk = false;
-        const qint64 playTimeMs = qint64(TimeToSeconds(times.at(r), &timeOk)) * 1000;
-        if (!timeOk || playTimeMs < 0 || playTimeMs > std::numeric_limits<quint32>::max()) {
-            *error = MsgWith(u"value_not_a_play_time", {QString::number(r), times.at(r)});
-            return false;
-        }
-        quint32 size = 0;
-        if (!ToField(sizes.at(r), &size)) {
-            *error = ValueError(r, TrackColumn::Size, sizes.at(r));
-            return false;
-        }
-        quint32 bitRate = 0;
-        if (!ToField(bitRates.at(r), &bitRate)) {
-            *error = ValueError(r, TrackColumn::BitRate, bitRates.at(r));
+        TrackFields fields;
+        const QStringList errors =
+            CheckTrackFields(r, times.at(r), sizes.at(r), bitRates.at(r), FieldScope::All, &fields);
+        if (!errors.isEmpty()) {
+            *error = errors.first();
             return false;
         }
         const QString &fileName = fileNames.at(r);
@@ -100,8 +91,8 @@ bool WriteTracks(RecordWriter &writer, const BuildInput &input, QString *error)
 
         // The track record goes first with its lengths still unknown; its strings follow it.
         const qsizetype trackStart = writer.position();
-        writer.track(0, 0, quint32(r) + kTrackIdBase, kind, quint32(r) + kDatabaseIdBase, kSampleRate, bitRate, kYear,
-                     quint32(playTimeMs), size);
+        writer.track(0, 0, quint32(r) + kTrackIdBase, kind, quint32(r) + kDatabaseIdBase, kSampleRate, fields.bitRate,
+                     kYear, fields.playTimeMs, fields.size);
         quint32 stringCount = 0;
         for (const auto &[type, text] : {std::pair<quint32, const QString &>(StringArtist, artists.at(r)),
                                          {StringTitle, titles.at(r)},
@@ -130,11 +121,9 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
 {
     const int rows = input.tracks->rowCount();
     const QStringList &names = input.playlistNames;
-    if (names.size() > qsizetype(input.playlistRows->size())) {
-        *error = MsgWith(u"too_many_playlists",
-                         {QString::number(names.size()), QString::number(input.playlistRows->size())});
+    *error = CheckPlaylistCount(names.size(), input.playlistRows->size());
+    if (!error->isEmpty())
         return false;
-    }
 
     writer.playlistList(quint32(names.size()));
     // The item bytes are drawn from a generator seeded once per build from the program's own.
@@ -150,12 +139,10 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
         RecordWriter::Put32(writer.at(playlistStart) + 8, total);
 
         for (qsizetype k = 0; k < slot.size(); ++k) {
-            bool ok = false;
-            const int row = slot.at(k).toInt(&ok);
-            if (!ok || row < 0 || row >= rows) {
-                *error = MsgWith(u"item_names_no_row", {names.at(i), QString::number(k + 1), slot.at(k)});
+            int row = 0;
+            *error = CheckPlaylistItem(names.at(i), k, slot.at(k), rows, &row);
+            if (!error->isEmpty())
                 return false;
-            }
             const quint32 pair = random.bounded(255u * 255u);
             writer.playlistItem(quint32(row) + kTrackIdBase, quint8(pair / 255), quint8(pair % 255));
             writer.position(quint32(k + 1));
@@ -165,6 +152,45 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
 }
 
 } // namespace
+
+QStringList CheckTrackFields(int row, const QString &time, const QString &size, const QString &bitRate,
+                             FieldScope scope, TrackFields *fields)
+{
+    QStringList errors;
+    bool timeOk = false;
+    const qint64 playTimeMs = qint64(TimeToSeconds(time, &timeOk)) * 1000;
+    if (!timeOk || playTimeMs < 0 || playTimeMs > std::numeric_limits<quint32>::max())
+        errors << MsgWith(u"value_not_a_play_time", {QString::number(row), time});
+    TrackFields read;
+    read.playTimeMs = quint32(playTimeMs);
+    if (scope == FieldScope::All) {
+        if (!ToField(size, &read.size))
+            errors << ValueError(row, TrackColumn::Size, size);
+        if (!ToField(bitRate, &read.bitRate))
+            errors << ValueError(row, TrackColumn::BitRate, bitRate);
+    }
+    if (fields && errors.isEmpty())
+        *fields = read;
+    return errors;
+}
+
+QString CheckPlaylistItem(const QString &name, qsizetype index, const QString &item, int rowCount, int *row)
+{
+    bool ok = false;
+    const int value = item.toInt(&ok);
+    if (!ok || value < 0 || value >= rowCount)
+        return MsgWith(u"item_names_no_row", {name, QString::number(index + 1), item});
+    if (row)
+        *row = value;
+    return {};
+}
+
+QString CheckPlaylistCount(qsizetype names, size_t slotCount)
+{
+    if (names <= qsizetype(slotCount))
+        return {};
+    return MsgWith(u"too_many_playlists", {QString::number(names), QString::number(slotCount)});
+}
 
 BuildResult BuildDatabase(const TrackStore &store, QChar phoneDrive, const QString &uploadPath)
 {

@@ -86,6 +86,27 @@ struct BuildResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The values of one track as its record holds them.
+struct TrackFields {
+    quint32 playTimeMs = 0;
+    quint32 size = 0;
+    quint32 bitRate = 0;
+};
+
+// Which of a row's values a check reads: all three, or the play time only, for a row whose file
+// is still to be converted (the conversion gives it a new Size and BitRate).
+enum class FieldScope { All, TimeOnly };
+
+// The field check of the build, one row at a time: whether row `row`'s Time, Size and BitRate
+// fit the track record. Fills `fields` (when given) and returns nothing when they do; otherwise
+// one text per failing value, naming the row, the column and the value.
+QStringList CheckTrackFields(int row, const QString &time, const QString &size, const QString &bitRate,
+                             FieldScope scope = FieldScope::All, TrackFields *fields = nullptr);
+// Whether item `index` (from 0) of playlist `name` names one of `rowCount` rows; fills `row`.
+// Empty when it does, otherwise the text that says it does not.
+QString CheckPlaylistItem(const QString &name, qsizetype index, const QString &item, int rowCount, int *row = nullptr);
+// Whether the playlist names fit their slots; empty when they do.
+QString CheckPlaylistCount(qsizetype names, size_t slotCount);
 // The complete bytes of the iTunesDB for `input`. A value that is not a number, or a playlist
 // item that names no tracklist row, stops the build with an error and no bytes.
 BuildResult BuildDatabase(const BuildInput &input);

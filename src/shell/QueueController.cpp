@@ -4,6 +4,8 @@
 #include "shell/ObjectNames.h"
 #include "transfer/UpdateRun.h"
 
+#include <utility>
+
 using namespace ObjectNames;
 
 QueueController::QueueController(const WindowContext &context, UpdateRun &update, QObject *parent)
@@ -32,12 +34,12 @@ void QueueController::Openqueue1Click()
         return;
 
     ticket.handOn(RunGate::Kind::Background, tr("Update mobile"));
-    toDelete_ = std::move(processed.toDelete);
+    processed_ = std::move(processed);
     // The run may end before Start returns (when it cannot begin its work).
     waitingForUpdate_ = true;
-    if (!update_.Start(settings, std::move(ticket))) {
+    if (!update_.Start(settings, std::move(ticket)) && waitingForUpdate_) {
         waitingForUpdate_ = false;
-        toDelete_.clear();
+        QueueCommands::FinishQueue(context_.store, context_.ui, std::exchange(processed_, {}), false);
     }
 }
 
@@ -52,8 +54,6 @@ void QueueController::updateFinished(const WorkerOutcome &outcome)
     if (!waitingForUpdate_)
         return;
     waitingForUpdate_ = false;
-    const std::vector<QueueCommands::RemovedFile> files = std::exchange(toDelete_, {});
-    // Aborted, failed or refused: the old database still lists these files, so they stay.
-    if (outcome.done())
-        QueueCommands::DeletePlayedFiles(context_.store, context_.ui, files);
+    // Aborted or failed: the old database still lists the removed files, so they stay.
+    QueueCommands::FinishQueue(context_.store, context_.ui, std::exchange(processed_, {}), outcome.done());
 }

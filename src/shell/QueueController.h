@@ -4,14 +4,13 @@
 #include "transfer/QueueCommands.h"
 #include "transfer/ThreadCopy.h"
 
-#include <vector>
-
 class UpdateRun;
 class WorkerOutcome;
 
 // The "Queue" menu: "Open and process queue..." and "Create queue from current playlist...".
-// Processing holds the run gate and hands it on to the update run it starts; the phone files of
-// the rows it removed are deleted once that run has written the new database. The commands
+// Processing holds the run gate and hands it on to the update run it starts; when that run has
+// ended, the phone files of the rows it removed are deleted (once it has written the new
+// database) and the queue file records where the added files landed. The commands
 // live in transfer/QueueCommands.
 class QueueController : public FeatureController
 {
@@ -33,7 +32,7 @@ private:
 
     UpdateRun &update_;
     DriveSpaceSource space_;
-    // The files to delete when the update run this processing started has written the database.
-    std::vector<QueueCommands::RemovedFile> toDelete_;
+    // What the processing did, finished when the update run it started has ended.
+    QueueCommands::Processed processed_;
     bool waitingForUpdate_ = false;
 };

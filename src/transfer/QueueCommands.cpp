@@ -18,6 +18,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <functional>
+
 namespace QueueCommands {
 
 namespace {
@@ -36,7 +39,7 @@ RemovedFile Removed(const TrackTable &tracks, int row)
 }
 
 // The rows DeleteAll or the played files remove; the phone's files among them go to `toDelete`.
-std::vector<int> RowsToRemove(const TrackStore &store, const QueueFile &queue, const QStringList &files,
+std::vector<int> RowsToRemove(const TrackStore &store, Ui &ui, QueueFile &queue, const QStringList &files,
                               QChar phoneDrive, std::vector<RemovedFile> &toDelete)
 {
     const TrackTable &tracks = store.TrackListHolder();
@@ -45,23 +48,35 @@ std::vector<int> RowsToRemove(const TrackStore &store, const QueueFile &queue, c
         for (int row = tracks.rowCount() - 1; row >= 0; --row)
             rows.push_back(row);
     } else {
-        // A played file: the first row whose file name is the key's, when the key was added by
-        // an earlier processing and the phone has played the row since.
-        QHash<QString, QList<int>> rowsByName;
-        for (int row = 0; row < tracks.rowCount(); ++row)
-            rowsByName[FilePaths::FileNamePart(tracks.value(FileName, row)).toLower()] << row;
+        // A played file: the row at the card path recorded for a key added by an earlier
+        // processing, once the phone has played it. Only the record tells which card file is the
+        // queued one: the card may hold an unrelated file of the same name, and the queued copy
+        // may have got another name.
+        QHash<QString, int> rowByPath;
+        for (int row = tracks.rowCount() - 1; row >= 0; --row)
+            rowByPath.insert(tracks.value(FileName, row).toCaseFolded(), row);
         QSet<int> taken;
         for (const QString &key : files) {
-            const QList<int> candidates = rowsByName.value(FilePaths::FileNamePart(key).toLower());
-            const auto first =
-                std::find_if(candidates.begin(), candidates.end(), [&](int row) { return !taken.contains(row); });
-            if (first == candidates.end())
+            if (queue.isQueued(key))
                 continue;
-            if (!queue.isQueued(key) && tracks.value(PlayCounts, *first).toInt() > 0) {
-                taken.insert(*first);
-                rows.push_back(*first);
+            if (!queue.hasPlacement(key)) {
+                // Named once: the empty record says there is nothing of it to remove.
+                ui.addLogLine(MsgWith(u"queue_not_placed", key));
+                queue.setPlacement(key, QString());
+                continue;
             }
+            const QString placement = queue.placement(key);
+            if (placement.isEmpty())
+                continue;
+            const QString path = QString(phoneDrive) + u':' + placement;
+            const int row = rowByPath.value(path.toCaseFolded(), -1);
+            if (row < 0 || taken.contains(row) || tracks.value(PlayCounts, row).toInt() <= 0)
+                continue;
+            taken.insert(row);
+            rows.push_back(row);
         }
+        // Removed from the last row to the first.
+        std::sort(rows.begin(), rows.end(), std::greater<>());
     }
     for (const int row : rows) {
         if (FilePaths::IsOnDrive(tracks.value(FileName, row), phoneDrive))
@@ -204,7 +219,7 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     ui.warn(files.join(u'\r'));
 
     // 4. Clean-up: the rows leave now, their phone files once the new database is written.
-    store.DeleteTracks(RowsToRemove(store, queue, files, drive, processed.toDelete), false);
+    store.DeleteTracks(RowsToRemove(store, ui, queue, files, drive, processed.toDelete), false);
 
     // 5. The playlist that receives the files.
     int entry = PlaylistEntry(store, playlist);
@@ -223,8 +238,11 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
         if (!queue.isQueued(key) || inTracklist.contains(key.toCaseFolded()))
             continue;
         queue.setQueued(key, false);
-        if (!AddByExtension(store, ui, key, settings))
+        if (!AddByExtension(store, ui, key, settings)) {
+            // Never on the card: nothing of it is ever to be removed.
+            queue.setPlacement(key, QString());
             continue;
+        }
         inTracklist.insert(key.toCaseFolded());
         store.PlaylistRows(entry) << QString::number(store.TrackCount() - 1);
         if (!Fits(store, settings, freeBytes)) {
@@ -233,6 +251,7 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
             ui.addLogLine(MsgWith(u"skeeping_file", key));
             break;
         }
+        processed.added.push_back({key, store.TrackListHolder().rowId(store.TrackCount() - 1)});
     }
 
     // 7.-8.
@@ -244,15 +263,18 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     if (!queue.save()) {
         ui.warn(MsgWith(u"queue_not_saved", {queue.path(), queue.error()}));
         processed.toDelete.clear();
+        processed.added.clear();
         return processed;
     }
     processed.runUpdate = true;
+    processed.queuePath = chosen;
+    processed.phoneDrive = drive;
     return processed;
 }
 
-void DeletePlayedFiles(TrackStore &store, Ui &ui, const std::vector<RemovedFile> &files)
+QStringList DeletePlayedFiles(TrackStore &store, Ui &ui, const std::vector<RemovedFile> &files)
 {
-    bool restored = false;
+    QStringList restored;
     for (const RemovedFile &file : files) {
         // The update may have put a file of the same name there again.
         if (store.TrackListHolder().findRow(FileName, file.path) >= 0)
@@ -262,12 +284,50 @@ void DeletePlayedFiles(TrackStore &store, Ui &ui, const std::vector<RemovedFile>
             continue;
         ui.addLogLine(MsgWith(u"queue_not_deleted", file.path));
         store.AppendTrack(store.TrackListHolder(), file.row);
-        restored = true;
+        restored << file.path;
     }
-    if (restored) {
+    if (!restored.isEmpty()) {
         RebuildAllMusic(store);
         ui.refreshViews();
     }
+    return restored;
+}
+
+void FinishQueue(TrackStore &store, Ui &ui, const Processed &processed, bool written)
+{
+    QSet<QString> gone;
+    if (written) {
+        const QStringList restored = DeletePlayedFiles(store, ui, processed.toDelete);
+        for (const RemovedFile &file : processed.toDelete) {
+            if (!restored.contains(file.path))
+                gone.insert(file.path.toCaseFolded());
+        }
+    }
+    if (processed.queuePath.isEmpty() || (processed.added.empty() && gone.isEmpty()))
+        return;
+    QueueFile queue(processed.queuePath);
+    if (!queue.load()) {
+        ui.warn(MsgWith(u"queue_unreadable", {queue.path(), queue.error()}));
+        return;
+    }
+    const QString drive = QString(processed.phoneDrive) + u':';
+    // A record of a file that left the phone would name whatever file gets its name next.
+    for (const QString &key : queue.placedFiles()) {
+        const QString placement = queue.placement(key);
+        if (!placement.isEmpty() && gone.contains((drive + placement).toCaseFolded()))
+            queue.setPlacement(key, QString());
+    }
+    const TrackTable &tracks = store.TrackListHolder();
+    for (const AddedFile &added : processed.added) {
+        const int row = tracks.rowOfId(added.id);
+        const QString fileName = row >= 0 ? tracks.value(FileName, row) : QString();
+        if (written && FilePaths::IsOnDrive(fileName, processed.phoneDrive))
+            queue.setPlacement(added.key, fileName.mid(drive.size()));
+        else
+            queue.setQueued(added.key, true);
+    }
+    if (!queue.save())
+        ui.warn(MsgWith(u"queue_not_saved", {queue.path(), queue.error()}));
 }
 
 } // namespace QueueCommands

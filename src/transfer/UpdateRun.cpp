@@ -1,6 +1,7 @@
 #include "UpdateRun.h"
 
 #include "RequiredBytes.h"
+#include "UpdateCheck.h"
 #include "UpdateDatabase.h"
 #include "i18n/MessageTexts.h"
 #include "platform/CardNames.h"
@@ -61,6 +62,16 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     const QChar drive = settings.phoneDrive.toUpper();
     if (drive.isNull() || !DriveIsReachable(drive)) {
         ui_.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
+        return false;
+    }
+
+    // What would make the run copy files and then convert them wrongly or write no database
+    // refuses it before anything changes.
+    UploadSettings checked = settings;
+    checked.phoneDrive = drive;
+    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store_, checked));
+    if (!refusal.isEmpty()) {
+        ui_.warn(refusal);
         return false;
     }
 

@@ -36,10 +36,11 @@ public:
     // Where the workers learn the card's free space (DriveFreeBytes unless a test says otherwise).
     void setDriveSpaceSource(DriveSpaceSource source);
 
-    // btnUpdateMobileClick: the space check (with its question), then the run starts and this
-    // returns at once. `ticket` is the caller's Background ticket of the run gate; the run keeps
-    // it until its end. False when it did not start (an empty ticket, no card, or "No"); the
-    // ticket is then given up.
+    // btnUpdateMobileClick: the checks before copying (UpdateCheck, a refusal shown in a message
+    // box), the space check (with its question), then the run starts and this returns at once.
+    // `ticket` is the caller's Background ticket of the run gate; the run keeps it until its end.
+    // False when it did not start (an empty ticket, no card, a refusal or "No"); the ticket is
+    // then given up.
     bool Start(const UploadSettings &settings, RunGate::Ticket ticket);
     // btnCancelClick: the tracklist is usable again, the workers stop after their block or
     // program in progress, no further file is started, and the build is skipped.

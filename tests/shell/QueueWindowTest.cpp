@@ -181,7 +181,8 @@ private slots:
         RebuildAllMusic(store);
         const QString queue = pc_->filePath("q.brq");
         FileFixture::WriteAll(queue, "[FILES]\n" + pc_->filePath("one.mp3").toUtf8() + "=0\n" +
-                                         pc_->filePath("two.mp3").toUtf8() + "=1\n");
+                                         pc_->filePath("two.mp3").toUtf8() + "=1\n[PLACED]\n" +
+                                         pc_->filePath("one.mp3").toUtf8() + "=\\mobile\\audio\\one.mp3\n");
         window_->queue().setDriveSpaceSource([](QChar) { return qint64(1) << 40; });
         window_->update().run().setDriveSpaceSource([](QChar) { return qint64(10); });
         ui_.files.push_back({queue});
@@ -191,9 +192,108 @@ private slots:
         QVERIFY(!window_->gate().held());
         QVERIFY(QFile::exists(onCard("one.mp3")));
         QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{pc_->filePath("two.mp3")});
+        // two.mp3 did not reach the card: queued again for the next processing.
         QueueFile saved(queue);
         QVERIFY(saved.load());
-        QVERIFY(!saved.isQueued(pc_->filePath("two.mp3")));
+        QVERIFY(saved.isQueued(pc_->filePath("two.mp3")));
+        QVERIFY(!saved.hasPlacement(pc_->filePath("two.mp3")));
+    }
+
+    // The card holds an unrelated 01.mp3; the queued 01.mp3 lands as "01 (2).mp3", and the
+    // queue file records that. Only the queued copy leaves once played, whatever the other plays.
+    void aPlayedFileIsTheOneTheQueuePut()
+    {
+        QVERIFY(QFile::copy(tone_.filePath("tone.mp3"), pc_->filePath("01.mp3")));
+        FileFixture::WriteAll(onCard("01.mp3"), "another song");
+        TrackStore &store = window_->store();
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\01.mp3"},
+                                                    {TrackColumn::Time, "0:01"},
+                                                    {TrackColumn::Size, "12"},
+                                                    {TrackColumn::BitRate, "128"}});
+        RebuildAllMusic(store);
+        const QString queue = pc_->filePath("q.brq");
+        const QString key = pc_->filePath("01.mp3");
+        FileFixture::WriteAll(queue, "[FILES]\n" + key.toUtf8() + "=1\n");
+
+        process(queue);
+        const QStringList both = {"E:\\mobile\\audio\\01.mp3", "E:\\mobile\\audio\\01 (2).mp3"};
+        QCOMPARE(databaseFiles(), both);
+        QueueFile saved(queue);
+        QVERIFY(saved.load());
+        QVERIFY(!saved.isQueued(key));
+        QCOMPARE(saved.placement(key), "\\mobile\\audio\\01 (2).mp3");
+
+        // The phone played the unrelated 01.mp3: nothing leaves.
+        FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
+                              PhoneDbFixture::PlayCountsFile(16, 2, {3, 0}));
+        window_->phone().btnScanClick();
+        process(queue);
+        QCOMPARE(databaseFiles(), both);
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), both);
+        QVERIFY(QFile::exists(onCard("01.mp3")) && QFile::exists(onCard("01 (2).mp3")));
+
+        // Both played: the queued copy leaves, the other stays; its record is emptied, so a
+        // later file of that name is not taken for it.
+        FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
+                              PhoneDbFixture::PlayCountsFile(16, 2, {3, 2}));
+        window_->phone().btnScanClick();
+        process(queue);
+        QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\01.mp3"});
+        QVERIFY(QFile::exists(onCard("01.mp3")));
+        QVERIFY(!QFile::exists(onCard("01 (2).mp3")));
+        QVERIFY(saved.load());
+        QVERIFY(!saved.isQueued(key));
+        QVERIFY(saved.hasPlacement(key));
+        QCOMPARE(saved.placement(key), QString());
+        QVERIFY(QFile::exists(pc_->filePath("01.mp3")));
+    }
+
+    // A queue file from before placements were recorded removes nothing, and the log names
+    // each of its added files once.
+    void anOldQueueFileRemovesNothing()
+    {
+        FileFixture::WriteAll(onCard("one.mp3"), "played");
+        TrackStore &store = window_->store();
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\one.mp3"},
+                                                    {TrackColumn::Time, "0:01"},
+                                                    {TrackColumn::Size, "6"},
+                                                    {TrackColumn::BitRate, "128"},
+                                                    {TrackColumn::PlayCounts, "3"}});
+        RebuildAllMusic(store);
+        const QString queue = pc_->filePath("old.brq");
+        const QString key = pc_->filePath("one.mp3");
+        FileFixture::WriteAll(queue, "[SETTINGS]\nDeleteAll=0\n[FILES]\n" + key.toUtf8() + "=0\n");
+
+        process(queue);
+        QVERIFY(QFile::exists(onCard("one.mp3")));
+        QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\one.mp3"});
+        QCOMPARE(ui_.log.count(MsgWith(u"queue_not_placed", key)), 1);
+        process(queue);
+        QVERIFY(QFile::exists(onCard("one.mp3")));
+        QCOMPARE(ui_.log.count(MsgWith(u"queue_not_placed", key)), 1);
+    }
+
+    // The second file does not fit when the copy comes to it: it goes back to 1, and only the
+    // first has a record.
+    void aFileThatDidNotFitIsQueuedAgain()
+    {
+        window_->settings().checkFreeSpace = true;
+        int looks = 0;
+        // The run's space check, then one look per file to copy.
+        window_->update().run().setDriveSpaceSource(
+            [&looks](QChar) { return ++looks == 3 ? qint64(100) : qint64(1) << 40; });
+        const QString queue = pc_->filePath("q.brq");
+        FileFixture::WriteAll(queue, "[FILES]\n" + pc_->filePath("one.mp3").toUtf8() + "=1\n" +
+                                         pc_->filePath("two.mp3").toUtf8() + "=1\n");
+
+        process(queue);
+        QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\one.mp3"});
+        QueueFile saved(queue);
+        QVERIFY(saved.load());
+        QVERIFY(!saved.isQueued(pc_->filePath("one.mp3")));
+        QCOMPARE(saved.placement(pc_->filePath("one.mp3")), "\\mobile\\audio\\one.mp3");
+        QVERIFY(saved.isQueued(pc_->filePath("two.mp3")));
+        QVERIFY(!saved.hasPlacement(pc_->filePath("two.mp3")));
     }
 };
 

@@ -90,12 +90,32 @@ QList<ProcessCase> ProcessCases()
         {"played files leave, unplayed ones and queued ones stay",
          {"E:\\mobile\\audio\\a.mp3|2", "E:\\mobile\\audio\\B.MP3|0", "E:\\mobile\\audio\\c.mp3|5", "PC/d.mp3|1"},
          {},
-         "[FILES]\nPC/a.mp3=0\nPC/b.mp3=0\nPC/c.mp3=1\nPC/d.mp3=0\n",
-         {"E:\\mobile\\audio\\B.MP3", "E:\\mobile\\audio\\c.mp3", "PC/c.mp3"},
+         "[FILES]\nPC/a.mp3=0\nPC/b.mp3=0\nPC/c.mp3=1\nPC/d.mp3=0\n[PLACED]\nPC/a.mp3=\\mobile\\audio\\a.mp3\n"
+         "PC/b.mp3=\\mobile\\audio\\b.mp3\nPC/d.mp3=\\mobile\\audio\\d.mp3\n",
+         {"E:\\mobile\\audio\\B.MP3", "E:\\mobile\\audio\\c.mp3", "PC/d.mp3", "PC/c.mp3"},
          "All music",
-         {"E:\\mobile\\audio\\B.MP3", "E:\\mobile\\audio\\c.mp3", "PC/c.mp3"},
+         {"E:\\mobile\\audio\\B.MP3", "E:\\mobile\\audio\\c.mp3", "PC/d.mp3", "PC/c.mp3"},
          {"PC/a.mp3=0", "PC/b.mp3=0", "PC/c.mp3=0", "PC/d.mp3=0"},
          {"E:\\mobile\\audio\\a.mp3"}},
+        {"only the recorded card file is the queued one",
+         {"E:\\mobile\\audio\\01.mp3|4", "E:\\mobile\\audio\\02.mp3|1", "E:\\mobile\\audio\\02 (2).mp3|3"},
+         {},
+         "[FILES]\nPC/01.mp3=0\nPC/02.mp3=0\n[PLACED]\nPC/01.mp3=\\mobile\\audio\\01 (2).mp3\n"
+         "PC/02.mp3=\\mobile\\audio\\02 (2).mp3\n",
+         {"E:\\mobile\\audio\\01.mp3", "E:\\mobile\\audio\\02.mp3"},
+         "All music",
+         {"E:\\mobile\\audio\\01.mp3", "E:\\mobile\\audio\\02.mp3"},
+         {"PC/01.mp3=0", "PC/02.mp3=0"},
+         {"E:\\mobile\\audio\\02 (2).mp3"}},
+        {"a queue file without records removes nothing",
+         {"E:\\mobile\\audio\\a.mp3|2"},
+         {},
+         "[FILES]\nPC/a.mp3=0\n",
+         {"E:\\mobile\\audio\\a.mp3"},
+         "All music",
+         {"E:\\mobile\\audio\\a.mp3"},
+         {"PC/a.mp3=0"},
+         {}},
         {"a file the tracklist holds is not added again",
          {"PC/A.mp3"},
          {},
@@ -416,7 +436,9 @@ private slots:
         QVERIFY(LoadPhoneDatabase(store, ui_, DatabasePath(u'E'), u'E').ok());
         QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), QStringList({"4", "0"}));
 
-        const Processed processed = process(store, writeQueue("[FILES]\nPC/a.mp3=0\nPC/b.mp3=0\n"));
+        const Processed processed = process(store, writeQueue("[FILES]\nPC/a.mp3=0\nPC/b.mp3=0\n[PLACED]\n"
+                                                              "PC/a.mp3=\\mobile\\audio\\a.mp3\n"
+                                                              "PC/b.mp3=\\mobile\\audio\\b.mp3\n"));
         QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{"E:\\mobile\\audio\\b.mp3"});
         QCOMPARE(processed.toDelete.size(), size_t(1));
         QVERIFY(QFile::exists(card_->filePath("mobile/audio/a.mp3")));
