@@ -131,8 +131,8 @@ bool WritePlaylists(RecordWriter &writer, const BuildInput &input, QString *erro
     const int rows = input.tracks->rowCount();
     const QStringList &names = input.playlistNames;
     if (names.size() > qsizetype(input.playlistRows->size())) {
-        *error = MsgWith(u"too_many_playlists",
-                         {QString::number(names.size()), QString::number(input.playlistRows->size())});
+        *error = MsgCount(u"too_many_playlists", names.size(),
+                          {QString::number(names.size()), QString::number(input.playlistRows->size())});
         return false;
     }
 

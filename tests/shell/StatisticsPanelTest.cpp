@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(readout("lblTotalDuration"), QStringLiteral("00:01:00"));
         QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("5 KB"));
         QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
-                 Msg(u"stat_rows_not_counted").replace("%s", "1"));
+                 QStringLiteral("1 row has a time, bit rate or size that is not a number; it counts as 0."));
     }
 
     void aBitrateLimitThatIsNoNumberKeepsTheEstimates()
