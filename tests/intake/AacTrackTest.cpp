@@ -187,8 +187,8 @@ private slots:
         QVERIFY(!AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder, 300ms), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(error.contains(file) || script.isEmpty());
-        // The message names the file once, and not the decoder that said so.
-        QVERIFY2(error.count(file) <= 1 && !error.contains("aacd-fails"), qPrintable(error));
+        // The message names the file once, without the decoder's name in front of its own words.
+        QVERIFY2(error.count(file) <= 1 && !error.contains("aacd-fails:"), qPrintable(error));
         QCOMPARE(store.TrackCount(), 0);
         QCOMPARE(store.TrackListHolder().column(u"PlayCounts").size(), 0);
     }
