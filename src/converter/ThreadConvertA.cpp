@@ -58,13 +58,14 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
 
         qint64 seconds = 0;
         if (converted.done() && aac) {
-            // The play time of the new file, from the work file before it is placed.
-            QString error;
-            const std::optional<AacInfo> info = ReadAacInfo(kWorkM4a, job.aacInfo, &error);
+            // The play time of the new file, from the work file before it is placed; a failure
+            // is told without the work file's name, which the user never sees.
+            AacReadFailure failure;
+            const std::optional<AacInfo> info = ReadAacInfo(kWorkM4a, job.aacInfo, &failure);
             if (info)
                 seconds = info->seconds;
             else
-                converted = WorkerOutcome::Failed(error);
+                converted = WorkerOutcome::Failed(MsgWith(u"convert_output_unreadable", failure.reason));
         }
         if (converted.failed()) {
             ConversionSteps::RemoveWorkFiles();

@@ -42,10 +42,11 @@ QString CheckNewFile(const QString &path, bool aac, const IntakeSettings &aacInf
     if (QFileInfo(path).size() <= 0)
         return Msg(u"convert_output_empty");
     if (aac) {
-        QString error;
-        const std::optional<AacInfo> info = ReadAacInfo(path, aacInfo, &error);
+        // The reason alone: `path` is a temporary name the user never sees.
+        AacReadFailure failure;
+        const std::optional<AacInfo> info = ReadAacInfo(path, aacInfo, &failure);
         if (!info)
-            return MsgWith(u"convert_output_unreadable", error);
+            return MsgWith(u"convert_output_unreadable", failure.reason);
         *seconds = info->seconds;
         return {};
     }

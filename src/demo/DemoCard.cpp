@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <tuple>
 
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -305,12 +306,19 @@ Made Make(const QString &folder, const Programs &programs, const Progress &progr
         return made;
     }
     Programs resolved;
-    for (const auto &[program, found] : {std::pair{&programs.lame, &resolved.lame},
-                                         {&programs.aacp, &resolved.aacp},
-                                         {&programs.aacd, &resolved.aacd}}) {
+    // Each program by the name of its setting ("Path to LAME:"), so that the message says what to set.
+    const std::tuple<QString, const QString *, QString *> needed[] = {
+        {QStringLiteral("LAME"), &programs.lame, &resolved.lame},
+        {QStringLiteral("AACP"), &programs.aacp, &resolved.aacp},
+        {QStringLiteral("AACD"), &programs.aacd, &resolved.aacd}};
+    for (const auto &[setting, program, found] : needed) {
+        if (program->trimmed().isEmpty()) {
+            made.error = MsgWith(u"demo_card_program_not_set", {setting, setting});
+            return made;
+        }
         *found = ExecutablePath::Resolve(*program);
         if (found->isEmpty()) {
-            made.error = MsgWith(u"demo_card_no_program", program->isEmpty() ? QStringLiteral("?") : *program);
+            made.error = MsgWith(u"demo_card_no_program", {setting, *program, setting});
             return made;
         }
     }

@@ -1,5 +1,6 @@
 #include "i18n/MessageTexts.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +52,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                               "\"Queue|Open and process queue...\""),
 
         // Texts of our own, beyond the program's original ones.
+        // How counted texts ("%s file was added.|%s files were added.") choose their form:
+        // "one/other" or "one/few/many".
+        pair("plural_rule", "one/other"),
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
         // The update run (copy, conversion for upload, the database written to the card).
@@ -75,7 +79,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
                                  "tracks whose files did not arrive still point at the computer."),
         pair("card_unreachable_update", "The phone's card (%s:) cannot be reached. Nothing was changed."),
-        pair("left_out_of_db", "%s tracks are not on the mobile and are left out of its database:"),
+        pair("left_out_of_db", "%s track is not on the mobile and is left out of its database:|"
+                                "%s tracks are not on the mobile and are left out of its database:"),
         pair("space_counted_by_size", "%s has no valid play time or bit rate; its size is counted."),
         pair("db_check_failed", "The database written to the mobile does not read back as written (%s); "
                                 "the previous database was put back."),
@@ -86,10 +91,19 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("build_failed", "The phone's database was not written: %s"),
         // Reading the phone's database and its play counts.
         pair("database_empty", "The phone's database %s is empty or damaged: it holds no tracks or playlists."),
-        pair("play_counts_short", "The Play Counts file ended early: %s of %s play counts were read, "
+        pair("play_counts_short", "The Play Counts file ended early: %s of %s play count was read, the others "
+                                  "count as 0.|The Play Counts file ended early: %s of %s play counts were read, "
                                   "the others count as 0."),
         // Removing tracks from the phone: the files that stayed on the card, one per line.
         pair("undeleted_files", "These files could not be deleted from the phone:\n%s"),
+        // Files deleted from the phone: its database lists them until the next update.
+        pair("removed_still_listed", "%s file was deleted from the phone. The phone's database still lists its "
+                                     "track until the next \"Update mobile...\".|%s files were deleted from the "
+                                     "phone. The phone's database still lists their tracks until the next "
+                                     "\"Update mobile...\"."),
+        pair("close_update_phone", "Files were deleted from the phone, but its database still lists their tracks "
+                                   "until the next \"Update mobile...\". Update the phone now, before Brindle "
+                                   "closes?"),
 
         // The label of the phone-drive selector in the "Actions" panel.
         pair("phone_drive_label", "Phone drive:"),
@@ -99,10 +113,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The statistics panel.
         pair("stat_no_drive", "No phone drive is chosen."),
         pair("stat_not_reachable", "The card in drive %s cannot be reached."),
-        pair("stat_rows_not_counted", "%s rows have a play time or size that is not a number; that value counts "
+        pair("stat_rows_not_counted", "%s row has a play time or size that is not a number; that value counts as 0.|"
+                                      "%s rows have a play time or size that is not a number; that value counts "
                                       "as 0."),
-        pair("stat_rows_by_size", "%s rows have no valid play time or bit rate; their size is counted, as the "
-                                  "update's space check counts it."),
+        pair("stat_rows_by_size", "%s row has no valid play time or bit rate; its size is counted, as the update's "
+                                  "space check counts it.|%s rows have no valid play time or bit rate; their size "
+                                  "is counted, as the update's space check counts it."),
         pair("stat_bad_max_bitrate",
              "The size estimates were not refreshed: the bitrate limit \"%s\" is not a whole number."),
         // The media library and the deleted list: a row that cannot be shown stops the list.
@@ -149,7 +165,10 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("demo_card_no_tags", "The demo card was not made: the tags of %s could not be written."),
         pair("demo_card_not_ours", "The demo card was not made: %s holds files that Brindle did not put there; "
                                    "they are left as they are."),
-        pair("demo_card_no_program", "The demo card was not made: the program %s was not found."),
+        pair("demo_card_no_program", "The demo card was not made: the %s program %s was not found (see \"Path to "
+                                     "%s:\" in the options)."),
+        pair("demo_card_program_not_set", "The demo card was not made: no %s program is set (see \"Path to %s:\" "
+                                          "in the options)."),
         pair("demo_card_no_letter", "The demo card was not made: every drive letter from D to Z is taken."),
         pair("empty_tracklist", "No tracks yet. Scan your phone's card with Scan mobile..., or add music with "
                                 "Add file(s)..., Add directory... or by dropping files here."),
@@ -203,6 +222,14 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("encoder_no_output", "The encoder wrote no file."),
         pair("aac_unreadable", "Cannot read the AAC file %s: %s"),
         pair("aac_no_play_time", "the decoder reported no play time."),
+        pair("aac_decoder_failed", "the decoder cannot read it."),
+        // The end of an add command that skipped files.
+        pair("files_added", "%s file was added.|%s files were added."),
+        pair("files_skipped", "%s file was skipped:|%s files were skipped:"),
+        pair("mp3_no_audio", "%s holds no MPEG audio frame: it is not an MP3 file."),
+        pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
+                                     "the options cannot be started. %s"),
+        pair("aac_skipped_no_decoder", "%s was not read: the AAC decoder cannot be started."),
         // The phone's database and card.
         pair("no_phone_drive", "No phone drive is chosen. Choose the phone's drive in the Actions panel."),
         pair("phone_drive_unavailable", "The phone's drive %s: is not available"),
@@ -210,23 +237,28 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("card_gone_during_scan", "The phone's card (%s:) went away during the scan. The scan stopped; the "
                                       "tracks read so far are kept."),
         pair("database_record_past_end", "%s is damaged: the record at byte %s runs past the end of the file "
-                                         "(%s bytes)"),
-        pair("database_cut_short", "%s is cut short: its header at byte 0 gives %s bytes, the file ends at "
+                                         "(%s byte)|%s is damaged: the record at byte %s runs past the end of the "
+                                         "file (%s bytes)"),
+        pair("database_cut_short", "%s is cut short: its header at byte 0 gives %s byte, the file ends at byte "
+                                   "%s|%s is cut short: its header at byte 0 gives %s bytes, the file ends at "
                                    "byte %s"),
         pair("database_files_not_deleted", "These files of the phone's database could not be deleted:\n%s"),
-        pair("playlists_not_read", "%s more playlists in the database were not read: Brindle holds All Music "
-                                   "and 100 playlists"),
+        pair("playlists_not_read", "%s more playlist in the database was not read: Brindle holds All Music and "
+                                   "100 playlists|%s more playlists in the database were not read: Brindle holds "
+                                   "All Music and 100 playlists"),
         pair("no_playlist_room", "There is no room for another playlist: the phone keeps All Music and 100 "
                                  "playlists. Delete a playlist first."),
-        pair("too_many_playlists", "There are %s playlists; the phone takes at most %s"),
+        pair("too_many_playlists", "There is %s playlist; the phone takes at most %s|There are %s playlists; the "
+                                   "phone takes at most %s"),
         pair("value_not_a_number", "Row %s, column %s: \"%s\" is not a number"),
         pair("value_not_a_play_time", "Row %s, column Time: \"%s\" is not a play time"),
         pair("item_names_no_row", "Playlist \"%s\", item %s: \"%s\" names no tracklist row"),
         pair("build_already_running", "The database build is already running."),
-        pair("readback_tracks", "%s tracks instead of %s"),
+        pair("readback_tracks", "%s track instead of %s|%s tracks instead of %s"),
         pair("readback_track_path", "track %s at %s instead of %s"),
         pair("readback_playlists", "playlists %s instead of %s"),
-        pair("readback_items", "playlist \"%s\" with %s items instead of %s"),
+        pair("readback_items", "playlist \"%s\" with %s item instead of %s|playlist \"%s\" with %s items "
+                               "instead of %s"),
         // The settings and the media library at exit.
         pair("settings_not_saved", "The settings were not saved. %s"),
         pair("library_not_saved_unread", "The media library was not saved, because its files could not be read "
@@ -237,6 +269,23 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                  "number of lines). The library was repaired: every track was kept, and values "
                                  "that were missing are empty."),
     };
+}
+
+// `text` with each "%s" in turn replaced by the next of `values`.
+QString FillPlaceholders(const QString &text, const QStringList &values)
+{
+    QString filled;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        filled += QStringView(text).mid(from, at - from);
+        filled += value;
+        from = at + 2;
+    }
+    filled += QStringView(text).mid(from);
+    return filled;
 }
 
 } // namespace
@@ -301,22 +350,36 @@ QString Msg(QStringView key)
 
 QString MsgWith(QStringView key, const QStringList &values)
 {
-    const QString text = Msg(key);
-    QString filled;
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        filled += QStringView(text).mid(from, at - from);
-        filled += value;
-        from = at + 2;
-    }
-    filled += QStringView(text).mid(from);
-    return filled;
+    return FillPlaceholders(Msg(key), values);
 }
 
 QString MsgWith(QStringView key, const QString &value)
 {
     return MsgWith(key, QStringList{value});
+}
+
+int PluralForm(QStringView rule, qint64 count)
+{
+    const qint64 n = count < 0 ? -count : count;
+    if (rule.trimmed() == QLatin1String("one/few/many")) {
+        const qint64 tens = n % 100;
+        if (n % 10 == 1 && tens != 11)
+            return 0;
+        if (n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14))
+            return 1;
+        return 2;
+    }
+    return n == 1 ? 0 : 1;
+}
+
+QString MsgCount(QStringView key, qint64 count, const QStringList &values)
+{
+    const QStringList forms = Msg(key).split(u'|');
+    const QString form = forms.at(std::min<qsizetype>(PluralForm(Msg(u"plural_rule"), count), forms.size() - 1));
+    return FillPlaceholders(form, values);
+}
+
+QString MsgCount(QStringView key, qint64 count)
+{
+    return MsgCount(key, count, {QString::number(count)});
 }

@@ -42,3 +42,15 @@ QString Msg(QStringView key);
 // beyond the values stays as it is).
 QString MsgWith(QStringView key, const QStringList &values);
 QString MsgWith(QStringView key, const QString &value);
+
+// A counted text: the text of `key` holds one form per plural form of the language, separated
+// by "|" ("%s file was added.|%s files were added."); the form for `count` is chosen by the
+// rule that the "plural_rule" text names and then filled like MsgWith. Rules: "one/other" (the
+// first form for 1, the second for every other count; English) and "one/few/many" (1, 21, 31
+// ... but not 11; 2-4, 22-24 ... but not 12-14; every other count; Russian). An unknown rule
+// is "one/other"; a text with fewer forms than its rule uses its last form for the rest.
+QString MsgCount(QStringView key, qint64 count, const QStringList &values);
+QString MsgCount(QStringView key, qint64 count);
+
+// The form of a counted text that `rule` (the "plural_rule" text) gives `count`, from 0.
+int PluralForm(QStringView rule, qint64 count);

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The value of the first line that begins with `label` (letter case as written), trimmed.
@@ -21,10 +23,12 @@ QString LabelledValue(const QStringList &lines, QLatin1String label)
     return {};
 }
 
-void SetError(QString *error, const QString &text)
+void SetFailure(AacReadFailure *failure, const QString &path, const QString &reason)
 {
-    if (error)
-        *error = text;
+    if (failure) {
+        failure->text = MsgWith(u"aac_unreadable", {path, reason});
+        failure->reason = reason;
+    }
 }
 
 QString FirstNonBlankLine(const QByteArray &output)
@@ -74,14 +78,49 @@ std::optional<AacInfo> ParseAacInfo(QStringList lines)
     return info;
 }
 
-std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &settings, QString *error)
+QString DecoderReason(const QString &line, const QString &decoder, const QStringList &paths)
+{
+    QString reason = line.trimmed();
+    // Console programs put their own name in front of their messages.
+    for (const QString &name : {QFileInfo(decoder).fileName(), QFileInfo(decoder).completeBaseName()}) {
+        if (!name.isEmpty() && reason.startsWith(name + u':', Qt::CaseInsensitive)) {
+            reason = reason.mid(name.size() + 1).trimmed();
+            break;
+        }
+    }
+    // The message shown names the file once already: keep what the decoder says after its last
+    // mention of the file.
+    qsizetype after = -1;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        const qsizetype at = reason.lastIndexOf(path);
+        if (at >= 0)
+            after = std::max(after, at + path.size());
+    }
+    if (after >= 0) {
+        qsizetype from = after;
+        while (from < reason.size() && (reason.at(from) == u':' || reason.at(from).isSpace()))
+            ++from;
+        reason = reason.mid(from);
+    }
+    if (reason.isEmpty())
+        return Msg(u"aac_decoder_failed");
+    if (!reason.endsWith(u'.') && !reason.endsWith(u'!') && !reason.endsWith(u'?'))
+        reason += u'.';
+    return reason;
+}
+
+std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &settings, AacReadFailure *failure)
 {
     ConsoleProcess::Options options;
     options.timeLimit = settings.aacdTimeLimit;
     const ConsoleProcess::Result run = RunEncoder(AacdInfoCommand(settings.aacd, path), options);
 
     if (run.status != ConsoleProcess::Status::Finished) {
-        SetError(error, MsgWith(u"aac_unreadable", {path, run.errorText}));
+        SetFailure(failure, path, run.errorText);
+        if (failure)
+            failure->decoderUnusable = run.status == ConsoleProcess::Status::FailedToStart;
         return std::nullopt;
     }
     QStringList lines = ConsoleProcess::Lines(run.standardOutput);
@@ -91,11 +130,21 @@ std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &se
         lines += ConsoleProcess::Lines(run.standardError);
     std::optional<AacInfo> info = ParseAacInfo(lines);
     if (!info) {
-        QString reason = FirstNonBlankLine(run.standardError);
-        if (reason.isEmpty())
-            reason = Msg(u"aac_no_play_time");
-        SetError(error, MsgWith(u"aac_unreadable", {path, reason}));
+        const QString line = FirstNonBlankLine(run.standardError);
+        const QString reason = line.isEmpty()
+                                   ? Msg(u"aac_no_play_time")
+                                   : DecoderReason(line, settings.aacd, {path, HostPath(path)});
+        SetFailure(failure, path, reason);
     }
+    return info;
+}
+
+std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &settings, QString *error)
+{
+    AacReadFailure failure;
+    std::optional<AacInfo> info = ReadAacInfo(path, settings, &failure);
+    if (!info && error)
+        *error = failure.text;
     return info;
 }
 
@@ -111,13 +160,25 @@ NameTags AacRowTags(const AacInfo &info, const QString &path, NameVariant varian
 bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, const IntakeSettings &settings,
                  QString *error)
 {
-    const std::optional<AacInfo> info = ReadAacInfo(path, settings, error);
+    AacReadFailure failure;
+    if (AddAacTrack(store, table, path, settings, &failure))
+        return true;
+    if (error)
+        *error = failure.text;
+    return false;
+}
+
+bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, const IntakeSettings &settings,
+                 AacReadFailure *failure)
+{
+    const std::optional<AacInfo> info = ReadAacInfo(path, settings, failure);
     if (!info)
         return false;
 
     const QFileInfo file(HostPath(path));
     if (!file.exists() || !file.isFile()) {
-        SetError(error, MsgWith(u"file_gone", path));
+        if (failure)
+            failure->text = failure->reason = MsgWith(u"file_gone", path);
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include "Mp3Track.h"
 #include "MusicFiles.h"
 #include "TracklistLookup.h"
+#include "i18n/MessageTexts.h"
 #include "platform/Ui.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
@@ -61,6 +62,51 @@ private:
     const std::function<void()> &betweenFiles_;
     int total_;
     QElapsedTimer clock_;
+};
+
+// The files a run left out, and whether the AAC decoder could be started at all. At the end of
+// the run one warning names them all.
+class FileIntake::Skips
+{
+public:
+    explicit Skips(Ui &ui)
+        : ui_(ui)
+    {
+    }
+
+    // Once the decoder failed to start, every later AAC file would fail alike: it is not tried.
+    bool decoderUnusable() const { return decoderUnusable_; }
+    void setDecoderUnusable(const QString &problem)
+    {
+        decoderUnusable_ = true;
+        decoderProblem_ = problem;
+    }
+
+    void add(const QString &why)
+    {
+        lines_ << why;
+        ui_.addLogLine(why);
+    }
+
+    // The warning: how many files were added, the decoder's setting once, and each skipped file.
+    void report(Result &result) const
+    {
+        result.skipped = lines_;
+        if (lines_.isEmpty())
+            return;
+        QStringList text = {MsgCount(u"files_added", result.added)};
+        if (decoderUnusable())
+            text << MsgWith(u"aac_decoder_unusable", decoderProblem_);
+        text << MsgCount(u"files_skipped", lines_.size());
+        text += lines_;
+        ui_.warn(text.join(u'\n'));
+    }
+
+private:
+    Ui &ui_;
+    QStringList lines_;
+    bool decoderUnusable_ = false;
+    QString decoderProblem_;
 };
 
 FileIntake::FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings)
@@ -128,9 +174,33 @@ FileIntake::Result FileIntake::CopyMediaToTracklist(const QList<int> &selectedLi
     return AddFilesToTracklist(paths, true);
 }
 
+bool FileIntake::addFile(TrackTable &table, const QString &path, bool aac, Skips &skips)
+{
+    QString why;
+    if (!aac) {
+        if (AddMp3TrackWithAudio(store_, table, path, &why))
+            return true;
+    } else if (skips.decoderUnusable()) {
+        why = MsgWith(u"aac_skipped_no_decoder", path);
+    } else {
+        AacReadFailure failure;
+        if (AddAacTrack(store_, table, path, settings_, &failure))
+            return true;
+        if (failure.decoderUnusable) {
+            skips.setDecoderUnusable(failure.reason);
+            why = MsgWith(u"aac_skipped_no_decoder", path);
+        } else {
+            why = failure.text;
+        }
+    }
+    skips.add(why);
+    return false;
+}
+
 FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, bool checkDuplicates)
 {
     Result result;
+    Skips skips(ui_);
     {
         Progress progress(ui_, betweenFiles_, paths.size());
         TracklistLookup lookup(store_);
@@ -138,13 +208,8 @@ FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, boo
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QString &path = paths.at(i);
             const MusicKind kind = MusicKindOf(path);
-            if (kind != MusicKind::Other && !(checkDuplicates && lookup.contains(path))) {
-                if (kind == MusicKind::Mp3) {
-                    AddMp3Track(store_, tracklist, path);
-                } else if (!AddAacTrack(store_, tracklist, path, settings_, &result.error)) {
-                    ui_.warn(result.error);
-                    break;
-                }
+            if (kind != MusicKind::Other && !(checkDuplicates && lookup.contains(path)) &&
+                addFile(tracklist, path, kind == MusicKind::Aac, skips)) {
                 lookup.add(path);
                 ++result.added;
                 AppendToSelectedPlaylist(store_);
@@ -152,36 +217,27 @@ FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, boo
             progress.done(i + 1);
         }
     }
-    // Also after an AAC file stopped the run, so that the rows added before it are in All Music
-    // and on screen.
     finishTracklist();
+    skips.report(result);
     return result;
 }
 
 FileIntake::Result FileIntake::AddFilesToLibrary(const QStringList &paths)
 {
     Result result;
-    Progress progress(ui_, betweenFiles_, paths.size());
-    TrackTable &library = store_.MediaDB();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
-        switch (MusicKindOf(path)) {
-        case MusicKind::Mp3:
-            AddMp3Track(store_, library, path);
-            ++result.added;
-            break;
-        case MusicKind::Aac:
-            if (!AddAacTrack(store_, library, path, settings_, &result.error)) {
-                ui_.warn(result.error);
-                return result;
-            }
-            ++result.added;
-            break;
-        case MusicKind::Other:
-            break;
+    Skips skips(ui_);
+    {
+        Progress progress(ui_, betweenFiles_, paths.size());
+        TrackTable &library = store_.MediaDB();
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString &path = paths.at(i);
+            const MusicKind kind = MusicKindOf(path);
+            if (kind != MusicKind::Other && addFile(library, path, kind == MusicKind::Aac, skips))
+                ++result.added;
+            progress.done(i + 1);
         }
-        progress.done(i + 1);
     }
+    skips.report(result);
     return result;
 }
 

@@ -9,12 +9,17 @@
 #include <functional>
 
 class TrackStore;
+class TrackTable;
 class Ui;
 
 // The commands that bring music files from the computer into the tracklist and the media
 // library: "Add file(s)...", "Add directory..." and dropped files. MP3 files become rows through
-// AddMp3Track, ".m4a" and ".mp4" files through AddAacTrack; other files are skipped. New tracklist
-// rows also go into the selected playlist. Runs on the user-interface thread.
+// AddMp3Track, ".m4a" and ".mp4" files through AddAacTrack; other extensions are skipped quietly.
+// A file that cannot be read (an AAC file the decoder cannot read, a ".mp3" file without MPEG
+// audio) is skipped too and the run goes on; at its end one warning names each such file with its
+// reason and says how many files were added. When the AAC decoder cannot be started at all, the
+// warning names its setting once and every AAC file is skipped without trying it again.
+// New tracklist rows also go into the selected playlist. Runs on the user-interface thread.
 class FileIntake
 {
 public:
@@ -24,7 +29,7 @@ public:
     // What one run did.
     struct Result {
         int added = 0;
-        QString error;          // the text shown when an AAC file stopped the run; empty otherwise
+        QStringList skipped;    // one text per file that could not be read, naming it and why
         bool cancelled = false; // the user cancelled the dialog
     };
 
@@ -54,17 +59,21 @@ public:
     // selection stay as they are.
     Result CopyMediaToTracklist(const QList<int> &selectedLines);
 
-    // Adds each path in order to the tracklist, skipping other extensions and, with
-    // checkDuplicates, files the tracklist already holds; each new row also goes into the
-    // selected playlist unless that is All Music. An AAC file that cannot be read stops the run
-    // with its error shown; All Music is completed and the views refreshed in every case.
+    // Adds each path in order to the tracklist, skipping other extensions, files that cannot be
+    // read and, with checkDuplicates, files the tracklist already holds; each new row also goes
+    // into the selected playlist unless that is All Music. All Music is completed and the views
+    // refreshed in every case, before the warning about skipped files.
     Result AddFilesToTracklist(const QStringList &paths, bool checkDuplicates);
-    // Adds each path in order to the media library, skipping other extensions.
+    // Adds each path in order to the media library, skipping other extensions and files that
+    // cannot be read (named in one warning at the end).
     Result AddFilesToLibrary(const QStringList &paths);
 
 private:
     class Progress;
+    class Skips;
 
+    // Appends the row of one music file; false when it was skipped (`skips` says why).
+    bool addFile(TrackTable &table, const QString &path, bool aac, Skips &skips);
     void finishTracklist();
 
     TrackStore &store_;

@@ -1,6 +1,7 @@
 #include "Mp3Track.h"
 
 #include "TagsFromFileName.h"
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 
 #include <QFile>
@@ -132,9 +133,19 @@ Mp3Info ReadMp3Info(const QString &path)
     UseFileName(info, path);
 
     const QString host = HostPath(path);
-    if (host.isEmpty())
+    if (host.isEmpty()) {
+        info.noAudio = MsgWith(u"drive_unavailable", path);
         return info;
+    }
     info.row.size = QFileInfo(host).size();
+
+    QFile readable(host);
+    if (!readable.open(QIODevice::ReadOnly)) {
+        info.noAudio = MsgWith(u"cannot_open", {path, readable.errorString()});
+        return info;
+    }
+    readable.close();
+    info.noAudio = MsgWith(u"mp3_no_audio", path);
 
     const QByteArray name = QFile::encodeName(host);
     TagLib::MPEG::File file(name.constData(), true, TagLib::AudioProperties::Average);
@@ -145,6 +156,8 @@ Mp3Info ReadMp3Info(const QString &path)
         info.row.seconds = stream->lengthInSeconds();
         info.row.bitRate = StreamBitrate(file, *stream);
     }
+    if (file.firstFrameOffset() >= 0)
+        info.noAudio.clear();
 
     if (file.hasID3v2Tag()) {
         const TagLib::ID3v2::Tag &tag = *file.ID3v2Tag();
@@ -175,4 +188,16 @@ Mp3Info ReadMp3Info(const QString &path)
 void AddMp3Track(TrackStore &store, TrackTable &table, const QString &path)
 {
     AppendTrackRow(store, table, path, ReadMp3Info(path).row);
+}
+
+bool AddMp3TrackWithAudio(TrackStore &store, TrackTable &table, const QString &path, QString *error)
+{
+    const Mp3Info info = ReadMp3Info(path);
+    if (!info.noAudio.isEmpty()) {
+        if (error)
+            *error = info.noAudio;
+        return false;
+    }
+    AppendTrackRow(store, table, path, info.row);
+    return true;
 }

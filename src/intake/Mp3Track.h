@@ -13,6 +13,9 @@ enum class Mp3TagSource { Id3v2, Id3v1, FileName };
 struct Mp3Info {
     TrackRow row;
     Mp3TagSource source = Mp3TagSource::FileName;
+    // Empty when TagLib found an MPEG audio frame in the file; otherwise a text for the user that
+    // names the file and says why (no frame found, the file or its drive cannot be read).
+    QString noAudio;
 };
 
 // Reads the ID3v2 tag (TPE1's first value, TIT2, TALB), else the ID3v1 tag, else the file name,
@@ -25,3 +28,7 @@ Mp3Info ReadMp3Info(const QString &path);
 // Appends one row for the MP3 file `path` to `table` (the tracklist or the media library of
 // `store`). Does not look for duplicates.
 void AddMp3Track(TrackStore &store, TrackTable &table, const QString &path);
+// The same for the add commands, which take only files that hold MPEG audio: a file in which no
+// audio frame is found (an empty file, a text file named ".mp3") appends nothing and gives false
+// with `error` set to a text that names the file.
+bool AddMp3TrackWithAudio(TrackStore &store, TrackTable &table, const QString &path, QString *error);

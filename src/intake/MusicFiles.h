@@ -14,6 +14,9 @@ MusicKind MusicKindOf(const QString &path);
 // and all its sub-folders, in the order the directory listings give them, depth first: a
 // sub-folder's files come at the sub-folder's place. Hidden entries are included; a folder that
 // cannot be listed contributes nothing; a folder reached twice through links is searched once.
+// Brindle's own files are never collected: its work folder (the folder of drive C on systems
+// without drive letters, unless the drive table names one for C), the converter's work files in
+// the folder of drive C, and temporary files and folders ending in ".brindle-part".
 void CollectMusicFiles(const QString &folder, QStringList &list);
 
 // Empties `list` and fills it with the names (without folder) of the entries, files and folders,

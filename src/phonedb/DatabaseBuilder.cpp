@@ -189,7 +189,7 @@ QString CheckPlaylistCount(qsizetype names, size_t slotCount)
 {
     if (names <= qsizetype(slotCount))
         return {};
-    return MsgWith(u"too_many_playlists", {QString::number(names), QString::number(slotCount)});
+    return MsgCount(u"too_many_playlists", names, {QString::number(names), QString::number(slotCount)});
 }
 
 BuildResult BuildDatabase(const TrackStore &store, QChar phoneDrive, const QString &uploadPath)

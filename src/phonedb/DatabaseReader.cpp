@@ -138,7 +138,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             if (describe)
                 sink_->record(RecordView{p, window.from(p), available});
             result.error =
-                MsgWith(u"database_record_past_end", {name, QString::number(p), QString::number(size)});
+                MsgCount(u"database_record_past_end", size, {name, QString::number(p), QString::number(size)});
             result.errorPosition = p;
             break;
         }
@@ -183,7 +183,8 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
     }
 
     if (result.ok() && declaredEnd > size) {
-        result.error = MsgWith(u"database_cut_short", {name, QString::number(declaredEnd), QString::number(size)});
+        result.error = MsgCount(u"database_cut_short", declaredEnd,
+                                {name, QString::number(declaredEnd), QString::number(size)});
         result.errorPosition = 0;
     }
     result.droppedPlaylists = droppedNames_;

@@ -48,7 +48,7 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
     if (!read.holdsDatabase)
         ui.addLogLine(MsgWith(u"database_empty", path));
     if (read.droppedPlaylists > 0) {
-        ui.addLogLine(MsgWith(u"playlists_not_read", QString::number(read.droppedPlaylists)));
+        ui.addLogLine(MsgCount(u"playlists_not_read", read.droppedPlaylists));
     }
 
     ui.addLogLine(Msg(u"Building playlists..."));
@@ -66,7 +66,8 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
         if (!result.ok())
             counts.clear(); // the column still gets one count per row
         else if (present < counts.size())
-            ui.addLogLine(MsgWith(u"play_counts_short", {QString::number(present), QString::number(counts.size())}));
+            ui.addLogLine(MsgCount(u"play_counts_short", counts.size(),
+                                   {QString::number(present), QString::number(counts.size())}));
     }
     // One count per row: missing counts are "0", counts beyond the last row are dropped.
     counts.reserve(rows);

@@ -83,6 +83,9 @@ void PhoneScan::ResetStore(TrackStore &store)
     ResetPlaylists(store);
     TrackStore::ClearTracks(store.TrackListHolder());
     TrackStore::ClearTracks(store.DeletedHolder());
+    // The tracklist is read from the phone afresh; what a removal left for the next update is
+    // gone with it.
+    store.SetPhoneDatabaseOutdated(false);
 }
 
 bool PhoneScan::refused(QChar drive)

@@ -276,6 +276,11 @@ void MainWindow::JvSpeedItem1Click()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Files deleted from the phone that its database still lists: the user may update it first.
+    if (!update_->closeRequested()) {
+        event->ignore();
+        return;
+    }
     lifecycle_->closeRequest();
     ClosePreview();
     event->accept();

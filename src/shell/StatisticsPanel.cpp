@@ -117,9 +117,9 @@ void StatisticsPanel::RefreshStatistics()
         notes << Filled(Msg(u"stat_bad_max_bitrate"), settings_.maxBitrate);
     }
     if (stats.uncountedRows > 0)
-        notes << Filled(Msg(u"stat_rows_not_counted"), QString::number(stats.uncountedRows));
+        notes << MsgCount(u"stat_rows_not_counted", stats.uncountedRows);
     if (stats.countedBySizeRows > 0)
-        notes << Filled(Msg(u"stat_rows_by_size"), QString::number(stats.countedBySizeRows));
+        notes << MsgCount(u"stat_rows_by_size", stats.countedBySizeRows);
     note_->setText(notes.join(u'\n'));
     note_->setVisible(!notes.isEmpty());
 }

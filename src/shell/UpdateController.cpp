@@ -1,6 +1,8 @@
 #include "shell/UpdateController.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/MediaPreview.h"
+#include "platform/Ui.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace ObjectNames;
 
@@ -32,6 +35,12 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
     connect(&run_, &UpdateRun::detectionTimerEnabled, this, &UpdateController::detectionTimerEnabled);
     connect(&run_, &UpdateRun::abortAvailable, context_.log->abortButton(), &QPushButton::setEnabled);
     connect(&run_, &UpdateRun::beep, this, [] { QApplication::beep(); });
+    // The close that waited for this run goes on once the run has ended, whatever its outcome:
+    // what went wrong was shown.
+    connect(&run_, &UpdateRun::finished, this, [this] {
+        if (closeAfterRun_)
+            QTimer::singleShot(0, context_.window, [window = context_.window] { window->close(); });
+    });
 }
 
 void UpdateController::btnUpdateMobileClick()
@@ -49,4 +58,22 @@ void UpdateController::btnCancelClick()
 void UpdateController::ResetFlags()
 {
     run_.ResetFlags();
+}
+
+bool UpdateController::closeRequested()
+{
+    if (closeAfterRun_)
+        return !run_.running();
+    if (!context_.store.PhoneDatabaseOutdated())
+        return true;
+    switch (context_.ui.ask(Msg(u"close_update_phone"), true)) {
+    case Ui::Answer::No: return true;
+    case Ui::Answer::Cancel: return false;
+    case Ui::Answer::Yes: break;
+    }
+    if (!run_.running())
+        btnUpdateMobileClick();
+    // An update that did not start (no card, not enough room) has said why; the window stays.
+    closeAfterRun_ = run_.running();
+    return false;
 }

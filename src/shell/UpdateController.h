@@ -22,10 +22,17 @@ public:
     // "Reset program": the run flags back to their start values.
     void ResetFlags();
 
+    // The window is about to close; true when it may close now. While the phone's database still
+    // lists files that "Remove" deleted from the phone, asks once whether to update the phone
+    // first: Yes starts the update (or waits for the one running) and closes the window when it
+    // ends; No closes; Cancel keeps the window open.
+    bool closeRequested();
+
 signals:
     // The run stops or starts the card-detection timer.
     void detectionTimerEnabled(bool enabled);
 
 private:
     UpdateRun run_;
+    bool closeAfterRun_ = false; // the window closes when the run ends
 };

@@ -81,6 +81,14 @@ RemoveResult RemoveSelected(TrackStore &store, const QList<int> &selectedLines, 
             const QString host = HostPath(fileName);
             if (host.isEmpty() || !DeleteForGood(host))
                 result.undeletedFiles << (host.isEmpty() ? fileName : host);
+            else
+                ++result.deletedFiles;
+        }
+        // The phone's database lists the deleted files until the next update writes it: a phone
+        // used before then shows tracks whose files are gone.
+        if (result.deletedFiles > 0) {
+            store.SetPhoneDatabaseOutdated(true);
+            ui.addLogLine(MsgCount(u"removed_still_listed", result.deletedFiles));
         }
     }
 

@@ -18,12 +18,16 @@ struct RemoveResult {
     bool cancelled = false;
     // Phone files the user chose to delete that could not be deleted (host paths).
     QStringList undeletedFiles;
+    // How many phone files were deleted.
+    int deletedFiles = 0;
 };
 
 // Removes the selected lines (ascending line numbers). In All Music the tracks leave the
 // tracklist: when some of their files are on the phone the user is asked whether to delete
 // those files too (Yes: files deleted for good, rows not kept; No: rows kept in the deleted
-// list; Cancel: nothing changes). In a playlist only the playlist's items go.
+// list; Cancel: nothing changes). In a playlist only the playlist's items go. Once files are
+// deleted from the phone, the log says that its database lists them until the next update, and
+// the store remembers it (TrackStore::PhoneDatabaseOutdated).
 RemoveResult RemoveSelected(TrackStore &store, const QList<int> &selectedLines, QChar phoneDrive, Ui &ui);
 
 // Exchange the focused line with the one above or below; returns the line that is now focused,

@@ -53,6 +53,12 @@ public:
     int SelectedPlaylist() const { return selected_; }
     void SetSelectedPlaylist(int index) { selected_ = index; }
 
+    // Whether files were deleted from the phone ("Remove" with Yes) while its database still
+    // lists their tracks: true until the next update writes the database or the program is
+    // reset (every scan resets it).
+    bool PhoneDatabaseOutdated() const { return phoneDatabaseOutdated_; }
+    void SetPhoneDatabaseOutdated(bool outdated) { phoneDatabaseOutdated_ = outdated; }
+
     // The number of tracklist rows.
     int TrackCount() const { return trackList_.rowCount(); }
     // One field of one tracklist row by the field index scheme of TrackTable::field.
@@ -84,4 +90,5 @@ private:
     DbReaderFlags readerFlags_;
     QStringList playlistNames_;
     int selected_ = 0;
+    bool phoneDatabaseOutdated_ = false;
 };

@@ -142,7 +142,8 @@ QString CheckWritten(const BuildDbJob &job)
     const TrackTable &found = scratch.TempStringHolder();
     const QStringList expected = JobLocations(job);
     if (found.rowCount() != expected.size())
-        return MsgWith(u"readback_tracks", {QString::number(found.rowCount()), QString::number(expected.size())});
+        return MsgCount(u"readback_tracks", found.rowCount(),
+                        {QString::number(found.rowCount()), QString::number(expected.size())});
     const QStringList &locations = found.column(TrackColumn::FileName);
     for (qsizetype i = 0; i < expected.size(); ++i) {
         if (locations.at(i).compare(expected.at(i), Qt::CaseInsensitive) != 0)
@@ -156,7 +157,7 @@ QString CheckWritten(const BuildDbJob &job)
         const qsizetype items = scratch.DbPlaylistItems(int(i)).size();
         const qsizetype meant = job.playlistRows.at(size_t(i)).size();
         if (items != meant)
-            return MsgWith(u"readback_items", {names.at(i), QString::number(items), QString::number(meant)});
+            return MsgCount(u"readback_items", items, {names.at(i), QString::number(items), QString::number(meant)});
     }
     return {};
 }

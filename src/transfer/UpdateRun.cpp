@@ -245,7 +245,7 @@ void UpdateRun::workersFinished()
     BuildDbJob job = BuildDbJob::FromStore(store_, drive, settings_.uploadPath);
     const QStringList leftOut = UpdateDatabase::KeepLandedRows(job);
     if (!leftOut.isEmpty()) {
-        ui_.addLogLine(MsgWith(u"left_out_of_db", QString::number(leftOut.size())));
+        ui_.addLogLine(MsgCount(u"left_out_of_db", leftOut.size()));
         for (const QString &fileName : leftOut)
             ui_.addLogLine(QStringLiteral("    ") + fileName);
     }
@@ -290,6 +290,8 @@ void UpdateRun::buildFinished(const WorkerOutcome &outcome)
         else if (!asideError.isEmpty())
             ui_.addLogLine(asideError);
     }
+    // The database now lists what the tracklist holds: no removed file any more.
+    store_.SetPhoneDatabaseOutdated(false);
     finishRun(WorkerOutcome::Done());
 }
 

@@ -126,6 +126,26 @@ private slots:
         QVERIFY(!QFile::exists(f.work.filePath("temp.m4a")));
     }
 
+    // An AAC encoder that writes no sound: the failure names the user's file, not the work file
+    // the new one was read from.
+    void anAacResultWithoutSoundNamesTheUsersFile()
+    {
+        UploadFixture f;
+        const QString a = f.makeMp3("x.mp3", 192, 1.0);
+        UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192")});
+        job.encoder.targetFormat = EncoderSettings::Format::Aac;
+        job.programs.aacp =
+            AudioFixture::WriteScript(f.work.filePath("aacp"), "for last; do :; done\necho garbage > \"$last\"\n");
+        ThreadConvertA worker;
+        const auto r = UploadFixture::RunWorker(worker, job);
+        QVERIFY(r.outcome.done());
+        QCOMPARE(r.failedFiles, 1);
+        const QString line = r.log.filter("was not converted").value(0);
+        QVERIFY2(line.startsWith("x.mp3 was not converted: The new file cannot be read: ") &&
+                     !line.contains("temp.m4a") && line.count("x.mp3") == 1,
+                 qPrintable(r.log.join('\n')));
+    }
+
     // A file the encoder cannot read is logged as a failure with its name and reason; the next
     // file is still converted; a missing source is reported and its row left alone.
     void aFailedFileDoesNotEndTheRun()

@@ -210,7 +210,7 @@ private slots:
         QTest::newRow("writes no sound") << false << last + "echo garbage > \"$last\"\n"
                                          << "The new file cannot be read: it holds no MP3 sound.";
         QTest::newRow("AAC without sound") << true << last + "echo garbage > \"$last\"\n"
-                                           << "The new file cannot be read: ";
+                                           << "x.mp3 was not converted: The new file cannot be read: ";
         QTest::newRow("cannot be started") << false << QByteArray() << "Cannot find the program";
     }
     void failedConversionKeepsTheSource()
@@ -242,6 +242,9 @@ private slots:
         const QString line = r.log.filter("x.mp3 was not converted: ").value(0);
         QVERIFY2(line.contains(reason) && line.endsWith("The file and its track are left as they were."),
                  qPrintable(r.log.join('\n')));
+        // The line names the user's file only, never the temporary file the new one was checked in.
+        QVERIFY2(!line.contains(".brindle-part") && !line.contains("temp.m4a") && line.count("x.mp3") == 1,
+                 qPrintable(line));
         QVERIFY(r.log.join('\n').contains("good.mp3 was not converted: "));
         QVERIFY(!QFile::exists(f.work.filePath("temp.mp3")) && !QFile::exists(f.work.filePath("temp.m4a")) &&
                 !QFile::exists(f.work.filePath("temp.wav")));

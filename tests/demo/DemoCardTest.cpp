@@ -224,7 +224,13 @@ private slots:
         QTest::addColumn<QString>("aacp");
         QTest::addColumn<bool>("foreignFolder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("lame missing") << "/nowhere/lame" << QString() << false << "/nowhere/lame";
+        QTest::newRow("lame missing")
+            << "/nowhere/lame" << QString() << false
+            << "The demo card was not made: the LAME program /nowhere/lame was not found (see \"Path to LAME:\" in "
+               "the options).";
+        QTest::newRow("lame not set") << "" << QString() << false
+                                      << "The demo card was not made: no LAME program is set (see \"Path to LAME:\" "
+                                         "in the options).";
         QTest::newRow("AAC encoder fails") << "lame"
                                            << "fail" << false << "was not made";
         QTest::newRow("someone else's folder") << "lame" << QString() << true << "did not put there";

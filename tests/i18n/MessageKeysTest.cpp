@@ -24,8 +24,8 @@ private slots:
             registered.insert(key);
         }
 
-        // Msg(u"key") and MsgWith(u"key", ...) with the key written in place.
-        static const QRegularExpression use(QStringLiteral("\\bMsg(?:With)?\\(\\s*u\"((?:[^\"\\\\]|\\\\.)*)\""));
+        // Msg(u"key"), MsgWith(u"key", ...) and MsgCount(u"key", ...) with the key written in place.
+        static const QRegularExpression use(QStringLiteral("\\bMsg(?:With|Count)?\\(\\s*u\"((?:[^\"\\\\]|\\\\.)*)\""));
         int uses = 0;
         QStringList unknown;
         QDirIterator files(QStringLiteral(BRINDLE_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},

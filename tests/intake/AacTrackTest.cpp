@@ -152,7 +152,7 @@ private slots:
         const QString file = dir_.filePath("short.m4a");
         QVERIFY(MakeSparseFile(file, 5000));
         TrackStore store;
-        QVERIFY(AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder), nullptr));
+        QVERIFY(AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder), static_cast<QString *>(nullptr)));
         QCOMPARE(store.TrackListHolder().value(u"Time", 0), QString("0:0"));
         QCOMPARE(store.TrackListHolder().value(u"BitRate", 0), QString("0"));
     }
@@ -165,6 +165,11 @@ private slots:
         QTest::newRow("no play time") << QByteArray("echo 'cannot open file' >&2\nexit 1\n") << "cannot open file";
         QTest::newRow("error line naming a time")
             << QByteArray("echo \"cannot read Live 1.5 secs.m4a\" >&2\nexit 1\n") << "Live 1.5 secs";
+        QTest::newRow("decoder naming the file twice")
+            << QByteArray("echo \"aacd-fails: cannot read $2: $2: Invalid data found\" >&2\nexit 1\n")
+            << ": Invalid data found.";
+        QTest::newRow("decoder naming only the file") << QByteArray("echo \"cannot read $2\" >&2\nexit 1\n")
+                                                      << ": the decoder cannot read it.";
         QTest::newRow("decoder hangs") << QByteArray("exec sleep 60\n") << "did not finish";
         QTest::newRow("file gone after the run") << QByteArray("rm -f \"$2\"\necho '3.0 secs'\n") << "gone";
     }
@@ -182,6 +187,8 @@ private slots:
         QVERIFY(!AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder, 300ms), &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(error.contains(file) || script.isEmpty());
+        // The message names the file once, without the decoder's name in front of its own words.
+        QVERIFY2(error.count(file) <= 1 && !error.contains("aacd-fails:"), qPrintable(error));
         QCOMPARE(store.TrackCount(), 0);
         QCOMPARE(store.TrackListHolder().column(u"PlayCounts").size(), 0);
     }

@@ -1,5 +1,6 @@
 #include "common/AudioFixture.h"
 #include "common/FakeUi.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "intake/FileIntake.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,26 +186,145 @@ private slots:
         QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1", "2", "3", "4", "5"}));
     }
 
-    // The run stops at the file with the error shown, and the rows before it are still completed
-    // into All Music and shown.
-    void anUnreadableAacFileStopsTheRun()
+    // Files that cannot be read do not end the run: a damaged ".m4a" (read by the real decoder),
+    // a text file and an empty file named ".mp3" are skipped, every other file is added, All
+    // Music and the views are completed, and one warning at the end says how many files were
+    // added and names each skipped file once, with its reason. The same for the three commands
+    // that take a list, a folder or the media library.
+    void unreadableFilesAreSkippedAndNamedOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Add file(s)...") << "files";
+        QTest::newRow("Add directory...") << "directory";
+        QTest::newRow("media library's Add directory...") << "library";
+    }
+    void unreadableFilesAreSkippedAndNamedOnce()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir disk;
+        const QString music = disk.filePath("Music");
+        FileFixture::WriteAll(music + "/bad.m4a", QByteArray("not an AAC file at all").repeated(100));
+        FileFixture::WriteAll(music + "/notes.mp3", "Shopping list: milk, bread.\n");
+        FileFixture::WriteAll(music + "/empty.mp3", "");
+        Place(music + "/good1.mp3");
+        Place(music + "/x/good2.mp3");
+        QVERIFY(AudioFixture::MakeM4a(dir_.filePath("tone.wav"), music + "/good.m4a", {"-cbr", "96"}));
+        const QStringList bad = {music + "/bad.m4a", music + "/notes.mp3", music + "/empty.mp3"};
+        IntakeSettings settings;
+        settings.aacd = AudioFixture::Tool("brindle-aacd");
+
+        TrackStore store;
+        FakeUi ui;
+        FileIntake intake(store, ui, settings);
+        FileIntake::Result result;
+        if (command == "files") {
+            // The damaged file first: before, it ended the run with nothing added.
+            ui.files.push_back(bad + QStringList{music + "/good1.mp3", music + "/good.m4a", music + "/x/good2.mp3"});
+            result = intake.AddFilesCommand();
+        } else {
+            ui.folders.push_back(music);
+            result = command == "library" ? intake.AddDirectoryToLibraryCommand() : intake.AddDirectoryCommand();
+        }
+        QCOMPARE(result.added, 3);
+        const TrackTable &table = command == "library" ? store.MediaDB() : store.TrackListHolder();
+        QStringList added = table.column(TrackColumn::FileName);
+        added.sort();
+        QCOMPARE(added, QStringList({music + "/good.m4a", music + "/good1.mp3", music + "/x/good2.mp3"}));
+        if (command != "library") {
+            QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1", "2"}));
+            QCOMPARE(ui.refreshCount, 1);
+        }
+
+        QCOMPARE(ui.warnings.size(), 1);
+        const QString warning = ui.warnings.first();
+        const QStringList lines = warning.split('\n');
+        QCOMPARE(lines.value(0), "3 files were added.");
+        QCOMPARE(lines.value(1), "3 files were skipped:");
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(result.skipped, lines.mid(2));
+        for (const QString &path : bad) {
+            QCOMPARE(warning.count(path), 1);
+            QVERIFY(ui.log.contains(lines.filter(path).value(0)));
+        }
+        const QString aac = lines.filter("bad.m4a").value(0);
+        QVERIFY2(aac.startsWith("Cannot read the AAC file " + music + "/bad.m4a: ") && !aac.contains("brindle-aacd"),
+                 qPrintable(aac));
+        QVERIFY(lines.contains(music + "/notes.mp3 holds no MPEG audio frame: it is not an MP3 file."));
+        QVERIFY(lines.contains(music + "/empty.mp3 holds no MPEG audio frame: it is not an MP3 file."));
+    }
+
+    // A decoder that cannot be started fails for every AAC file alike: its setting is named once,
+    // the AAC files are skipped and the MP3 file is still added.
+    void aDecoderThatCannotStartSkipsTheAacFilesOnly()
     {
         QTemporaryDir disk;
         Place(disk.filePath("a.mp3"));
-        Place(disk.filePath("c.mp3"));
-        QVERIFY(QFile::copy(mp3_, disk.filePath("bad.m4a")));
+        QVERIFY(QFile::copy(mp3_, disk.filePath("b.m4a")));
+        QVERIFY(QFile::copy(mp3_, disk.filePath("c.m4a")));
+        IntakeSettings settings;
+        settings.aacd = disk.filePath("no-such-decoder");
         TrackStore store;
         FakeUi ui;
-        FileIntake intake(store, ui, settings_);
+        FileIntake intake(store, ui, settings);
         const FileIntake::Result result =
-            intake.DropFiles({disk.filePath("a.mp3"), disk.filePath("bad.m4a"), disk.filePath("c.mp3")});
+            intake.DropFiles({disk.filePath("b.m4a"), disk.filePath("a.mp3"), disk.filePath("c.m4a")});
         QCOMPARE(result.added, 1);
-        QCOMPARE(ui.warnings.size(), 1);
-        QVERIFY2(ui.warnings.first().contains("cannot read"), qPrintable(ui.warnings.first()));
-        QCOMPARE(result.error, ui.warnings.first());
         QCOMPARE(FileNames(store), QStringList{disk.filePath("a.mp3")});
-        QCOMPARE(store.PlaylistRows(0), QStringList{"0"});
-        QCOMPARE(ui.refreshCount, 1);
+        QCOMPARE(ui.warnings.size(), 1);
+        const QString warning = ui.warnings.first();
+        QVERIFY2(warning.startsWith("1 file was added.\nThe AAC files were skipped: the AAC decoder set in \"Path to "
+                                    "AACD:\" in the options cannot be started. "),
+                 qPrintable(warning));
+        QCOMPARE(warning.count("Path to AACD:"), 1);
+        QCOMPARE(warning.count(settings.aacd), 1);
+        QVERIFY(warning.contains("2 files were skipped:\n" + disk.filePath("b.m4a") +
+                                 " was not read: the AAC decoder cannot be started.\n" + disk.filePath("c.m4a") +
+                                 " was not read: the AAC decoder cannot be started."));
+    }
+
+    // Brindle's own files are never taken for music: its work folder (the folder that stands for
+    // drive C) inside an added folder, the converter's work files where drive C is a folder the
+    // user named, and temporary ".brindle-part" files and folders anywhere.
+    void ownWorkFilesAreNotMusic_data()
+    {
+        QTest::addColumn<bool>("userNamedC"); // [DRIVES] names a folder for C
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the program's work folder")
+            << false << QStringList({"home/Music/a.mp3"});
+        QTest::newRow("a folder named for drive C")
+            << true << QStringList({"home/.cache/BrindleTests/song.mp3", "home/Music/a.mp3"});
+    }
+    void ownWorkFilesAreNotMusic()
+    {
+        QFETCH(bool, userNamedC);
+        QFETCH(QStringList, expected);
+        QTemporaryDir disk;
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CACHE_HOME", cacheHome);
+            DriveTable::Instance().removeDrive('C');
+        });
+        // The work folder lies in the home folder, as it does for every user.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(disk.filePath("home/.cache")));
+        const QString work = disk.filePath("home/.cache/BrindleTests");
+        if (userNamedC)
+            DriveTable::Instance().setDrive('C', work, DriveType::Fixed);
+        QCOMPARE(HostPath("C:\\temp.mp3"), work + "/temp.mp3");
+        for (const char *name : {"home/Music/a.mp3", "home/Music/.a.mp3.4711-1.brindle-part",
+                                 "home/Music/.b.m4a.4711-2.brindle-part/c.mp3", "home/.cache/BrindleTests/temp.mp3",
+                                 "home/.cache/BrindleTests/temp.m4a", "home/.cache/BrindleTests/song.mp3"})
+            Place(disk.filePath(name));
+
+        TrackStore store;
+        FakeUi ui;
+        ui.folders.push_back(disk.filePath("home"));
+        FileIntake intake(store, ui, settings_);
+        intake.AddDirectoryCommand();
+        QStringList added = FileNames(store);
+        for (QString &path : added)
+            path = QDir(disk.path()).relativeFilePath(path);
+        added.sort();
+        QCOMPARE(added, expected);
     }
 
     void cancelledDialogs()

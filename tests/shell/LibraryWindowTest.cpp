@@ -1,6 +1,7 @@
 // The media library, sorting and the deleted list in the main window offscreen: menus and
 // pop-ups found by objectName, drops onto the track list, panels, and the run gate.
 
+#include "common/AudioFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 #include "shell/WindowLookup.h"
@@ -79,6 +80,7 @@ class LibraryWindowTest : public QObject
 
     QTemporaryDir programFolder_;
     QTemporaryDir music_;
+    QTemporaryDir sounds_;
     FakeUi ui_;
     std::unique_ptr<MainWindow> window_;
 
@@ -96,12 +98,19 @@ class LibraryWindowTest : public QObject
     QString Music(const QString &name) const { return music_.filePath(name); }
 
 private slots:
+    void initTestCase()
+    {
+        // One second of MPEG audio without tags, made once.
+        QVERIFY(AudioFixture::WriteWav(sounds_.filePath("tone.wav"), 1));
+        QVERIFY(AudioFixture::MakeMp3(sounds_.filePath("tone.wav"), sounds_.filePath("untagged.mp3"), {"-b", "128"}));
+    }
+
     void init()
     {
         // Music files that the row builder reads as untagged: their names give the tags.
         for (const char *name : {"Abba - SOS.mp3", "Beatles - Help.mp3", "Cream - Crossroads.mp3"}) {
-            QFile file(music_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            QFile::remove(music_.filePath(name));
+            QVERIFY(QFile::copy(sounds_.filePath("untagged.mp3"), music_.filePath(name)));
         }
         Open();
     }

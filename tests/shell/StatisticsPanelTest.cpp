@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(readout("lblTotalDuration"), QStringLiteral("00:01:00"));
         QCOMPARE(readout("lblAllFilesSize"), QStringLiteral("5 KB"));
         QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
-                 Msg(u"stat_rows_not_counted").replace("%s", "1"));
+                 QStringLiteral("1 row has a play time or size that is not a number; that value counts as 0."));
 
         // A row to convert without a play time counts by its Size, as the update's space check
         // counts it, and the note says so.
@@ -123,8 +123,7 @@ private slots:
         refresh();
         QCOMPARE(readout("lblNeededSpace"), QStringLiteral("9 KB"));
         QCOMPARE(panel_->findChild<QLabel *>("lblStatisticsNote")->text(),
-                 Msg(u"stat_rows_not_counted").replace("%s", "2") + '\n' +
-                     Msg(u"stat_rows_by_size").replace("%s", "1"));
+                 MsgCount(u"stat_rows_not_counted", 2) + '\n' + MsgCount(u"stat_rows_by_size", 1));
     }
 
     void aBitrateLimitThatIsNoNumberKeepsTheEstimates()

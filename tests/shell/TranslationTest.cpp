@@ -180,8 +180,12 @@ private slots:
             const QString &text = russianMessages.at(i).second;
             if (text == englishMessages.at(i).second && !KeptByTranslation(text))
                 untranslated << QLatin1String("Variables/") + key;
-            QVERIFY2(text.count(QLatin1String("%s")) == englishMessages.at(i).second.count(QLatin1String("%s")),
-                     qPrintable(key));
+            // Counted texts hold one form per plural form, separated by "|": each form of the
+            // translation keeps the placeholders of the English forms.
+            const qsizetype placeholders =
+                englishMessages.at(i).second.section(u'|', 0, 0).count(QLatin1String("%s"));
+            for (const QString &form : text.split(u'|'))
+                QVERIFY2(form.count(QLatin1String("%s")) == placeholders, qPrintable(key));
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
         QCOMPARE(window_->store().PlaylistNames(), QStringList{"All music"});

@@ -5,11 +5,13 @@
 #include "common/TestRegistry.h"
 #include "shell/WindowLookup.h"
 
+#include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
 #include "platform/DriveTable.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
 #include "shell/SidePanelBar.h"
+#include "shell/TrackListController.h"
 #include "shell/TrackListView.h"
 #include "shell/UpdateController.h"
 
@@ -111,6 +113,82 @@ private slots:
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QVERIFY(!QFile::exists(card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB")));
         QVERIFY(!window_->gate().held());
+    }
+
+    // "Remove" with Yes deletes the phone's file at once while the phone's database still lists
+    // it: the log says so, and closing the window asks once whether to update the phone first.
+    // Yes updates it and closes when the update ends, No closes, Cancel stays; a scan before the
+    // close leaves nothing to ask.
+    void closingAfterRemovingFromThePhone_data()
+    {
+        QTest::addColumn<QString>("before");        // what happens between the removal and the close
+        QTest::addColumn<int>("answer");            // the Ui::Answer to the close question
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("listedAfterwards"); // the database still lists the removed file
+        QTest::newRow("Yes: update, then close") << "" << int(Ui::Answer::Yes) << true << true << false;
+        QTest::newRow("No: close at once") << "" << int(Ui::Answer::No) << true << true << true;
+        QTest::newRow("Cancel: stay") << "" << int(Ui::Answer::Cancel) << true << false << true;
+        QTest::newRow("a scan first") << "scan" << int(Ui::Answer::Cancel) << false << true << true;
+    }
+
+    void closingAfterRemovingFromThePhone()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closes);
+        QFETCH(bool, listedAfterwards);
+        const QString database = "E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB";
+        auto listed = [&] {
+            TrackStore read;
+            iTunesDB::ReadDatabase(database, read, u'E');
+            return read.TempStringHolder().column(TrackColumn::FileName);
+        };
+        addTrack("a.mp3", "first");
+        addTrack("b.mp3", "second");
+        window_->RefreshViews();
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        window_->update().btnUpdateMobileClick();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(listed(), QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3"}));
+
+        // Nothing removed from the phone: the window closes without a question.
+        window_->close();
+        QVERIFY(!window_->isVisible());
+        QVERIFY(ui_.questions.isEmpty());
+        window_->show();
+
+        auto *list = Named<TrackListView>(window_.get(), "JvPlaylist");
+        list->focusLine(0);
+        ui_.answers.push_back(Ui::Answer::Yes);
+        window_->trackList().btnRemoveClick();
+        QVERIFY(!QFile::exists(card_.filePath("mobile/audio/a.mp3")));
+        QVERIFY2(ui_.log.contains("1 file was deleted from the phone. The phone's database still lists its track "
+                                  "until the next \"Update mobile...\"."),
+                 qPrintable(ui_.log.join('\n')));
+        ui_.questions.clear();
+
+        if (before == "scan")
+            window_->phone().btnScanClick();
+        ui_.answers.push_back(Ui::Answer(answer));
+        window_->close();
+        QCOMPARE(ui_.questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(ui_.questions.first(), Msg(u"close_update_phone"));
+        if (Ui::Answer(answer) == Ui::Answer::Yes && asked) {
+            QVERIFY(window_->isVisible()); // until the update has ended
+            QVERIFY(finished.wait(30000));
+        }
+        QTRY_COMPARE(!window_->isVisible(), closes);
+        QCOMPARE(listed().contains("E:\\mobile\\audio\\a.mp3"), listedAfterwards);
+        if (!closes) {
+            // Asked again at the next close, and only once.
+            ui_.answers.push_back(Ui::Answer::No);
+            window_->close();
+            QCOMPARE(ui_.questions.size(), 2);
+            QVERIFY(!window_->isVisible());
+        }
     }
 };
 

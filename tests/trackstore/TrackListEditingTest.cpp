@@ -116,6 +116,12 @@ private slots:
         QCOMPARE(store_.DeletedHolder().column(TrackColumn::Title), Split(deleted));
         QCOMPARE(QFile::exists(card_.filePath("mobile/a.mp3")), phoneFileKept);
         QVERIFY(QFile::exists(pc_.filePath("b.mp3")) && QFile::exists(pc_.filePath("d.mp3")));
+        // A deleted phone file stays in the phone's database until the next update: the log says
+        // so and the store remembers it for the close.
+        QCOMPARE(store_.PhoneDatabaseOutdated(), !phoneFileKept);
+        QCOMPARE(ui.log, phoneFileKept ? QStringList()
+                                       : QStringList{"1 file was deleted from the phone. The phone's database still "
+                                                     "lists its track until the next \"Update mobile...\"."});
     }
 
     void removeFromPlaylistTouchesOnlyThePlaylist()

@@ -175,7 +175,7 @@ private slots:
         const auto outcome = t.runToEnd();
         QVERIFY(outcome && outcome->done());
         QCOMPARE(t.fileName(1), t.files.pc.filePath("gone.mp3"));
-        QVERIFY(t.ui.log.contains("1 tracks are not on the mobile and are left out of its database:"));
+        QVERIFY(t.ui.log.contains("1 track is not on the mobile and is left out of its database:"));
         QVERIFY(t.ui.log.contains("    " + t.files.pc.filePath("gone.mp3")));
         QVERIFY(t.ui.log.contains("Not all files were copied; the lines above say which."));
         QVERIFY(!t.ui.log.contains("All files were successfuly copied."));
