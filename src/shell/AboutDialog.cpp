@@ -15,7 +15,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QLatin1String(kAboutBox));
-    setWindowTitle(tr("About"));
+    setWindowTitle(QStringLiteral("About"));
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(48, 48));
     auto *name = new QLabel(QStringLiteral("Brindle"), this);
@@ -24,14 +24,14 @@ AboutDialog::AboutDialog(QWidget *parent)
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(tr("Version: 0.8.1"), this);
+    auto *version = new QLabel(QStringLiteral("Version: 0.8.1"), this);
     version->setObjectName(QLatin1String(kAboutVersion));
-    auto *credits = new QLabel(tr("A music manager for phones that read their library from an iTunesDB.\n\n"
+    auto *credits = new QLabel(QStringLiteral("A music manager for phones that read their library from an iTunesDB.\n\n"
                                   "Built with Qt and TagLib; converts with LAME, FAAD2 and FFmpeg."),
                                this);
     credits->setObjectName(QLatin1String(kAboutCredits));
     credits->setWordWrap(true);
-    auto *ok = new QPushButton(tr("OK"), this);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QLatin1String(kAboutOkButton));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

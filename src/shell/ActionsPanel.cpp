@@ -12,11 +12,11 @@
 
 ActionsPanel::ActionsPanel(QWidget *parent)
     : QWidget(parent)
-    , btnUpdateMobile(new QPushButton(tr("Update mobile..."), this))
-    , btnScan(new QPushButton(tr("Scan mobile..."), this))
-    , cbReadDB(new QCheckBox(tr("Read iTunes Database"), this))
-    , cbReadFiles(new QCheckBox(tr("Read files"), this))
-    , btnResetProg(new QPushButton(tr("Reset program"), this))
+    , btnUpdateMobile(new QPushButton(QStringLiteral("Update mobile..."), this))
+    , btnScan(new QPushButton(QStringLiteral("Scan mobile..."), this))
+    , cbReadDB(new QCheckBox(QStringLiteral("Read iTunes Database"), this))
+    , cbReadFiles(new QCheckBox(QStringLiteral("Read files"), this))
+    , btnResetProg(new QPushButton(QStringLiteral("Reset program"), this))
     , driveLabel_(new QLabel(Msg(u"phone_drive_label"), this))
     , JvDriveCombo1(new PhoneDriveWidget(this))
 {

@@ -63,7 +63,7 @@ void ConverterController::btnCancelClick()
 
 void ConverterController::btnBrowseDestinationDirClick()
 {
-    const QString folder = context_.ui.pickFolder(tr("Put new files into directory:"));
+    const QString folder = context_.ui.pickFolder(QStringLiteral("Put new files into directory:"));
     if (!folder.isEmpty())
         panel_->setDestinationFolder(folder);
 }

@@ -28,13 +28,13 @@ ConverterPanel::ConverterPanel(Settings &settings, QWidget *parent)
     : QWidget(parent)
     , settings_(settings)
     , binding_(new ControlBinding(this))
-    , btnConvertSelected(new QPushButton(tr("Convert selected..."), this))
-    , cbReplaceSourceFiles(new QCheckBox(tr("Replace source files"), this))
-    , destinationLabel_(new QLabel(tr("Put new files into directory:"), this))
+    , btnConvertSelected(new QPushButton(QStringLiteral("Convert selected..."), this))
+    , cbReplaceSourceFiles(new QCheckBox(QStringLiteral("Replace source files"), this))
+    , destinationLabel_(new QLabel(QStringLiteral("Put new files into directory:"), this))
     , DestinationDirEdit(new QLineEdit(this))
     , browse_(new QPushButton(Msg(u"converter_browse"), this))
-    , cbCustomConvert(new QCheckBox(tr("Custom settings"), this))
-    , formatLabel_(new QLabel(tr("Encode to:"), this))
+    , cbCustomConvert(new QCheckBox(QStringLiteral("Custom settings"), this))
+    , formatLabel_(new QLabel(QStringLiteral("Encode to:"), this))
     , ComboFormat(new QComboBox(this))
     , groups_(new ConverterSetGroups(settings.customConverterSet, this, ConverterSetGroups::Placement::SidePanel))
 {
@@ -50,7 +50,7 @@ ConverterPanel::ConverterPanel(Settings &settings, QWidget *parent)
 
     destinationLabel_->setWordWrap(true);
     destinationLabel_->setBuddy(DestinationDirEdit);
-    cbCustomConvert->setToolTip(tr("If NOT checked then settings from \"options\" dialog are used"));
+    cbCustomConvert->setToolTip(QStringLiteral("If NOT checked then settings from \"options\" dialog are used"));
     formatLabel_->setBuddy(ComboFormat);
     ComboFormat->addItems(FormatNames());
 

@@ -162,15 +162,15 @@ QWidget *ConverterSetGroups::barRow(const QString &left, QWidget *bar, const QSt
 
 QGroupBox *ConverterSetGroups::buildMp3Group()
 {
-    auto *group = new QGroupBox(tr("MP3 Settings"), this);
+    auto *group = new QGroupBox(QStringLiteral("MP3 Settings"), this);
     group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterMp3Group : kMp3Group));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {tr("CBR"), tr("VBR"), tr("ABR")},
+    QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {QStringLiteral("CBR"), QStringLiteral("VBR"), QStringLiteral("ABR")},
                               set_.mp3BitrateMode);
-    layout->addWidget(row(tr("Bitrate:"), mode, QString(), group));
+    layout->addWidget(row(QStringLiteral("Bitrate:"), mode, QString(), group));
 
-    mp3CbrPart_ = row(tr("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), tr("kbps"), group);
+    mp3CbrPart_ = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), QStringLiteral("kbps"), group);
     mp3CbrPart_->setObjectName(QLatin1String(kMp3CbrPart));
     layout->addWidget(mp3CbrPart_);
 
@@ -178,25 +178,25 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     mp3VbrPart_->setObjectName(QLatin1String(kMp3VbrPart));
     auto *vbrLayout = new QVBoxLayout(mp3VbrPart_);
     vbrLayout->setContentsMargins(0, 0, 0, 0);
-    vbrLayout->addWidget(row(tr("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
-                             tr("kbps"), mp3VbrPart_));
-    vbrLayout->addWidget(row(tr("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
-                             tr("kbps"), mp3VbrPart_));
+    vbrLayout->addWidget(row(QStringLiteral("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
+                             QStringLiteral("kbps"), mp3VbrPart_));
+    vbrLayout->addWidget(row(QStringLiteral("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
+                             QStringLiteral("kbps"), mp3VbrPart_));
     layout->addWidget(mp3VbrPart_);
 
     QComboBox *stereo = addList(QLatin1String(kMp3ModeList),
-                                {tr("Auto"), tr("Stereo"), tr("Joint Stereo"), tr("Mono")}, set_.mp3Mode);
-    layout->addWidget(row(tr("Mode:"), stereo, QString(), group));
+                                {QStringLiteral("Auto"), QStringLiteral("Stereo"), QStringLiteral("Joint Stereo"), QStringLiteral("Mono")}, set_.mp3Mode);
+    layout->addWidget(row(QStringLiteral("Mode:"), stereo, QString(), group));
 
     QSlider *quality = QualityBar(QLatin1String(kMp3QualityBar), 9, group);
     binding_->position(quality, set_.mp3Quality);
     // With the bar as its buddy the label shows the doubled ampersand as one.
-    QLabel *qualityLabel = LabelFor(tr("Noise shaping && psycho acoustic algorithms:"), quality, group);
+    QLabel *qualityLabel = LabelFor(QStringLiteral("Noise shaping && psycho acoustic algorithms:"), quality, group);
     qualityLabel->setWordWrap(placement_ == Placement::SidePanel);
     mp3QualityBar_ = quality;
     mp3QualityLabel_ = qualityLabel;
     layout->addWidget(qualityLabel);
-    layout->addWidget(barRow(tr("Highest quality,\nvery slow"), quality, tr("Poor quality,\nbut fast"), group));
+    layout->addWidget(barRow(QStringLiteral("Highest quality,\nvery slow"), quality, QStringLiteral("Poor quality,\nbut fast"), group));
     layout->addStretch(1);
 
     connect(mode, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
@@ -209,21 +209,21 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
 
 QGroupBox *ConverterSetGroups::buildAacGroup()
 {
-    auto *group = new QGroupBox(tr("AAC Settings"), this);
+    auto *group = new QGroupBox(QStringLiteral("AAC Settings"), this);
     group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterAacGroup : kAacGroup));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {tr("CBR"), tr("VBR")}, set_.aacBitrateMode);
-    layout->addWidget(row(tr("Bitrate:"), mode, QString(), group));
+    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {QStringLiteral("CBR"), QStringLiteral("VBR")}, set_.aacBitrateMode);
+    layout->addWidget(row(QStringLiteral("Bitrate:"), mode, QString(), group));
 
     // The VBR part lies over the CBR part.
     auto *bitrateParts = new QWidget(group);
     auto *partsLayout = new QGridLayout(bitrateParts);
     partsLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *cbrPart = row(tr("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), tr("kbps"),
+    QWidget *cbrPart = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), QStringLiteral("kbps"),
                            bitrateParts);
     cbrPart->setObjectName(QLatin1String(kAacCbrPart));
-    aacVbrPart_ = row(tr("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
+    aacVbrPart_ = row(QStringLiteral("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
                       QString(), bitrateParts);
     aacVbrPart_->setObjectName(QLatin1String(kAacVbrPart));
     partsLayout->addWidget(cbrPart, 0, 0);
@@ -235,14 +235,14 @@ QGroupBox *ConverterSetGroups::buildAacGroup()
     QSlider *quality = QualityBar(QLatin1String(kAacQualityBar), 1, group);
     binding_->position(quality, set_.aacQuality);
     aacQualityBar_ = quality;
-    layout->addWidget(barRow(tr("Highest quality"), quality, tr("Fast speed"), group));
+    layout->addWidget(barRow(QStringLiteral("Highest quality"), quality, QStringLiteral("Fast speed"), group));
 
-    QComboBox *profile = addList(QLatin1String(kAacProfileList), {tr("LC"), tr("HE")}, set_.aacProfile);
-    layout->addWidget(row(tr("Profile:"), profile, QString(), group));
-    QComboBox *stereo = addList(QLatin1String(kAacModeList), {tr("Auto"), tr("Forse mono")}, set_.aacMode);
-    layout->addWidget(row(tr("Mode:"), stereo, QString(), group));
+    QComboBox *profile = addList(QLatin1String(kAacProfileList), {QStringLiteral("LC"), QStringLiteral("HE")}, set_.aacProfile);
+    layout->addWidget(row(QStringLiteral("Profile:"), profile, QString(), group));
+    QComboBox *stereo = addList(QLatin1String(kAacModeList), {QStringLiteral("Auto"), QStringLiteral("Forse mono")}, set_.aacMode);
+    layout->addWidget(row(QStringLiteral("Mode:"), stereo, QString(), group));
 
-    auto *writeTags = new QCheckBox(tr("Write tags"), group);
+    auto *writeTags = new QCheckBox(QStringLiteral("Write tags"), group);
     writeTags->setObjectName(QLatin1String(kAacWriteTagsBox));
     binding_->check(writeTags, set_.aacWriteTags);
     layout->addWidget(writeTags);

@@ -36,19 +36,19 @@ QLabel *NamedLabel(const QString &text, const char *objectName, QWidget *parent)
 
 DatabaseView::DatabaseView(QWidget *parent)
     : QDialog(parent)
-    , Button1(new QPushButton(tr("Open DB"), this))
+    , Button1(new QPushButton(QStringLiteral("Open DB"), this))
     , Label1(NamedLabel(QStringLiteral("0"), kDatabaseViewSize, this))
     , Memo1(new QListView(this))
     , model_(new DatabaseDescriptionModel(this))
 {
     setObjectName(QLatin1String(kDatabaseView));
-    setWindowTitle(tr("BD decoder"));
+    setWindowTitle(QStringLiteral("BD decoder"));
     resize(496, 583);
     Button1->setObjectName(QLatin1String(kDatabaseViewOpen));
     connect(Button1, &QPushButton::clicked, this, &DatabaseView::openRequested);
 
     Memo1->setObjectName(QLatin1String(kDatabaseViewLines));
-    Memo1->setAccessibleName(tr("Description"));
+    Memo1->setAccessibleName(QStringLiteral("Description"));
     Memo1->setModel(model_);
     // Equal line heights let the view place a million lines without asking for each one.
     Memo1->setUniformItemSizes(true);
@@ -69,15 +69,15 @@ DatabaseView::DatabaseView(QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addWidget(Button1);
     top->addSpacing(16);
-    top->addWidget(NamedLabel(tr("Size:"), kDatabaseViewSizeLabel, this));
+    top->addWidget(NamedLabel(QStringLiteral("Size:"), kDatabaseViewSizeLabel, this));
     top->addWidget(Label1);
     top->addStretch(1);
 
     auto *headings = new QHBoxLayout;
-    headings->addWidget(NamedLabel(tr("Addr"), kDatabaseViewAddrHeading, this), 1);
-    headings->addWidget(NamedLabel(tr("Label"), kDatabaseViewLabelHeading, this), 1);
-    headings->addWidget(NamedLabel(tr("Description"), kDatabaseViewDescriptionHeading, this), 2);
-    headings->addWidget(NamedLabel(tr("Detales"), kDatabaseViewDetailsHeading, this), 4);
+    headings->addWidget(NamedLabel(QStringLiteral("Addr"), kDatabaseViewAddrHeading, this), 1);
+    headings->addWidget(NamedLabel(QStringLiteral("Label"), kDatabaseViewLabelHeading, this), 1);
+    headings->addWidget(NamedLabel(QStringLiteral("Description"), kDatabaseViewDescriptionHeading, this), 2);
+    headings->addWidget(NamedLabel(QStringLiteral("Detales"), kDatabaseViewDetailsHeading, this), 4);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -16,7 +16,7 @@ DatabaseViewController::DatabaseViewController(const WindowContext &context, QOb
     , view_(new DatabaseView(context.window))
 {
     collector_.setKeepLines(false);
-    addAction(kParseDatabase, tr("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
+    addAction(kParseDatabase, QStringLiteral("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
     // The window is made with the main window, hidden, so that a language file reaches it; its
     // caption grows by the path of every read.
     view_->setWindowFlag(Qt::Window);
@@ -50,7 +50,7 @@ void DatabaseViewController::ParseiTunesDB1Click()
 void DatabaseViewController::Button1Click()
 {
     const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
-    QString path = context_.ui.pickFiles(DatabaseView::tr("Open DB"), QString()).value(0);
+    QString path = context_.ui.pickFiles(QStringLiteral("Open DB"), QString()).value(0);
     if (path.isEmpty())
         path = !lastPath_.isEmpty() || drive.isNull() ? lastPath_ : DatabasePath(drive);
     if (path.isEmpty())

@@ -34,9 +34,9 @@ DeletedListController::DeletedListController(const WindowContext &context, QObje
     TrackTableView *list = panel_->list();
     auto *popup = new QMenu(list);
     popup->setObjectName(QLatin1String(kDeletedListMenu));
-    popup->addActions({addAction(kRestore, tr("Restore"), &DeletedListController::MenuItem1Click),
-                       addAction(kDeleteDeleted, tr("Delete"), &DeletedListController::Delete1Click),
-                       addAction(kClearDeleted, tr("Clear"), &DeletedListController::Clear4Click)});
+    popup->addActions({addAction(kRestore, QStringLiteral("Restore"), &DeletedListController::MenuItem1Click),
+                       addAction(kDeleteDeleted, QStringLiteral("Delete"), &DeletedListController::Delete1Click),
+                       addAction(kClearDeleted, QStringLiteral("Clear"), &DeletedListController::Clear4Click)});
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [popup, list](const QPoint &point) { popup->exec(list->viewport()->mapToGlobal(point)); });
@@ -61,7 +61,7 @@ void DeletedListController::DisplayDeletedList()
 void DeletedListController::MenuItem1Click()
 {
     // Restoring appends rows, which may happen beside an update run but not beside a scan.
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, tr("Restore"));
+    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Restore"));
     if (!ticket)
         return;
     if (RestoreDeleted(context_.store, panel_->list()->selectedLines()) > 0)

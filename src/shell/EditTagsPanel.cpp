@@ -23,17 +23,17 @@ EditTagsPanel::EditTagsPanel(TrackStore &store, QWidget *parent)
     form_->setContentsMargins(0, 0, 0, 0);
     form_->setRowWrapPolicy(QFormLayout::WrapAllRows);
     using namespace ObjectNames;
-    addBox(kArtistBox, tr("Artist:"), TrackColumn::Artist, true);
-    addBox(kTitleBox, tr("Title:"), TrackColumn::Title, true);
-    addBox(kAlbumBox, tr("Album:"), TrackColumn::Album, true);
-    QLineEdit *time = addBox(kTimeBox, tr("Time:"), TrackColumn::Time, true);
+    addBox(kArtistBox, QStringLiteral("Artist:"), TrackColumn::Artist, true);
+    addBox(kTitleBox, QStringLiteral("Title:"), TrackColumn::Title, true);
+    addBox(kAlbumBox, QStringLiteral("Album:"), TrackColumn::Album, true);
+    QLineEdit *time = addBox(kTimeBox, QStringLiteral("Time:"), TrackColumn::Time, true);
     // Minutes (one or two digits), a colon, two digits of seconds; partial input is allowed
     // while typing and stored once complete.
     time->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}:?\\d{0,2}$")), time));
-    addBox(kBitrateBox, tr("Bitrate:"), TrackColumn::BitRate, false);
-    addBox(kSizeBox, tr("Size:"), TrackColumn::Size, false);
-    addBox(kPlayCountsBox, tr("Play counts:"), TrackColumn::PlayCounts, false);
-    addBox(ObjectNames::kFileNameBox, tr("File:"), kFileNameColumn, false);
+    addBox(kBitrateBox, QStringLiteral("Bitrate:"), TrackColumn::BitRate, false);
+    addBox(kSizeBox, QStringLiteral("Size:"), TrackColumn::Size, false);
+    addBox(kPlayCountsBox, QStringLiteral("Play counts:"), TrackColumn::PlayCounts, false);
+    addBox(ObjectNames::kFileNameBox, QStringLiteral("File:"), kFileNameColumn, false);
     setEnabled(false);
 }
 

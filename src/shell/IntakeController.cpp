@@ -12,13 +12,13 @@ using namespace ObjectNames;
 IntakeController::IntakeController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
 {
-    addAction(kAddFiles, tr("Add file(s)..."), &IntakeController::btnAddFileClick);
-    addAction(kAddDirectory, tr("Add directory..."), &IntakeController::btnAddDIRClick);
-    addAction(kPopupAddFiles, tr("Add file(s)..."), &IntakeController::btnAddFileClick);
-    addAction(kSpeedAddFile, tr("Add file(s)..."), &IntakeController::btnAddFileClick)
-        ->setToolTip(tr("Add file(s) to tracklist"));
-    addAction(kSpeedAddDirectory, tr("Add directory..."), &IntakeController::btnAddDIRClick)
-        ->setToolTip(tr("Add files from directory and sub-directories to tracklist"));
+    addAction(kAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
+    addAction(kAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick);
+    addAction(kPopupAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
+    addAction(kSpeedAddFile, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick)
+        ->setToolTip(QStringLiteral("Add file(s) to tracklist"));
+    addAction(kSpeedAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick)
+        ->setToolTip(QStringLiteral("Add files from directory and sub-directories to tracklist"));
 }
 
 template <typename Command> void IntakeController::runIntake(const QString &name, Command command)
@@ -41,15 +41,15 @@ template <typename Command> void IntakeController::runIntake(const QString &name
 
 void IntakeController::btnAddFileClick()
 {
-    runIntake(tr("Add file(s)..."), [](FileIntake &intake) { intake.AddFilesCommand(); });
+    runIntake(QStringLiteral("Add file(s)..."), [](FileIntake &intake) { intake.AddFilesCommand(); });
 }
 
 void IntakeController::btnAddDIRClick()
 {
-    runIntake(tr("Add directory..."), [](FileIntake &intake) { intake.AddDirectoryCommand(); });
+    runIntake(QStringLiteral("Add directory..."), [](FileIntake &intake) { intake.AddDirectoryCommand(); });
 }
 
 void IntakeController::DropFiles(const QStringList &paths)
 {
-    runIntake(tr("Add file(s)..."), [&paths](FileIntake &intake) { intake.DropFiles(paths); });
+    runIntake(QStringLiteral("Add file(s)..."), [&paths](FileIntake &intake) { intake.DropFiles(paths); });
 }

@@ -34,35 +34,35 @@ LibraryController::LibraryController(const WindowContext &context, QObject *pare
     , panel_(new MediaLibraryPanel(model_, context.window))
     , popup_(new QMenu(panel_->list()))
 {
-    addAction(kLibraryAddFiles, tr("Add file(s)..."), &LibraryController::Addfiles1Click);
-    addAction(kLibraryAddDirectory, tr("Add directory..."), &LibraryController::Adddirectory1Click);
-    addAction(kDeleteDeadLinks, tr("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click);
-    addAction(kClearLibrary, tr("Clear"), &LibraryController::Clear1Click);
-    addAction(kLibrarySortByArtist, tr("Sort by Artist"), &LibraryController::SortbyArtist3Click);
-    addAction(kLibrarySortByTitle, tr("Sort by Title"), &LibraryController::SortbyTitle2Click);
-    addAction(kLibrarySortByAlbum, tr("Sort by Album"), &LibraryController::SortbyAlbum2Click);
-    addAction(kLibrarySortByBitrate, tr("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click);
-    addAction(kLibrarySortBySize, tr("Sort by Size"), &LibraryController::SortbySize2Click);
-    addAction(kLibrarySortByLength, tr("Sort by Length"), &LibraryController::SortbyLength2Click);
+    addAction(kLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click);
+    addAction(kLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::Adddirectory1Click);
+    addAction(kDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click);
+    addAction(kClearLibrary, QStringLiteral("Clear"), &LibraryController::Clear1Click);
+    addAction(kLibrarySortByArtist, QStringLiteral("Sort by Artist"), &LibraryController::SortbyArtist3Click);
+    addAction(kLibrarySortByTitle, QStringLiteral("Sort by Title"), &LibraryController::SortbyTitle2Click);
+    addAction(kLibrarySortByAlbum, QStringLiteral("Sort by Album"), &LibraryController::SortbyAlbum2Click);
+    addAction(kLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click);
+    addAction(kLibrarySortBySize, QStringLiteral("Sort by Size"), &LibraryController::SortbySize2Click);
+    addAction(kLibrarySortByLength, QStringLiteral("Sort by Length"), &LibraryController::SortbyLength2Click);
 
     // The list's pop-up menu: the same commands as the menu, and "Copy to tracklist".
     popup_->setObjectName(QLatin1String(kMediaLibraryMenu));
-    popup_->addAction(addAction(kCopyToTracklist, tr("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
-    popup_->addAction(addAction(kPopupLibraryAddFiles, tr("Add file(s)..."), &LibraryController::Addfiles1Click));
+    popup_->addAction(addAction(kCopyToTracklist, QStringLiteral("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
+    popup_->addAction(addAction(kPopupLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click));
     popup_->addAction(
-        addAction(kPopupLibraryAddDirectory, tr("Add directory..."), &LibraryController::Adddirectory1Click));
+        addAction(kPopupLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::Adddirectory1Click));
     popup_->addAction(
-        addAction(kPopupDeleteDeadLinks, tr("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click));
-    popup_->addAction(addAction(kPopupClearLibrary, tr("Clear"), &LibraryController::Clear1Click));
-    QMenu *sortMenu = popup_->addMenu(tr("Sort"));
+        addAction(kPopupDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click));
+    popup_->addAction(addAction(kPopupClearLibrary, QStringLiteral("Clear"), &LibraryController::Clear1Click));
+    QMenu *sortMenu = popup_->addMenu(QStringLiteral("Sort"));
     sortMenu->setObjectName(QLatin1String(kPopupLibrarySortMenu));
     sortMenu->addActions(
-        {addAction(kPopupLibrarySortByArtist, tr("Sort by Artist"), &LibraryController::SortbyArtist3Click),
-         addAction(kPopupLibrarySortByTitle, tr("Sort by Title"), &LibraryController::SortbyTitle2Click),
-         addAction(kPopupLibrarySortByAlbum, tr("Sort by Album"), &LibraryController::SortbyAlbum2Click),
-         addAction(kPopupLibrarySortByBitrate, tr("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click),
-         addAction(kPopupLibrarySortBySize, tr("Sort by Size"), &LibraryController::SortbySize2Click),
-         addAction(kPopupLibrarySortByLength, tr("Sort by Length"), &LibraryController::SortbyLength2Click)});
+        {addAction(kPopupLibrarySortByArtist, QStringLiteral("Sort by Artist"), &LibraryController::SortbyArtist3Click),
+         addAction(kPopupLibrarySortByTitle, QStringLiteral("Sort by Title"), &LibraryController::SortbyTitle2Click),
+         addAction(kPopupLibrarySortByAlbum, QStringLiteral("Sort by Album"), &LibraryController::SortbyAlbum2Click),
+         addAction(kPopupLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click),
+         addAction(kPopupLibrarySortBySize, QStringLiteral("Sort by Size"), &LibraryController::SortbySize2Click),
+         addAction(kPopupLibrarySortByLength, QStringLiteral("Sort by Length"), &LibraryController::SortbyLength2Click)});
     TrackTableView *list = panel_->list();
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -164,7 +164,7 @@ void LibraryController::SortbyLength2Click()
 void LibraryController::Copytotracklist1Click()
 {
     // Appending rows may run beside an update run, never beside a scan or another add.
-    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, tr("Copy to tracklist"));
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Copy to tracklist"));
     if (!ticket)
         return;
     // The track list is locked while files come in, as for any add.

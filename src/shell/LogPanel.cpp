@@ -30,7 +30,7 @@ LogPanel::LogPanel(QWidget *parent)
     , copying_(MakeBar(this))
     , encoding_(MakeBar(this))
     , overall_(MakeBar(this))
-    , abort_(new QPushButton(tr("Abort"), this))
+    , abort_(new QPushButton(QStringLiteral("Abort"), this))
 {
     using namespace ObjectNames;
     memoLog_->setObjectName(QLatin1String(kLog));
@@ -45,10 +45,10 @@ LogPanel::LogPanel(QWidget *parent)
     memoLog_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     // The labels name their bars for assistive technology, in the language in effect.
-    auto *copyingLabel = new QLabel(tr("Copying:"), this);
+    auto *copyingLabel = new QLabel(QStringLiteral("Copying:"), this);
     copyingLabel->setObjectName(LabelOf(copying_->objectName()));
     copyingLabel->setBuddy(copying_);
-    auto *encodingLabel = new QLabel(tr("Encoding:"), this);
+    auto *encodingLabel = new QLabel(QStringLiteral("Encoding:"), this);
     encodingLabel->setObjectName(LabelOf(encoding_->objectName()));
     encodingLabel->setBuddy(encoding_);
     overall_->setAccessibleName(QStringLiteral("Overall progress"));

@@ -141,19 +141,19 @@ void MainWindow::finish()
 void MainWindow::buildSidePanels()
 {
     sideBar_->setMinimumWidth(201);
-    sideBar_->addPanel(kActionsPanel, tr("Actions"))->contentLayout()->addWidget(phone_->actionsPanel());
-    sideBar_->addPanel(kPlaylistsPanel, tr("Playlists"))->contentLayout()->addWidget(playlists_->playlistList());
-    sideBar_->addPanel(kEditTagsPanel, tr("Edit tags"))->contentLayout()->addWidget(editTags_);
-    sideBar_->addPanel(kMediaDBPanel, tr("Media DB"))->contentLayout()->addWidget(library_->panel());
-    sideBar_->addPanel(kMediaPlayerPanel, tr("MediaPlayer"))
+    sideBar_->addPanel(kActionsPanel, QStringLiteral("Actions"))->contentLayout()->addWidget(phone_->actionsPanel());
+    sideBar_->addPanel(kPlaylistsPanel, QStringLiteral("Playlists"))->contentLayout()->addWidget(playlists_->playlistList());
+    sideBar_->addPanel(kEditTagsPanel, QStringLiteral("Edit tags"))->contentLayout()->addWidget(editTags_);
+    sideBar_->addPanel(kMediaDBPanel, QStringLiteral("Media DB"))->contentLayout()->addWidget(library_->panel());
+    sideBar_->addPanel(kMediaPlayerPanel, QStringLiteral("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
-    sideBar_->addPanel(kConverterPanel, tr("Music converter"))->contentLayout()->addWidget(converter_->panel());
-    sideBar_->addPanel(kStatisticsPanel, tr("Statistics"))->contentLayout()->addWidget(statistics_->panel());
-    sideBar_->addPanel(kLogPanel, tr("Log"))->contentLayout()->addWidget(log_);
+    sideBar_->addPanel(kConverterPanel, QStringLiteral("Music converter"))->contentLayout()->addWidget(converter_->panel());
+    sideBar_->addPanel(kStatisticsPanel, QStringLiteral("Statistics"))->contentLayout()->addWidget(statistics_->panel());
+    sideBar_->addPanel(kLogPanel, QStringLiteral("Log"))->contentLayout()->addWidget(log_);
     // Shown like the others so that removed tracks can be brought back; it stays open when
     // another panel opens.
-    sideBar_->addPanel(kDeletedPanel, tr("Deleted"), true)->contentLayout()->addWidget(deleted_->panel());
+    sideBar_->addPanel(kDeletedPanel, QStringLiteral("Deleted"), true)->contentLayout()->addWidget(deleted_->panel());
 
     // Opening the player shows the focused line's track in it.
     connect(sideBar_, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
@@ -175,47 +175,47 @@ void MainWindow::buildMenus()
         return menu;
     };
 
-    QMenu *file = addTopMenu(kFileMenu, tr("&File"));
+    QMenu *file = addTopMenu(kFileMenu, QStringLiteral("&File"));
     file->addAction(options_->action(kOptions));
-    QAction *exit = file->addAction(tr("Exit"), this, &MainWindow::Exit1Click);
+    QAction *exit = file->addAction(QStringLiteral("Exit"), this, &MainWindow::Exit1Click);
     exit->setObjectName(QLatin1String(kExit));
 
-    QMenu *phone = addTopMenu(kPhoneMenu, tr("Mobile phone"));
+    QMenu *phone = addTopMenu(kPhoneMenu, QStringLiteral("Mobile phone"));
     phone->addActions({phone_->action(kScanMobile), update_->action(kUpdateMobile), phone_->action(kScanForFiles),
                        phone_->action(kReadDatabase), phone_->action(kDeletePhoneDB), phone_->action(kUseDemoCard)});
 
-    QMenu *tracklist = addTopMenu(kTracklistMenu, tr("&Tracklist"));
+    QMenu *tracklist = addTopMenu(kTracklistMenu, QStringLiteral("&Tracklist"));
     tracklist->addActions(
         {intake_->action(kAddFiles), intake_->action(kAddDirectory), playlists_->action(kCheckDeadFiles)});
     tracklist->addSeparator();
     tracklist->addActions({trackList_->action(kRemoveSelected), trackList_->action(kSelectAll),
                            trackList_->action(kInvertSelection), trackList_->action(kSelectNone)});
-    addMenu(tracklist, kPlaylistMenu, tr("Playlist"))
+    addMenu(tracklist, kPlaylistMenu, QStringLiteral("Playlist"))
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
                       playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
-    addMenu(tracklist, kTracklistSortMenu, tr("Sort"))->addActions(sort_->menuActions());
+    addMenu(tracklist, kTracklistSortMenu, QStringLiteral("Sort"))->addActions(sort_->menuActions());
 
-    QMenu *library = addTopMenu(kMediaDatabaseMenu, tr("Media Database"));
+    QMenu *library = addTopMenu(kMediaDatabaseMenu, QStringLiteral("Media Database"));
     library->addActions(library_->menuActions());
-    addMenu(library, kMediaDatabaseSortMenu, tr("Sort"))->addActions(library_->sortActions());
+    addMenu(library, kMediaDatabaseSortMenu, QStringLiteral("Sort"))->addActions(library_->sortActions());
 
-    addTopMenu(kQueueMenu, tr("Queue"))->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
-    addTopMenu(kToolsMenu, tr("Tools"))->addAction(databaseView_->action(kParseDatabase));
+    addTopMenu(kQueueMenu, QStringLiteral("Queue"))->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
+    addTopMenu(kToolsMenu, QStringLiteral("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
-    QMenu *help = addTopMenu(kHelpMenu, tr("Help"));
-    QAction *about = help->addAction(tr("About..."), this, &MainWindow::JvSpeedItem1Click);
+    QMenu *help = addTopMenu(kHelpMenu, QStringLiteral("Help"));
+    QAction *about = help->addAction(QStringLiteral("About..."), this, &MainWindow::JvSpeedItem1Click);
     about->setObjectName(QLatin1String(kAbout));
 
     QMenu *popup = trackList_->popupMenu();
     popup->addActions({intake_->action(kPopupAddFiles), trackList_->action(kPopupRemove), trackList_->action(kMoveUp),
                        trackList_->action(kMoveDown)});
     popup->addMenu(playlists_->copyToPlaylistMenu());
-    addMenu(popup, kPopupSortMenu, tr("Sort"))->addActions(sort_->popupActions());
+    addMenu(popup, kPopupSortMenu, QStringLiteral("Sort"))->addActions(sort_->popupActions());
 }
 
 void MainWindow::buildSpeedBar()
 {
-    SpeedBar = addToolBar(tr("Buttons"));
+    SpeedBar = addToolBar(QStringLiteral("Buttons"));
     SpeedBar->setObjectName(QLatin1String(kSpeedBar));
     SpeedBar->setMovable(false);
     SpeedBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

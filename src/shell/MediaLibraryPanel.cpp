@@ -34,7 +34,7 @@ MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     , model_(model)
     , MediaDBList(new TrackTableView(this))
     , searchBox_(new QLineEdit(this))
-    , btnSearch(new QPushButton(tr("Next"), this))
+    , btnSearch(new QPushButton(QStringLiteral("Next"), this))
 {
     MediaDBList->setObjectName(QLatin1String(ObjectNames::kMediaLibraryList));
     MediaDBList->setAccessibleName(QStringLiteral("Media library"));
@@ -44,7 +44,7 @@ MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     (new EmptyListHint(MediaDBList, QStringLiteral("empty_media_library")))
         ->setObjectName(QLatin1String(ObjectNames::kEmptyMediaLibraryHint));
 
-    auto *label = new QLabel(tr("Search:"), this);
+    auto *label = new QLabel(QStringLiteral("Search:"), this);
     label->setObjectName(QLatin1String(ObjectNames::kSearchLabel));
     label->setBuddy(searchBox_);
     searchBox_->setObjectName(QLatin1String(ObjectNames::kSearchBox));

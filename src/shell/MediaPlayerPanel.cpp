@@ -19,8 +19,8 @@ MediaPlayerPanel::MediaPlayerPanel(MediaPreview &preview, QWidget *parent)
     : QWidget(parent)
     , preview_(preview)
     , file_(new QLabel(Msg(u"player_no_track"), this))
-    , play_(new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Play"), this))
-    , stop_(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr("Stop"), this))
+    , play_(new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play"), this))
+    , stop_(new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop"), this))
     , position_(new QSlider(Qt::Horizontal, this))
 {
     setObjectName(QLatin1String(ObjectNames::kMediaPlayer));

@@ -3,6 +3,8 @@
 // The objectName of every window, widget, menu and action that code, tests and language files
 // look up. Language files address components by these names, so they never change once shipped;
 // look a component up within its own window (two windows may hold controls of the same name).
+// Our captions are the English texts in the code and are translated by language files through
+// these names only, never through Qt's tr(); Qt's translation files translate Qt's own texts.
 //
 // Names the program's command table gives are used as they stand (`btnScan`, `JvPlaylist`,
 // `Selectall1`, ...). A menu entry or action whose handler is its own is named after the handler

@@ -12,7 +12,7 @@ OptionsController::OptionsController(const WindowContext &context, const Program
     : FeatureController(context, parent)
     , dialog_(new OptionsDialog(context.settings, paths, context.ui, view, context.window))
 {
-    addAction(kOptions, tr("Options"), &OptionsController::btnOptionsClick);
+    addAction(kOptions, QStringLiteral("Options"), &OptionsController::btnOptionsClick);
 }
 
 void OptionsController::btnOptionsClick()

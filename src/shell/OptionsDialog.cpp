@@ -70,7 +70,7 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     , binding_(new ControlBinding(this))
 {
     setObjectName(QLatin1String(kOptionsDialog));
-    setWindowTitle(tr("Options"));
+    setWindowTitle(QStringLiteral("Options"));
     setModal(true);
 
     auto *columns = new QHBoxLayout;
@@ -81,10 +81,10 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     columns->addLayout(left, 1);
     columns->addWidget(buildEncodingGroup(), 1);
 
-    auto *defaults = new QPushButton(tr("Reset to defaults"), this);
+    auto *defaults = new QPushButton(QStringLiteral("Reset to defaults"), this);
     defaults->setObjectName(QLatin1String(kDefaultsButton));
     defaults->setAutoDefault(false);
-    auto *ok = new QPushButton(tr("&OK"), this);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QLatin1String(kOkButton));
     ok->setDefault(true);
     connect(defaults, &QPushButton::clicked, this, &OptionsDialog::btnDefaultsClick);
@@ -167,7 +167,7 @@ void OptionsDialog::addProgramRow(QFormLayout *form, const QString &caption, con
 
 QWidget *OptionsDialog::buildGeneralGroup()
 {
-    auto *group = new QGroupBox(tr("General settings"), this);
+    auto *group = new QGroupBox(QStringLiteral("General settings"), this);
     group->setObjectName(QLatin1String(kGeneralGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
@@ -176,13 +176,13 @@ QWidget *OptionsDialog::buildGeneralGroup()
     auto *upload = new QLineEdit(group);
     upload->setObjectName(QLatin1String(kUploadBox));
     binding_->text(upload, settings_.uploadPath);
-    AddRow(form, tr("Upload files to:"), upload);
+    AddRow(form, QStringLiteral("Upload files to:"), upload);
 
     // Only the settings file turns the free-space check on.
-    QCheckBox *checkSpace = addCheck(QLatin1String(kCheckSpaceBox), tr("Do free space check"), settings_.checkFreeSpace);
+    QCheckBox *checkSpace = addCheck(QLatin1String(kCheckSpaceBox), QStringLiteral("Do free space check"), settings_.checkFreeSpace);
     checkSpace->setVisible(false);
 
-    autoDetectBox_ = addCheck(QLatin1String(kAutoDetectBox), tr("Use auto TransFlash(r) detection every "),
+    autoDetectBox_ = addCheck(QLatin1String(kAutoDetectBox), QStringLiteral("Use auto TransFlash(r) detection every "),
                               settings_.autoDetect);
     NumberBox *interval = addNumberBox(QLatin1String(kDetectIntervalBox), settings_.transFlashDetectInterval,
                                        IsValidDetectInterval, Settings().transFlashDetectInterval);
@@ -190,34 +190,34 @@ QWidget *OptionsDialog::buildGeneralGroup()
     auto *detectRow = new QHBoxLayout;
     detectRow->addWidget(autoDetectBox_);
     detectRow->addWidget(interval);
-    auto *unit = new QLabel(tr("msec"), group);
+    auto *unit = new QLabel(QStringLiteral("msec"), group);
     unit->setObjectName(LabelOf(QLatin1String(kDetectIntervalBox), "Unit"));
     detectRow->addWidget(unit);
     detectRow->addStretch(1);
     form->addRow(detectRow);
 
     form->addRow(addCheck(QLatin1String(kAutoReadDBBox),
-                          tr("Try to read iTunesDB or look for files after detecting TransFlash"), settings_.autoReadDB));
-    onlyRemovableBox_ = addCheck(QLatin1String(kOnlyRemovableBox), tr("Show only removable devices"),
+                          QStringLiteral("Try to read iTunesDB or look for files after detecting TransFlash"), settings_.autoReadDB));
+    onlyRemovableBox_ = addCheck(QLatin1String(kOnlyRemovableBox), QStringLiteral("Show only removable devices"),
                                  settings_.onlyRemovableDevices);
     form->addRow(onlyRemovableBox_);
 
-    QCheckBox *rename = addCheck(QLatin1String(kRenameBox), tr("Rename uploaded files to:"), settings_.rename);
+    QCheckBox *rename = addCheck(QLatin1String(kRenameBox), QStringLiteral("Rename uploaded files to:"), settings_.rename);
     form->addRow(rename);
     renameBox_ = rename;
     renameTemplateList_ = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
     form->addRow(renameTemplateList_);
     nameUnlabelledControls();
     // The hints sit outside the forms, which would not give a wrapped text the lines it needs.
-    layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
-                                    u'\n' + tr("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
+    layout->addWidget(HintLabel(QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
+                                    u'\n' + QStringLiteral("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
                                 kRenameTemplateList, group));
     return group;
 }
 
 QWidget *OptionsDialog::buildInterfaceGroup()
 {
-    auto *group = new QGroupBox(tr("Interface settings"), this);
+    auto *group = new QGroupBox(QStringLiteral("Interface settings"), this);
     group->setObjectName(QLatin1String(kInterfaceGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
@@ -226,39 +226,39 @@ QWidget *OptionsDialog::buildInterfaceGroup()
     languageList_ = new QComboBox(group);
     languageList_->setObjectName(QLatin1String(kLanguageList));
     connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::comboLangChange);
-    AddRow(form, tr("Language:"), languageList_);
+    AddRow(form, QStringLiteral("Language:"), languageList_);
 
     QComboBox *showAs = addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
-    AddRow(form, tr("Show tracks as:"), showAs);
-    layout->addWidget(HintLabel(tr("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
+    AddRow(form, QStringLiteral("Show tracks as:"), showAs);
+    layout->addWidget(HintLabel(QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
                                 kShowTracksAsList, group));
     form = new QFormLayout;
     layout->addLayout(form);
 
-    form->addRow(addCheck(QLatin1String(kShowPanelBox), tr("Show buttons panel in main window"), settings_.showPanel));
-    form->addRow(addCheck(QLatin1String(kInfoHintsBox), tr("Show info hints in playlist"), settings_.infoHints));
+    form->addRow(addCheck(QLatin1String(kShowPanelBox), QStringLiteral("Show buttons panel in main window"), settings_.showPanel));
+    form->addRow(addCheck(QLatin1String(kInfoHintsBox), QStringLiteral("Show info hints in playlist"), settings_.infoHints));
     const Settings defaults;
-    AddRow(form, tr("Show after:"),
+    AddRow(form, QStringLiteral("Show after:"),
            addNumberBox(QLatin1String(kHintShowAfterBox), settings_.infoHintsShowAfter, IsValidHintDelay,
                         defaults.infoHintsShowAfter),
-           tr("msec"));
-    AddRow(form, tr("Hide after:"),
+           QStringLiteral("msec"));
+    AddRow(form, QStringLiteral("Hide after:"),
            addNumberBox(QLatin1String(kHintHideBox), settings_.infoHintsHideAfter, IsValidHintDelay,
                         defaults.infoHintsHideAfter),
-           tr("msec"));
-    form->addRow(addCheck(QLatin1String(kMultiLineBox), tr("Word wrap in playlist"), settings_.multiLinePlaylist));
+           QStringLiteral("msec"));
+    form->addRow(addCheck(QLatin1String(kMultiLineBox), QStringLiteral("Word wrap in playlist"), settings_.multiLinePlaylist));
     return group;
 }
 
 QWidget *OptionsDialog::buildEncodingGroup()
 {
-    auto *group = new QGroupBox(tr("Encoding"), this);
+    auto *group = new QGroupBox(QStringLiteral("Encoding"), this);
     group->setObjectName(QLatin1String(kEncodingGroup));
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
-    autoEncodeBox_ = addCheck(QLatin1String(kAutoEncodeBox), tr("Auto encode"), settings_.autoEncode);
+    autoEncodeBox_ = addCheck(QLatin1String(kAutoEncodeBox), QStringLiteral("Auto encode"), settings_.autoEncode);
     form->addRow(autoEncodeBox_);
     auto *maxBitrate = new QComboBox(group);
     maxBitrate->setObjectName(QLatin1String(kMaxBitrateList));
@@ -266,13 +266,13 @@ QWidget *OptionsDialog::buildEncodingGroup()
     maxBitrate->addItems(BitrateNames());
     maxBitrate->setInsertPolicy(QComboBox::NoInsert);
     binding_->editableText(maxBitrate, settings_.maxBitrate);
-    AddRow(form, tr("If bitrate is higher than"), maxBitrate, tr("kbps"));
+    AddRow(form, QStringLiteral("If bitrate is higher than"), maxBitrate, QStringLiteral("kbps"));
 
-    addProgramRow(form, tr("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton), settings_.lame,
+    addProgramRow(form, QStringLiteral("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton), settings_.lame,
                   QStringLiteral("LAME (lame.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, tr("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton), settings_.aacd,
+    addProgramRow(form, QStringLiteral("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton), settings_.aacd,
                   QStringLiteral("AACD (aacd.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, tr("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton), settings_.aacp,
+    addProgramRow(form, QStringLiteral("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton), settings_.aacp,
                   QStringLiteral("AACP (aacp.exe);;All exetuables (*.exe)"));
 
     formatList_ = new QComboBox(group);
@@ -283,7 +283,7 @@ QWidget *OptionsDialog::buildEncodingGroup()
         if (!binding_->showing())
             ComboFormatChange();
     });
-    AddRow(form, tr("Encode to:"), formatList_);
+    AddRow(form, QStringLiteral("Encode to:"), formatList_);
 
     groups_ = new ConverterSetGroups(settings_.defaultConverterSet, group);
     connect(groups_, &ConverterSetGroups::modeListChanged, this, &OptionsDialog::ComboFormatChange);

@@ -39,11 +39,11 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     TransFlashTimer->setObjectName(QLatin1String(kDetectionTimer));
     connect(TransFlashTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
 
-    addAction(kScanMobile, tr("Scan mobile"), &PhoneController::btnScanClick);
-    addAction(kScanForFiles, tr("Scan mobile for files"), &PhoneController::btnScanMobileClick);
-    addAction(kReadDatabase, tr("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
-    addAction(kDeletePhoneDB, tr("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
-    addAction(kSpeedScan, tr("Scan mobile..."), &PhoneController::btnScanClick);
+    addAction(kScanMobile, QStringLiteral("Scan mobile"), &PhoneController::btnScanClick);
+    addAction(kScanForFiles, QStringLiteral("Scan mobile for files"), &PhoneController::btnScanMobileClick);
+    addAction(kReadDatabase, QStringLiteral("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
+    addAction(kDeletePhoneDB, QStringLiteral("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
+    addAction(kSpeedScan, QStringLiteral("Scan mobile..."), &PhoneController::btnScanClick);
     LanguageLoader::ShowMessageText(
         addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click), QStringLiteral("demo_card_menu"));
 
@@ -154,29 +154,29 @@ PhoneScan::Options PhoneController::scanOptions() const
 
 void PhoneController::btnScanClick()
 {
-    runExclusive(tr("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
+    runExclusive(QStringLiteral("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
 }
 
 void PhoneController::ReadiTuneDB1Click()
 {
-    runExclusive(tr("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
+    runExclusive(QStringLiteral("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
 }
 
 void PhoneController::btnScanMobileClick()
 {
-    runExclusive(tr("Scan mobile for files"),
+    runExclusive(QStringLiteral("Scan mobile for files"),
                  [this] { phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings)); });
 }
 
 void PhoneController::btnResetProgClick()
 {
     // Emptying the program under a running command would pull its tables away.
-    runExclusive(tr("Reset program"), [this] { phoneScan_->ResetProgram(); });
+    runExclusive(QStringLiteral("Reset program"), [this] { phoneScan_->ResetProgram(); });
 }
 
 void PhoneController::DeletephoneDB1Click()
 {
-    runExclusive(tr("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
+    runExclusive(QStringLiteral("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
 }
 
 void PhoneController::Usedemocard1Click()
@@ -276,7 +276,7 @@ void PhoneController::selectDetectedDrive(QChar letter)
 
 void PhoneController::runAutomaticScan()
 {
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, tr("Scan mobile"));
+    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, QStringLiteral("Scan mobile"));
     if (!ticket || !phoneScan_->ScanMobile(phoneDrive_, scanOptions()))
         return;
     context_.sideBar->collapseAll();

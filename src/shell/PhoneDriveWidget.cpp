@@ -3,7 +3,7 @@
 PhoneDriveWidget::PhoneDriveWidget(QWidget *parent)
     : QComboBox(parent)
 {
-    setToolTip(tr("Choose your mobile phone drive"));
+    setToolTip(QStringLiteral("Choose your mobile phone drive"));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     connect(this, &QComboBox::activated, this, [this](int index) {

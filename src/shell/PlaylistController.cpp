@@ -16,24 +16,24 @@ using namespace ObjectNames;
 PlaylistController::PlaylistController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
     , ListBoxPlayLists(new PlaylistListWidget(context.window))
-    , copyTo_(new QMenu(tr("Copy to playlist"), context.window))
+    , copyTo_(new QMenu(QStringLiteral("Copy to playlist"), context.window))
 {
     ListBoxPlayLists->setObjectName(QLatin1String(kPlaylistList));
     ListBoxPlayLists->setMinimumHeight(160);
     copyTo_->setObjectName(QLatin1String(kCopyToPlaylistMenu));
 
-    addAction(kNewPlaylist, tr("New playlist..."), &PlaylistController::mbNewPlstClick);
-    addAction(kRenamePlaylist, tr("Rename playlist..."), &PlaylistController::Renameplaylist1Click);
-    addAction(kDeletePlaylist, tr("Delete playlist"), &PlaylistController::Deleteplaylist1Click);
-    addAction(kClearPlaylists, tr("Clear playlists"), &PlaylistController::Clearplaylists2Click);
-    addAction(kCheckDeadFiles, tr("Check for dead files"), &PlaylistController::Checkforbadfiles1Click);
+    addAction(kNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick);
+    addAction(kRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::Renameplaylist1Click);
+    addAction(kDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click);
+    addAction(kClearPlaylists, QStringLiteral("Clear playlists"), &PlaylistController::Clearplaylists2Click);
+    addAction(kCheckDeadFiles, QStringLiteral("Check for dead files"), &PlaylistController::Checkforbadfiles1Click);
 
     auto *popup = new QMenu(ListBoxPlayLists);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
-    popup->addAction(addAction(kPopupNewPlaylist, tr("New playlist..."), &PlaylistController::mbNewPlstClick));
+    popup->addAction(addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick));
     popup->addAction(
-        addAction(kPopupRenamePlaylist, tr("Rename playlist..."), &PlaylistController::Renameplaylist1Click));
-    popup->addAction(addAction(kPopupDeletePlaylist, tr("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
+        addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::Renameplaylist1Click));
+    popup->addAction(addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
     ListBoxPlayLists->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBoxPlayLists, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &point) { popup->exec(ListBoxPlayLists->viewport()->mapToGlobal(point)); });
@@ -68,7 +68,7 @@ void PlaylistController::fillCopyToPlaylistMenu()
 
 void PlaylistController::mbNewPlstClick()
 {
-    runExclusive(tr("New playlist..."), [this] {
+    runExclusive(QStringLiteral("New playlist..."), [this] {
         if (NewPlaylist(context_.store, context_.ui))
             context_.RefreshViews();
     });
@@ -76,7 +76,7 @@ void PlaylistController::mbNewPlstClick()
 
 void PlaylistController::Renameplaylist1Click()
 {
-    runExclusive(tr("Rename playlist..."), [this] {
+    runExclusive(QStringLiteral("Rename playlist..."), [this] {
         if (RenamePlaylist(context_.store, context_.ui))
             context_.RefreshViews();
     });
@@ -84,7 +84,7 @@ void PlaylistController::Renameplaylist1Click()
 
 void PlaylistController::Deleteplaylist1Click()
 {
-    runExclusive(tr("Delete playlist"), [this] {
+    runExclusive(QStringLiteral("Delete playlist"), [this] {
         DeletePlaylist(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -92,7 +92,7 @@ void PlaylistController::Deleteplaylist1Click()
 
 void PlaylistController::Clearplaylists2Click()
 {
-    runExclusive(tr("Clear playlists"), [this] {
+    runExclusive(QStringLiteral("Clear playlists"), [this] {
         ClearPlaylists(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -100,7 +100,7 @@ void PlaylistController::Clearplaylists2Click()
 
 void PlaylistController::Checkforbadfiles1Click()
 {
-    runExclusive(tr("Check for dead files"), [this] {
+    runExclusive(QStringLiteral("Check for dead files"), [this] {
         CheckForDeadFiles(context_.store, context_.ui);
         context_.RefreshViews();
     });
@@ -108,7 +108,7 @@ void PlaylistController::Checkforbadfiles1Click()
 
 void PlaylistController::CopyToPlayListPopup1Click(int entry)
 {
-    runExclusive(tr("Copy to playlist"),
+    runExclusive(QStringLiteral("Copy to playlist"),
                  [this, entry] { CopyToPlaylist(context_.store, entry, context_.trackList->selectedLines()); });
 }
 

@@ -12,8 +12,8 @@ QueueController::QueueController(const WindowContext &context, UpdateRun &update
     : FeatureController(context, parent)
     , update_(update)
 {
-    addAction(kOpenQueue, tr("Open and process queue..."), &QueueController::Openqueue1Click);
-    addAction(kCreateQueue, tr("Create queue from current playlist..."),
+    addAction(kOpenQueue, QStringLiteral("Open and process queue..."), &QueueController::Openqueue1Click);
+    addAction(kCreateQueue, QStringLiteral("Create queue from current playlist..."),
               &QueueController::Createqueuefromcurrentplaylist1Click);
     connect(&update_, &UpdateRun::finished, this, &QueueController::updateFinished);
 }
@@ -33,7 +33,7 @@ void QueueController::Openqueue1Click()
     if (!processed.runUpdate)
         return;
 
-    ticket.handOn(RunGate::Kind::Background, tr("Update mobile"));
+    ticket.handOn(RunGate::Kind::Background, QStringLiteral("Update mobile"));
     processed_ = std::move(processed);
     // The run may end before Start returns (when it cannot begin its work).
     waitingForUpdate_ = true;

@@ -7,24 +7,24 @@ using namespace ObjectNames;
 
 SortController::SortController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , sortAll_(new QAction(tr("Sort all playlists"), this))
+    , sortAll_(new QAction(QStringLiteral("Sort all playlists"), this))
 {
-    addAction(kSortByArtist, tr("Sort by Artist"), &SortController::SortbyArtist1Click);
-    addAction(kSortByTitle, tr("Sort by Title"), &SortController::SortbyTitle1Click);
-    addAction(kSortByAlbum, tr("Sort by Album"), &SortController::SortbyAlbum1Click);
-    addAction(kSortByBitrate, tr("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
-    addAction(kSortBySize, tr("Sort by Size"), &SortController::SortbySize1Click);
-    addAction(kSortByLength, tr("Sort by Length"), &SortController::Sortbylength1Click);
+    addAction(kSortByArtist, QStringLiteral("Sort by Artist"), &SortController::SortbyArtist1Click);
+    addAction(kSortByTitle, QStringLiteral("Sort by Title"), &SortController::SortbyTitle1Click);
+    addAction(kSortByAlbum, QStringLiteral("Sort by Album"), &SortController::SortbyAlbum1Click);
+    addAction(kSortByBitrate, QStringLiteral("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
+    addAction(kSortBySize, QStringLiteral("Sort by Size"), &SortController::SortbySize1Click);
+    addAction(kSortByLength, QStringLiteral("Sort by Length"), &SortController::Sortbylength1Click);
     // A check item: choosing it flips it (Qt does that for a checkable action).
     sortAll_->setObjectName(QLatin1String(kSortAll));
     sortAll_->setCheckable(true);
 
-    addAction(kPopupSortByArtist, tr("Sort by Artist"), &SortController::SortbyArtist1Click);
-    addAction(kPopupSortByTitle, tr("Sort by Title"), &SortController::SortbyTitle1Click);
-    addAction(kPopupSortByAlbum, tr("Sort by Album"), &SortController::SortbyAlbum1Click);
-    addAction(kPopupSortByBitrate, tr("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
-    addAction(kPopupSortBySize, tr("Sort by Size"), &SortController::SortbySize1Click);
-    addAction(kPopupSortByLength, tr("Sort by Length"), &SortController::Sortbylength1Click);
+    addAction(kPopupSortByArtist, QStringLiteral("Sort by Artist"), &SortController::SortbyArtist1Click);
+    addAction(kPopupSortByTitle, QStringLiteral("Sort by Title"), &SortController::SortbyTitle1Click);
+    addAction(kPopupSortByAlbum, QStringLiteral("Sort by Album"), &SortController::SortbyAlbum1Click);
+    addAction(kPopupSortByBitrate, QStringLiteral("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
+    addAction(kPopupSortBySize, QStringLiteral("Sort by Size"), &SortController::SortbySize1Click);
+    addAction(kPopupSortByLength, QStringLiteral("Sort by Length"), &SortController::Sortbylength1Click);
 }
 
 QList<QAction *> SortController::menuActions() const
@@ -59,32 +59,32 @@ void SortController::sort(SortOrder order, const QString &caption)
 
 void SortController::SortbyArtist1Click()
 {
-    sort(SortOrder::Artist, tr("Sort by Artist"));
+    sort(SortOrder::Artist, QStringLiteral("Sort by Artist"));
 }
 
 void SortController::SortbyTitle1Click()
 {
-    sort(SortOrder::Title, tr("Sort by Title"));
+    sort(SortOrder::Title, QStringLiteral("Sort by Title"));
 }
 
 void SortController::SortbyAlbum1Click()
 {
-    sort(SortOrder::Album, tr("Sort by Album"));
+    sort(SortOrder::Album, QStringLiteral("Sort by Album"));
 }
 
 void SortController::SortbyBitrate1Click()
 {
-    sort(SortOrder::BitRate, tr("Sort by Bitrate"));
+    sort(SortOrder::BitRate, QStringLiteral("Sort by Bitrate"));
 }
 
 void SortController::SortbySize1Click()
 {
-    sort(SortOrder::Size, tr("Sort by Size"));
+    sort(SortOrder::Size, QStringLiteral("Sort by Size"));
 }
 
 void SortController::Sortbylength1Click()
 {
-    sort(SortOrder::Length, tr("Sort by Length"));
+    sort(SortOrder::Length, QStringLiteral("Sort by Length"));
 }
 
 void SortController::Sortall1Click()

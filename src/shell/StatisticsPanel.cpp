@@ -33,19 +33,19 @@ StatisticsPanel::StatisticsPanel(const TrackStore &store, const Settings &settin
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    drive_ = addReadout(tr("Selected drive: "), QLatin1String(kStatDrive), tr("drive"));
-    usedPercent_ = addReadout(tr("Used space:"), QLatin1String(kStatUsedSpace), tr("%d%%"));
+    drive_ = addReadout(QStringLiteral("Selected drive: "), QLatin1String(kStatDrive), QStringLiteral("drive"));
+    usedPercent_ = addReadout(QStringLiteral("Used space:"), QLatin1String(kStatUsedSpace), QStringLiteral("%d%%"));
     usedBar_ = new QProgressBar(this);
     usedBar_->setObjectName(QLatin1String(kStatUsedSpaceBar));
     usedBar_->setTextVisible(false);
     usedBar_->setRange(0, 1);
     usedBar_->setValue(0);
     layout->addWidget(usedBar_);
-    freeSpace_ = addReadout(tr("Free space:"), QLatin1String(kStatFreeSpace), tr("0"));
-    totalFiles_ = addReadout(tr("Total files: "), QLatin1String(kStatTotalFiles), tr("0"));
-    totalDuration_ = addReadout(tr("Total duration: "), QLatin1String(kStatTotalDuration), tr("duration"));
-    allFilesSize_ = addReadout(tr("Approximate size of ALL files:"), QLatin1String(kStatAllFilesSize), tr("size"));
-    neededSpace_ = addReadout(tr("Approximate needed space:"), QLatin1String(kStatNeededSpace), tr("size"));
+    freeSpace_ = addReadout(QStringLiteral("Free space:"), QLatin1String(kStatFreeSpace), QStringLiteral("0"));
+    totalFiles_ = addReadout(QStringLiteral("Total files: "), QLatin1String(kStatTotalFiles), QStringLiteral("0"));
+    totalDuration_ = addReadout(QStringLiteral("Total duration: "), QLatin1String(kStatTotalDuration), QStringLiteral("duration"));
+    allFilesSize_ = addReadout(QStringLiteral("Approximate size of ALL files:"), QLatin1String(kStatAllFilesSize), QStringLiteral("size"));
+    neededSpace_ = addReadout(QStringLiteral("Approximate needed space:"), QLatin1String(kStatNeededSpace), QStringLiteral("size"));
 
     note_ = new QLabel(this);
     note_->setObjectName(QLatin1String(kStatNote));
@@ -54,7 +54,7 @@ StatisticsPanel::StatisticsPanel(const TrackStore &store, const Settings &settin
     note_->hide();
     layout->addWidget(note_);
 
-    auto *refresh = new QPushButton(tr("Refresh"), this);
+    auto *refresh = new QPushButton(QStringLiteral("Refresh"), this);
     refresh->setObjectName(QLatin1String(kRefreshStatButton));
     connect(refresh, &QPushButton::clicked, this, &StatisticsPanel::btnRefreshStatClick);
     layout->addWidget(refresh);

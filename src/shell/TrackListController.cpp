@@ -35,24 +35,24 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     hint_->setObjectName(QLatin1String(kInfoHint));
     popup_->setObjectName(QLatin1String(kTrackListMenu));
 
-    QAction *remove = addAction(kRemoveSelected, tr("Remove selected"), &TrackListController::btnRemoveClick);
+    QAction *remove = addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::btnRemoveClick);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
-    addAction(kSelectAll, tr("Select all"), &TrackListController::Selectall1Click)
+    addAction(kSelectAll, QStringLiteral("Select all"), &TrackListController::Selectall1Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    addAction(kInvertSelection, tr("Invert selection"), &TrackListController::Inverseselection1Click);
-    addAction(kSelectNone, tr("Select none"), &TrackListController::Selectnone1Click);
-    addAction(kPopupRemove, tr("Remove file(s)"), &TrackListController::btnRemoveClick);
+    addAction(kInvertSelection, QStringLiteral("Invert selection"), &TrackListController::Inverseselection1Click);
+    addAction(kSelectNone, QStringLiteral("Select none"), &TrackListController::Selectnone1Click);
+    addAction(kPopupRemove, QStringLiteral("Remove file(s)"), &TrackListController::btnRemoveClick);
     // The list handles Ctrl+Up and Ctrl+Down itself; the pop-up only shows the keys.
-    addAction(kMoveUp, tr("Move &Up"), &TrackListController::MoveUp2Click)
+    addAction(kMoveUp, QStringLiteral("Move &Up"), &TrackListController::MoveUp2Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-    addAction(kMoveDown, tr("Move &Down"), &TrackListController::MoveDown2Click)
+    addAction(kMoveDown, QStringLiteral("Move &Down"), &TrackListController::MoveDown2Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     action(kMoveUp)->setShortcutContext(Qt::WidgetShortcut);
     action(kMoveDown)->setShortcutContext(Qt::WidgetShortcut);
-    addAction(kSpeedRemove, tr("Remove"), &TrackListController::btnRemoveClick);
-    addAction(kSpeedMoveDown, tr("Move down"), &TrackListController::MoveDown2Click);
-    addAction(kSpeedMoveUp, tr("Move up"), &TrackListController::MoveUp2Click);
+    addAction(kSpeedRemove, QStringLiteral("Remove"), &TrackListController::btnRemoveClick);
+    addAction(kSpeedMoveDown, QStringLiteral("Move down"), &TrackListController::MoveDown2Click);
+    addAction(kSpeedMoveUp, QStringLiteral("Move up"), &TrackListController::MoveUp2Click);
 
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -122,7 +122,7 @@ QString TrackListController::hintText(int row) const
 
 void TrackListController::btnRemoveClick()
 {
-    runExclusive(tr("Remove"), [this] {
+    runExclusive(QStringLiteral("Remove"), [this] {
         const TrackListEditing::RemoveResult result = TrackListEditing::RemoveSelected(
             context_.store, context_.trackList->selectedLines(), context_.phoneDrive(), context_.ui);
         if (result.cancelled)
@@ -135,7 +135,7 @@ void TrackListController::btnRemoveClick()
 
 void TrackListController::MoveUp2Click()
 {
-    runExclusive(tr("Move up"), [this] {
+    runExclusive(QStringLiteral("Move up"), [this] {
         const int line = TrackListEditing::MoveUp(context_.store, context_.trackList->focusedLine());
         if (line < 0)
             return;
@@ -146,7 +146,7 @@ void TrackListController::MoveUp2Click()
 
 void TrackListController::MoveDown2Click()
 {
-    runExclusive(tr("Move down"), [this] {
+    runExclusive(QStringLiteral("Move down"), [this] {
         const int line = TrackListEditing::MoveDown(context_.store, context_.trackList->focusedLine());
         if (line < 0)
             return;
@@ -157,7 +157,7 @@ void TrackListController::MoveDown2Click()
 
 void TrackListController::JvPlaylistDragDrop(int from, int to)
 {
-    runExclusive(tr("Move up"), [this, from, to] {
+    runExclusive(QStringLiteral("Move up"), [this, from, to] {
         const int line = TrackListEditing::MoveByDrag(context_.store, from, to);
         if (line < 0)
             return;
@@ -203,7 +203,7 @@ void TrackListController::JvPlaylistDblClick()
 
 void TrackListController::TagTyped(const QString &column, const QString &text)
 {
-    runExclusive(tr("Edit tags"), [this, &column, &text] {
+    runExclusive(QStringLiteral("Edit tags"), [this, &column, &text] {
         if (!TrackListEditing::StoreTagEdit(context_.store, editTags_->shownTrack(), column, text))
             return;
         const int line = context_.trackList->focusedLine();

@@ -20,9 +20,9 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
     : FeatureController(context, parent)
     , run_(context.store, context.ui)
 {
-    addAction(kUpdateMobile, tr("Update mobile"), &UpdateController::btnUpdateMobileClick);
-    addAction(kSpeedUpdateMobile, tr("Update mobile..."), &UpdateController::btnUpdateMobileClick)
-        ->setToolTip(tr("Copy the tracklist to the mobile and write its database"));
+    addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::btnUpdateMobileClick);
+    addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::btnUpdateMobileClick)
+        ->setToolTip(QStringLiteral("Copy the tracklist to the mobile and write its database"));
     // The Actions panel's button (the phone's panel holds it) and the Log panel's "Abort".
     if (auto *button = context_.window->findChild<QPushButton *>(QLatin1String(kUpdateMobileButton)))
         connect(button, &QPushButton::clicked, this, &UpdateController::btnUpdateMobileClick);
@@ -45,7 +45,7 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
 
 void UpdateController::btnUpdateMobileClick()
 {
-    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Background, tr("Update mobile"));
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Background, QStringLiteral("Update mobile"));
     if (ticket)
         run_.Start(UploadSettingsOf(context_.settings, context_.phoneDrive()), std::move(ticket));
 }
