@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class RowFeed;
+
 // One tracklist row as the upload workers see it.
 struct UploadRow : RowSnapshot {
     QString bitRate;
@@ -34,6 +36,8 @@ struct UploadJob {
     ConverterPrograms programs;
     IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
     std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
+    // Rows appended to the tracklist after the start, for this worker; none when null.
+    std::shared_ptr<RowFeed> appended;
 
     // Whether the row's file is on the phone's card.
     bool onPhone(const UploadRow &row) const;

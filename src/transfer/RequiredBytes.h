@@ -18,3 +18,8 @@ struct RequiredSpace {
 // row that will be converted (AutoEncode on, BitRate above MaxBitrate), its Size otherwise;
 // summed in floating point and rounded at the end. Rows already present on the card count too.
 RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool autoEncode, const QString &maxBitrate);
+
+// One row's part of RequiredBytes, from its Time, Size and BitRate texts (a row on the phone is
+// left out before); `countedBySize` is set when a text the estimate needs is not a number.
+double RowRequiredBytes(const QString &time, const QString &size, const QString &bitRate, bool autoEncode,
+                        const QString &maxBitrate, bool *countedBySize);

@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
+class RowFeed;
 class TrackStore;
 class Ui;
 
@@ -20,7 +22,10 @@ class Ui;
 // worker and the copy worker side by side, each re-pointing its rows at the card by their stable
 // row identity, and when both have finished the database build, which writes only the rows
 // whose files landed, keeps the old database as iTunesDB.bak, reads the new one back and sets
-// the old Play Counts aside when track positions changed. Abort stops both workers (the
+// the old Play Counts aside when track positions changed. Rows appended to the tracklist while
+// the workers run join the run: snapshots of them go to the copy worker, or to the conversion
+// worker when they are above MaxBitrate, as long as that worker has not ended and the room the
+// space check counted holds them; the log names those that stay on the computer. Abort stops both workers (the
 // programs they run included) and skips the build. The run holds the run gate (a Background
 // ticket the caller passes) from the space check to the build's finish step, whatever way it ends; adding rows stays
 // possible meanwhile. A window controller drives it and follows its signals; the Ui port gets
@@ -64,7 +69,10 @@ signals:
     void finished(const WorkerOutcome &outcome);
 
 private:
-    UploadJob makeJob() const;
+    UploadJob makeJob();
+    UploadRow snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const;
+    // Hands the rows appended since the last look to the workers (a worker asked for more rows).
+    void takeAppendedRows();
     void applyEdit(const RowEdit &edit);
     void overallStep(int addToMaximum, int addToPosition);
     void copyFinished(const WorkerOutcome &outcome, int failedFiles);
@@ -88,6 +96,14 @@ private:
     int overallPosition_ = 0;
     std::optional<BuildDbJob> built_; // what the build was asked to write
     QStringList oldLocations_;
+
+    // Rows appended while the run goes on: every row with a greater identity is new.
+    TrackTable::RowId lastSeenRow_ = 0;
+    UploadJob rules_; // the run's settings and names, without rows
+    std::shared_ptr<RowFeed> copyFeed_;
+    std::shared_ptr<RowFeed> convertFeed_;
+    // What the space check left free for rows it did not count; none when the free space is unknown.
+    std::optional<double> roomLeft_;
 
     ThreadConvertA convert_;
     ThreadCopy copy_;
