@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 
 class UpdateWindowTest : public QObject
 {
@@ -107,28 +109,34 @@ private slots:
     {
         addTrack("a.mp3", "first");
         window_->RefreshViews();
-        // The copy worker waits at its first file until the drop is done.
-        std::atomic<int> checks{0};
-        std::atomic<bool> release{false};
-        window_->update().run().setDriveSpaceSource([&](QChar) {
-            if (++checks == 2) {
-                while (!release)
+        // The copy worker waits at its first file until the drop is done (or the test fails).
+        struct Hold {
+            std::atomic<int> checks{0};
+            std::atomic<bool> release{false};
+        };
+        const auto hold = std::make_shared<Hold>();
+        const auto releaseAtEnd = qScopeGuard([hold] { hold->release = true; });
+        window_->update().run().setDriveSpaceSource([hold](QChar) {
+            if (++hold->checks == 2) {
+                while (!hold->release)
                     QThread::msleep(1);
             }
             return qint64(1) << 40;
         });
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
         Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(checks.load(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(hold->checks.load(), 2, 20000);
 
         const QString dropped = pc_.filePath("dropped.mp3");
         FileFixture::WriteAll(dropped, "dropped");
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window_.get(), &drop);
         QCOMPARE(window_->store().TrackCount(), 2);
-        release = true;
+        hold->release = true;
 
         QVERIFY(finished.wait(30000));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(ui_.log.join('\n')));
