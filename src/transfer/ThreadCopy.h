@@ -23,9 +23,10 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
 // The copy worker of the update run (ThreadCopyExecute): every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
-// run has it; rows appended to the tracklist before the worker ends follow (UploadJob::appended). A file already there under its own name with the same size is not copied again.
+// run has it. A file already there under its own name with the same size is not copied again.
 // With CheckFreeSpace on, a file larger than the free space moves its row to the deleted list;
-// copying stops before the free space would fall below the room kept for the database.
+// copying stops before the free space would fall below the room kept for the database. Rows
+// appended to the tracklist before the worker ends follow (UploadJob::appended).
 class ThreadCopy : public UploadWorker
 {
 public:

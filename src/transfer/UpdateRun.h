@@ -22,14 +22,16 @@ class Ui;
 // worker and the copy worker side by side, each re-pointing its rows at the card by their stable
 // row identity, and when both have finished the database build, which writes only the rows
 // whose files landed, keeps the old database as iTunesDB.bak, reads the new one back and sets
-// the old Play Counts aside when track positions changed. Rows appended to the tracklist while
-// the workers run join the run: snapshots of them go to the copy worker, or to the conversion
-// worker when they are above MaxBitrate, as long as that worker has not ended and the room the
-// space check counted holds them; the log names those that stay on the computer. Abort stops both workers (the
+// the old Play Counts aside when track positions changed. Abort stops both workers (the
 // programs they run included) and skips the build. The run holds the run gate (a Background
 // ticket the caller passes) from the space check to the build's finish step, whatever way it ends; adding rows stays
 // possible meanwhile. A window controller drives it and follows its signals; the Ui port gets
 // the questions, log lines, progress bars and refreshes. User-interface thread only.
+//
+// Rows appended to the tracklist while the workers run join the run: snapshots of them go to the
+// copy worker, or to the conversion worker when they are above MaxBitrate, as long as that worker
+// has not ended and the room the space check counted holds them; the log names those that stay
+// on the computer.
 class UpdateRun : public QObject
 {
     Q_OBJECT

@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("no header, whole") << QStringList{"-t"} + cbr << 100 << 10 << "";
         QTest::newRow("no header, a little short") << QStringList{"-t"} + cbr << 90 << 10 << "";
         QTest::newRow("no header, cut to a third") << QStringList{"-t"} + cbr << 33 << 10 << "The new file plays 3.";
-        QTest::newRow("whole, but half its source") << cbr << 100 << 20 << "The new file plays 10.0 s, its source 20.0 s.";
+        QTest::newRow("whole, but half its source")
+            << cbr << 100 << 20 << "The new file plays 10.0 s, its source 20.0 s.";
         QTest::newRow("no header, source unknown") << QStringList{"-t"} + cbr << 33 << -1 << "";
     }
     void mp3Files()
@@ -92,7 +93,8 @@ private slots:
         qint64 seconds = -1;
         QCOMPARE(CheckConvertedFile(m4a, true, 10000, aacInfo_, &seconds), QString());
         QCOMPARE(seconds, qint64(10));
-        QVERIFY(CheckConvertedFile(m4a, true, 30000, aacInfo_).startsWith("The new file plays 10.0 s, its source 30.0 s."));
+        QVERIFY(CheckConvertedFile(m4a, true, 30000, aacInfo_)
+                    .startsWith("The new file plays 10.0 s, its source 30.0 s."));
         QVERIFY(CutTo(m4a, 60));
         QVERIFY(CheckConvertedFile(m4a, true, 10000, aacInfo_).startsWith("The new file cannot be read: "));
     }
