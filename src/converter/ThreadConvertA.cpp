@@ -1,7 +1,7 @@
 #include "ThreadConvertA.h"
 
 #include "ConversionSteps.h"
-#include "intake/AacTrack.h"
+#include "ConvertedFileCheck.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
@@ -22,17 +22,35 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
     sink.log = [this](const QString &line) { emit logLine(line); };
     sink.encoderProgress = [this](int percent) { emit fileProgress(percent); };
     ConversionSteps steps(job.encoder, job.programs, cancelFlag(), sink);
-    const bool aac = steps.target() == EncoderSettings::Format::Aac;
 
     emit fileProgress(0);
+    // The job's rows, then the rows appended to the tracklist while they were converted, until
+    // none are appended any more.
+    std::vector<UploadRow> rows = job.rows;
+    do {
+        const WorkerOutcome outcome = convertRows(steps, job, rows);
+        if (!outcome.done())
+            return outcome;
+        rows = moreRows(job);
+    } while (!rows.empty());
+    if (cancelFlag())
+        return WorkerOutcome::Aborted();
+    emit fileProgress(100);
+    return WorkerOutcome::Done();
+}
+
+WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJob &job,
+                                          const std::vector<UploadRow> &rows)
+{
+    const bool aac = steps.target() == EncoderSettings::Format::Aac;
     int toConvert = 0;
-    for (const UploadRow &row : job.rows)
+    for (const UploadRow &row : rows)
         toConvert += job.leftToConversion(row) ? 1 : 0;
     if (cancelFlag())
         return WorkerOutcome::Aborted();
     emit overallStep(100 * toConvert, 0);
 
-    for (const UploadRow &row : job.rows) {
+    for (const UploadRow &row : rows) {
         if (!job.leftToConversion(row))
             continue;
         if (cancelFlag())
@@ -52,21 +70,11 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
         source.tags = {row.artist, row.title, row.album};
         source.playSeconds = std::max(0, TimeToSeconds(row.time));
         source.size = row.size.toLongLong();
-        WorkerOutcome converted = steps.Convert(source);
+        // The new file must play as long as the source does before it may reach the card.
+        const std::optional<qint64> sourceMilliseconds = SourcePlayMilliseconds(row.fileName, row.time, job.aacInfo);
+        const WorkerOutcome converted = steps.Convert(source);
         if (converted.aborted())
             return converted;
-
-        qint64 seconds = 0;
-        if (converted.done() && aac) {
-            // The play time of the new file, from the work file before it is placed; a failure
-            // is told without the work file's name, which the user never sees.
-            AacReadFailure failure;
-            const std::optional<AacInfo> info = ReadAacInfo(kWorkM4a, job.aacInfo, &failure);
-            if (info)
-                seconds = info->seconds;
-            else
-                converted = WorkerOutcome::Failed(MsgWith(u"convert_output_unreadable", failure.reason));
-        }
         if (converted.failed()) {
             ConversionSteps::RemoveWorkFiles();
             emit logLine(MsgWith(u"convert_failed", {sourceName, converted.reason()}));
@@ -85,9 +93,15 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
         const QString destination = job.uploadFolder + name;
         if (!aac)
             emit logLine(MsgWith(u"Copying file: %s", sourceName));
+        // The copy on the card is checked before it takes its name; an AAC file's play time comes
+        // from that check.
+        qint64 seconds = 0;
         FileCopy::Options options;
         options.cancel = &cancelFlag();
         options.progress = [this](int percent) { emit fileProgress(percent); };
+        options.check = [&](const QString &temporary) {
+            return CheckConvertedFile(temporary, aac, sourceMilliseconds, job.aacInfo, &seconds);
+        };
         const WorkerOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), HostPath(destination), options);
         ConversionSteps::RemoveWorkFiles();
         if (!placed.done()) {
@@ -106,6 +120,5 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
         emit logLine(MsgWith(u"%s was converted", name));
         emit overallStep(0, 100);
     }
-    emit fileProgress(100);
     return WorkerOutcome::Done();
 }

@@ -1,9 +1,8 @@
 #include "ThreadConvertNow.h"
 
 #include "ConversionSteps.h"
+#include "ConvertedFileCheck.h"
 #include "i18n/MessageTexts.h"
-#include "intake/AacTrack.h"
-#include "intake/Mp3Track.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
 #include "platform/FilePaths.h"
@@ -32,28 +31,6 @@ QString FreeDestination(const QString &destination, const CardNames::Rules &rule
     for (int n = 2; QFileInfo::exists(HostPath(candidate)); ++n)
         candidate = folder + CardNames::Numbered(name, n, rules);
     return candidate;
-}
-
-// Why the new file at the host path `path` is no good, or empty when it is good: it holds bytes
-// and the reader of its format finds its sound and play time. `seconds` gets an AAC file's play
-// time.
-QString CheckNewFile(const QString &path, bool aac, const IntakeSettings &aacInfo, qint64 *seconds)
-{
-    if (QFileInfo(path).size() <= 0)
-        return Msg(u"convert_output_empty");
-    if (aac) {
-        // The reason alone: `path` is a temporary name the user never sees.
-        AacReadFailure failure;
-        const std::optional<AacInfo> info = ReadAacInfo(path, aacInfo, &failure);
-        if (!info)
-            return MsgWith(u"convert_output_unreadable", failure.reason);
-        *seconds = info->seconds;
-        return {};
-    }
-    // A stream TagLib recognises as MPEG audio always has a bit rate.
-    if (ReadMp3Info(path).row.bitRate <= 0)
-        return MsgWith(u"convert_output_unreadable", Msg(u"convert_output_not_mp3"));
-    return {};
 }
 
 } // namespace
@@ -117,6 +94,9 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     source.tags = {row.artist, row.title, row.album};
     source.playSeconds = std::max(0, TimeToSeconds(row.time));
     source.size = QFileInfo(sourceHost).size();
+    // The new file must play as long as the source does, before it may take the source's place.
+    const std::optional<qint64> sourceMilliseconds =
+        SourcePlayMilliseconds(row.fileName, row.time, settings.aacInfo);
     const WorkerOutcome converted = steps.Convert(source);
     if (converted.aborted())
         return FileResult::Aborted;
@@ -150,7 +130,9 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     FileCopy::Options options;
     options.cancel = &cancelFlag();
     options.replaceTarget = overSource;
-    options.check = [&](const QString &temporary) { return CheckNewFile(temporary, aac, settings.aacInfo, &seconds); };
+    options.check = [&](const QString &temporary) {
+        return CheckConvertedFile(temporary, aac, sourceMilliseconds, settings.aacInfo, &seconds);
+    };
     const WorkerOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), destinationHost, options);
     ConversionSteps::RemoveWorkFiles();
     if (placed.aborted())

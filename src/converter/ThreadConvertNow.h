@@ -9,12 +9,12 @@ class ConversionSteps;
 // The "Convert selected..." worker: converts the job's rows one after the other with the shared
 // conversion steps and puts each new file in the destination folder or in place of its source.
 // A new file is copied from the work file to a temporary name beside its destination, checked
-// there (not empty, and its format's reader finds a play time in it), and only then renamed into
-// place; a source it replaces is gone only once the new file is in place. A destination that is
-// another file is never overwritten: the new file gets a free " (n)" name. In the destination
-// folder the new file's name is one that folder's file system takes (CardNames). A file that fails is
-// logged with its reason and its row left as it was; Abort ends the program in progress, removes
-// its partial output and starts no further file. The body runs on the worker's thread.
+// there (whole and as long as its source: CheckConvertedFile), and only then renamed into place;
+// a source it replaces is gone only once the new file is in place. A destination that is another
+// file is never overwritten: the new file gets a free " (n)" name. In the destination folder the
+// new file's name is one that folder's file system takes (CardNames). A file that fails is logged
+// with its reason and its row left as it was; Abort ends the program in progress, removes its
+// partial output and starts no further file. The body runs on the worker's thread.
 class ThreadConvertNow : public RowWorker
 {
     Q_OBJECT

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class RowFeed;
+
 // One tracklist row as the upload workers see it.
 struct UploadRow : RowSnapshot {
     QString bitRate;
@@ -35,6 +37,8 @@ struct UploadJob {
     IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
     // The names taken in the upload folder, with the folder's name rules.
     std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
+    // Rows appended to the tracklist after the start, for this worker; none when null.
+    std::shared_ptr<RowFeed> appended;
 
     // Whether the row's file is on the phone's card.
     bool onPhone(const UploadRow &row) const;

@@ -82,6 +82,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("left_out_of_db", "%s track is not on the mobile and is left out of its database:|"
                                 "%s tracks are not on the mobile and are left out of its database:"),
         pair("space_counted_by_size", "%s has no valid play time or bit rate; its size is counted."),
+        pair("appended_not_taken", "%s was added after its part of the update had ended; it stays on the computer "
+                                   "until the next update."),
+        pair("appended_not_held", "%s was added during the update, but the mobile's database cannot hold it (%s); "
+                                  "it stays on the computer."),
+        pair("appended_no_room", "%s was added during the update, but the mobile has no room left for it; it "
+                                 "stays on the computer."),
         pair("db_check_failed", "The database written to the mobile does not read back as written (%s); "
                                 "the previous database was put back."),
         pair("play_counts_moved", "Track positions changed: the mobile's play counts were kept aside as "
@@ -133,6 +139,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("convert_output_empty", "The encoder wrote an empty file."),
         pair("convert_output_unreadable", "The new file cannot be read: %s"),
         pair("convert_output_not_mp3", "it holds no MP3 sound."),
+        pair("convert_output_cut_short", "The new file is cut short: it holds %s of the %s bytes its header names."),
+        pair("convert_output_play_time", "The new file plays %s s, its source %s s."),
         pair("source_not_removed", "The old file %s could not be removed; its track now names the new file %s."),
         pair("destination_not_created", "The folder %s cannot be created; nothing was converted."),
         pair("line_not_a_track", "Line %s of the tracklist names no track; it is skipped."),

@@ -19,7 +19,12 @@ bool IsEntry(const TrackStore &store, int entry)
 
 void RebuildAllMusic(TrackStore &store)
 {
-    QStringList &all = store.PlaylistRows(0);
+    store.PlaylistRows(0) = CompletedAllMusic(store);
+}
+
+QStringList CompletedAllMusic(const TrackStore &store)
+{
+    QStringList all = store.PlaylistRows(0);
     QSet<QString> inAll(all.cbegin(), all.cend());
     auto add = [&](const QString &item) {
         if (!inAll.contains(item)) {
@@ -34,6 +39,7 @@ void RebuildAllMusic(TrackStore &store)
     const int rows = store.TrackCount();
     for (int r = 0; r < rows; ++r)
         add(QString::number(r));
+    return all;
 }
 
 void AddToPlaylist(TrackStore &store, const QString &rowText, int slot)

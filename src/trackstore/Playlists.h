@@ -15,6 +15,9 @@ class Ui;
 // that is still missing in ascending order, each appended to slot 0 unless it is already there
 // (compared as text). Slot 0's existing order stays.
 void RebuildAllMusic(TrackStore &store);
+// All Music as RebuildAllMusic would leave it, without changing the store (a run that reads rows
+// while an add command has appended them but not yet completed All Music).
+QStringList CompletedAllMusic(const TrackStore &store);
 
 // Appends `rowText` to slot `slot` unless the slot already holds an equal item.
 void AddToPlaylist(TrackStore &store, const QString &rowText, int slot);

@@ -14,18 +14,17 @@ std::optional<int> ConversionLimit(bool autoEncode, const QString &maxBitrate)
     return limit;
 }
 
-RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit)
+RowSpace RowRequiredBytes(const QString &time, const QString &size, const QString &bitRate, std::optional<int> limit)
 {
-    using namespace TrackColumn;
     RowSpace result;
     if (limit) {
         bool bitRateOk = false;
-        const int bitRate = tracks.value(BitRate, row).trimmed().toInt(&bitRateOk);
+        const int rate = bitRate.trimmed().toInt(&bitRateOk);
         if (!bitRateOk) {
             result.countedBySize = true;
-        } else if (bitRate > *limit) {
+        } else if (rate > *limit) {
             bool timeOk = false;
-            const int seconds = TimeToSeconds(tracks.value(Time, row), &timeOk);
+            const int seconds = TimeToSeconds(time, &timeOk);
             if (timeOk) {
                 result.bytes = double(*limit) / 8.0 * double(seconds) * 1024.0;
                 return result;
@@ -34,10 +33,16 @@ RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> 
         }
     }
     bool sizeOk = false;
-    const double size = tracks.value(Size, row).trimmed().toDouble(&sizeOk);
-    result.sizeUnknown = !sizeOk || !std::isfinite(size);
-    result.bytes = result.sizeUnknown ? 0.0 : std::max(0.0, size);
+    const double bytes = size.trimmed().toDouble(&sizeOk);
+    result.sizeUnknown = !sizeOk || !std::isfinite(bytes);
+    result.bytes = result.sizeUnknown ? 0.0 : std::max(0.0, bytes);
     return result;
+}
+
+RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit)
+{
+    using namespace TrackColumn;
+    return RowRequiredBytes(tracks.value(Time, row), tracks.value(Size, row), tracks.value(BitRate, row), limit);
 }
 
 RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool autoEncode, const QString &maxBitrate)

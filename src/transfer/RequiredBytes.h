@@ -33,6 +33,8 @@ std::optional<int> ConversionLimit(bool autoEncode, const QString &maxBitrate);
 // converted (BitRate above `limit`), its Size otherwise. The statistics count by it as well, so
 // that they and the space check agree on every row.
 RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit);
+// The same from a row's Time, Size and BitRate texts (a snapshot of the row).
+RowSpace RowRequiredBytes(const QString &time, const QString &size, const QString &bitRate, std::optional<int> limit);
 
 // The sum over the rows that are not on the phone of RowRequiredBytes, summed in floating point
 // and rounded at the end. Rows already present on the card count too.

@@ -36,14 +36,32 @@ ThreadCopy::~ThreadCopy()
 
 WorkerOutcome ThreadCopy::execute(const UploadJob &job)
 {
+    emit fileProgress(0);
+    // The job's rows, then the rows appended to the tracklist while they were copied, until
+    // none are appended any more; once the card has no room left, no further rows.
+    bool full = false;
+    std::vector<UploadRow> rows = job.rows;
+    do {
+        const WorkerOutcome outcome = copyRows(job, rows, &full);
+        if (!outcome.done())
+            return outcome;
+        rows = full ? std::vector<UploadRow>() : moreRows(job);
+    } while (!rows.empty());
+    if (cancelFlag())
+        return WorkerOutcome::Aborted();
+    emit fileProgress(100);
+    return WorkerOutcome::Done();
+}
+
+WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full)
+{
     const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
     auto cardLost = [&job] { return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
-    emit fileProgress(0);
 
     // Counting pass: files already there under their own name are taken as they are.
-    std::vector<bool> present(job.rows.size(), false);
-    for (size_t i = 0; i < job.rows.size(); ++i) {
-        const UploadRow &row = job.rows[i];
+    std::vector<bool> present(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UploadRow &row = rows[i];
         if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
             continue;
         // A file's own name the card refuses was placed under the name the card takes.
@@ -63,8 +81,8 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
     }
 
     // Copy pass.
-    for (size_t i = 0; i < job.rows.size(); ++i) {
-        const UploadRow &row = job.rows[i];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UploadRow &row = rows[i];
         if (job.onPhone(row) || job.leftToConversion(row) || present[i])
             continue;
         if (cancelFlag())
@@ -93,6 +111,7 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
         if (free >= 0 && free - source.size() < reserved_) {
             emit logLine(MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024)));
             ++failedFiles_;
+            *full = true;
             break;
         }
 
@@ -125,6 +144,5 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
         emit rowEdited(edit);
         emit overallStep(0, 100);
     }
-    emit fileProgress(100);
     return WorkerOutcome::Done();
 }

@@ -25,7 +25,8 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
 // run has it. A file already there under its own name with the same size is not copied again.
 // With CheckFreeSpace on, a file larger than the free space moves its row to the deleted list;
-// copying stops before the free space would fall below the room kept for the database.
+// copying stops before the free space would fall below the room kept for the database. Rows
+// appended to the tracklist before the worker ends follow (UploadJob::appended).
 class ThreadCopy : public UploadWorker
 {
 public:
@@ -41,6 +42,10 @@ protected:
     WorkerOutcome execute(const UploadJob &job) override;
 
 private:
+    // The counting pass and the copy pass over `rows`; `full` is set when copying stopped to keep
+    // the room for the database.
+    WorkerOutcome copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full);
+
     DriveSpaceSource space_;
     qint64 reserved_ = 0;
 };

@@ -3,13 +3,16 @@
 #include "RequiredBytes.h"
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
+#include "converter/RowFeed.h"
 #include "i18n/MessageTexts.h"
+#include "phonedb/iTunesDB.h"
 #include "platform/CardNames.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
 #include "platform/FilePaths.h"
 #include "platform/SystemVolumes.h"
 #include "platform/Ui.h"
+#include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 #include "trackstore/TrackTemplates.h"
 
@@ -31,6 +34,8 @@ UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
     connect(&copy_, &UploadWorker::overallStep, this, &UpdateRun::overallStep);
     connect(&convert_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
     connect(&copy_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
+    connect(&convert_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
+    connect(&copy_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&convert_, &UploadWorker::finished, this, &UpdateRun::convertFinished);
     connect(&copy_, &UploadWorker::finished, this, &UpdateRun::copyFinished);
     connect(&build_, &ThreadBuildDB::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
@@ -93,6 +98,11 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     settings_ = settings;
     settings_.phoneDrive = drive;
     ticket_ = std::move(ticket);
+    copyFeed_.reset();
+    convertFeed_.reset();
+    roomLeft_.reset();
+    if (free >= 0)
+        roomLeft_ = double(free) - double(required.bytes) - double(reserved);
 
     // 2.-3. Lock, preview, card detection, log panel.
     emit trackListLocked(true);
@@ -125,17 +135,22 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     }
     FileCopy::RemoveLeftovers(folder);
 
-    // 7. The two workers, side by side, on one snapshot of the rows.
-    const UploadJob job = makeJob();
+    // 7. The two workers, side by side, on one snapshot of the rows; rows appended later reach
+    // them through their feeds.
+    UploadJob job = makeJob();
+    copyFeed_ = std::make_shared<RowFeed>();
+    convertFeed_ = std::make_shared<RowFeed>();
+    UploadJob convertJob = job;
+    convertJob.appended = convertFeed_;
+    job.appended = copyFeed_;
     copy_.setReservedBytes(reserved);
-    convert_.start(job);
-    copy_.start(job);
+    convert_.start(std::move(convertJob));
+    copy_.start(std::move(job));
     return true;
 }
 
-UploadJob UpdateRun::makeJob() const
+UploadJob UpdateRun::makeJob()
 {
-    using namespace TrackColumn;
     UploadJob job;
     job.phoneDrive = settings_.phoneDrive;
     job.uploadFolder = settings_.uploadFolder();
@@ -151,22 +166,100 @@ UploadJob UpdateRun::makeJob() const
     const int count = tracks.rowCount();
     QStringList taken;
     job.rows.reserve(size_t(count));
+    lastSeenRow_ = 0;
     for (int row = 0; row < count; ++row) {
-        UploadRow r;
-        static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
-        r.bitRate = tracks.value(BitRate, row);
-        if (job.onPhone(r)) {
-            // Files other rows point at keep their names.
-            if (FilePaths::FolderPart(r.fileName).compare(job.uploadFolder, Qt::CaseInsensitive) == 0)
-                taken << FilePaths::FileNamePart(r.fileName);
-        } else if (settings_.rename) {
-            r.renamedName = BuildUploadName(tracks, store_.PlaylistRows(0), row, settings_.texts);
-        }
+        UploadRow r = snapshot(tracks, store_.PlaylistRows(0), row);
+        lastSeenRow_ = std::max(lastSeenRow_, r.id);
+        // Files other rows point at keep their names.
+        if (job.onPhone(r) && FilePaths::FolderPart(r.fileName).compare(job.uploadFolder, Qt::CaseInsensitive) == 0)
+            taken << FilePaths::FileNamePart(r.fileName);
         job.rows.push_back(std::move(r));
     }
     // The card's name rules, and the stricter length limit of a folder that stands for the card.
     job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder), true));
+    rules_ = job;
+    rules_.rows.clear();
     return job;
+}
+
+UploadRow UpdateRun::snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const
+{
+    UploadRow r;
+    static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
+    r.bitRate = tracks.value(TrackColumn::BitRate, row);
+    if (settings_.rename && !FilePaths::IsOnDrive(r.fileName, settings_.phoneDrive))
+        r.renamedName = BuildUploadName(tracks, allMusic, row, settings_.texts);
+    return r;
+}
+
+void UpdateRun::takeAppendedRows()
+{
+    if (!running() || !copyFeed_ || !convertFeed_)
+        return;
+    // Rows are only appended at the end, so the new ones follow every row the run has seen.
+    const TrackTable &tracks = store_.TrackListHolder();
+    int first = tracks.rowCount();
+    while (first > 0 && tracks.rowId(first - 1) > lastSeenRow_)
+        --first;
+    if (first < tracks.rowCount()) {
+        // An add command may still be under way: All Music as it will be once it ends.
+        const QStringList allMusic = settings_.rename ? CompletedAllMusic(store_) : QStringList();
+        struct Batch {
+            std::vector<UploadRow> rows;
+            std::vector<double> bytes;
+        };
+        Batch toCopy;
+        Batch toConvert;
+        for (int row = first; row < tracks.rowCount(); ++row) {
+            UploadRow r = snapshot(tracks, allMusic, row);
+            lastSeenRow_ = std::max(lastSeenRow_, r.id);
+            if (abortRequested_)
+                continue;
+            if (rules_.onPhone(r)) {
+                if (FilePaths::FolderPart(r.fileName).compare(rules_.uploadFolder, Qt::CaseInsensitive) == 0)
+                    rules_.names->take(FilePaths::FileNamePart(r.fileName));
+                continue;
+            }
+            // The database build's field check of the start, for the rows it did not see: a row
+            // the database cannot hold stays on the computer and out of the new database.
+            const QStringList faults = iTunesDB::CheckTrackFields(
+                row, r.time, r.size, r.bitRate,
+                rules_.leftToConversion(r) ? iTunesDB::FieldScope::TimeOnly : iTunesDB::FieldScope::All);
+            if (!faults.isEmpty()) {
+                ui_.addLogLine(MsgWith(u"appended_not_held", {r.fileName, faults.join(QLatin1String("; "))}));
+                continue;
+            }
+            // The space check of the start, for the rows it did not see.
+            const RowSpace space = RowRequiredBytes(r.time, r.size, r.bitRate,
+                                                    ConversionLimit(settings_.autoEncode, settings_.maxBitrate));
+            const double bytes = space.bytes;
+            if (space.countedBySize)
+                ui_.addLogLine(MsgWith(u"space_counted_by_size", FilePaths::FileNamePart(r.fileName)));
+            if (roomLeft_ && bytes > *roomLeft_) {
+                ui_.addLogLine(MsgWith(u"appended_no_room", r.fileName));
+                continue;
+            }
+            if (roomLeft_)
+                *roomLeft_ -= bytes;
+            Batch &batch = rules_.leftToConversion(r) ? toConvert : toCopy;
+            batch.rows.push_back(std::move(r));
+            batch.bytes.push_back(bytes);
+        }
+        auto offer = [this](RowFeed &feed, const Batch &batch) {
+            if (batch.rows.empty() || feed.offer(batch.rows))
+                return;
+            // That worker has ended: the rows stay on the computer, and their room is free again.
+            for (size_t i = 0; i < batch.rows.size(); ++i) {
+                ui_.addLogLine(MsgWith(u"appended_not_taken", batch.rows[i].fileName));
+                if (roomLeft_)
+                    *roomLeft_ += batch.bytes[i];
+            }
+        };
+        offer(*convertFeed_, toConvert);
+        offer(*copyFeed_, toCopy);
+    }
+    copyFeed_->closeIfWaiting();
+    convertFeed_->closeIfWaiting();
 }
 
 void UpdateRun::applyEdit(const RowEdit &edit)
@@ -225,6 +318,8 @@ void UpdateRun::convertFinished(const WorkerOutcome &outcome, int failedFiles)
 
 void UpdateRun::workersFinished()
 {
+    // Rows appended since the workers last asked stay on the computer; the log says so.
+    takeAppendedRows();
     const QChar drive = settings_.phoneDrive;
     if (abortRequested_ || copyOutcome_.aborted() || convertOutcome_.aborted()) {
         // The build does nothing after Abort: the old database stays as it was.
@@ -297,6 +392,9 @@ void UpdateRun::buildFinished(const WorkerOutcome &outcome)
 
 void UpdateRun::finishRun(const WorkerOutcome &outcome)
 {
+    takeAppendedRows();
+    copyFeed_.reset();
+    convertFeed_.reset();
     overallPosition_ = overallMaximum_;
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
     ui_.refreshViews();

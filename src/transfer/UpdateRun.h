@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
+class RowFeed;
 class TrackStore;
 class Ui;
 
@@ -25,6 +27,11 @@ class Ui;
 // ticket the caller passes) from the space check to the build's finish step, whatever way it ends; adding rows stays
 // possible meanwhile. A window controller drives it and follows its signals; the Ui port gets
 // the questions, log lines, progress bars and refreshes. User-interface thread only.
+//
+// Rows appended to the tracklist while the workers run join the run: snapshots of them go to the
+// copy worker, or to the conversion worker when they are above MaxBitrate, as long as that worker
+// has not ended and the room the space check counted holds them; the log names those that stay
+// on the computer.
 class UpdateRun : public QObject
 {
     Q_OBJECT
@@ -65,7 +72,10 @@ signals:
     void finished(const WorkerOutcome &outcome);
 
 private:
-    UploadJob makeJob() const;
+    UploadJob makeJob();
+    UploadRow snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const;
+    // Hands the rows appended since the last look to the workers (a worker asked for more rows).
+    void takeAppendedRows();
     void applyEdit(const RowEdit &edit);
     void overallStep(int addToMaximum, int addToPosition);
     void copyFinished(const WorkerOutcome &outcome, int failedFiles);
@@ -89,6 +99,14 @@ private:
     int overallPosition_ = 0;
     std::optional<BuildDbJob> built_; // what the build was asked to write
     QStringList oldLocations_;
+
+    // Rows appended while the run goes on: every row with a greater identity is new.
+    TrackTable::RowId lastSeenRow_ = 0;
+    UploadJob rules_; // the run's settings and names, without rows
+    std::shared_ptr<RowFeed> copyFeed_;
+    std::shared_ptr<RowFeed> convertFeed_;
+    // What the space check left free for rows it did not count; none when the free space is unknown.
+    std::optional<double> roomLeft_;
 
     ThreadConvertA convert_;
     ThreadCopy copy_;

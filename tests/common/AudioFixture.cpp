@@ -83,4 +83,15 @@ QString WriteScript(const QString &path, const QByteArray &body)
     return path;
 }
 
+QByteArray CutShortLame(int keepPercent, const QStringList &lameOptions)
+{
+    const QString body = QStringLiteral("lame %1 \"$@\" || exit $?\n"
+                                        "for last; do :; done\n"
+                                        "size=$(stat -c %s \"$last\")\n"
+                                        "truncate -s $((size * %2 / 100)) \"$last\"\n")
+                             .arg(lameOptions.join(u' '))
+                             .arg(keepPercent);
+    return body.toUtf8();
+}
+
 } // namespace AudioFixture

@@ -32,4 +32,9 @@ bool MakeM4a(const QString &wav, const QString &m4a, const QStringList &aacpOpti
 // Writes an executable shell script and returns its path.
 QString WriteScript(const QString &path, const QByteArray &body);
 
+// The script (for WriteScript) of a stand-in for lame that runs the real lame (with `lameOptions`
+// before the arguments it gets, "-t" for a file without Info header) and then cuts the file it
+// wrote to `keepPercent` percent of its bytes: an encoder whose output was cut short.
+QByteArray CutShortLame(int keepPercent, const QStringList &lameOptions = {});
+
 } // namespace AudioFixture

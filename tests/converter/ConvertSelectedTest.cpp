@@ -194,9 +194,9 @@ private slots:
             QCOMPARE(ReadMp3Info(x).row.bitRate, 128);
     }
 
-    // An encoder that fails, writes nothing, writes an empty file or writes no sound, and a
-    // program that cannot be started: the source stays byte for byte, its row is not touched,
-    // the log names the file and the reason, and the run goes on.
+    // An encoder that fails, writes nothing, writes an empty file, writes no sound or a file cut
+    // short, and a program that cannot be started: the source stays byte for byte, its row is not
+    // touched, the log names the file and the reason, and the run goes on.
     void failedConversionKeepsTheSource_data()
     {
         QTest::addColumn<bool>("toAac");
@@ -211,6 +211,9 @@ private slots:
                                          << "The new file cannot be read: it holds no MP3 sound.";
         QTest::newRow("AAC without sound") << true << last + "echo garbage > \"$last\"\n"
                                            << "x.mp3 was not converted: The new file cannot be read: ";
+        QTest::newRow("cut short") << false << AudioFixture::CutShortLame(60) << "The new file is cut short: it holds ";
+        QTest::newRow("cut short, no Info header") << false << AudioFixture::CutShortLame(33, {"-t"})
+                                                   << "The new file plays ";
         QTest::newRow("cannot be started") << false << QByteArray() << "Cannot find the program";
     }
     void failedConversionKeepsTheSource()
@@ -219,8 +222,9 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(QString, reason);
         UploadFixture f;
-        const QString x = f.makeMp3("x.mp3", 192);
-        const QString good = f.makeMp3("good.mp3", 192);
+        // Long enough that a third of either file plays seconds less than its source.
+        const QString x = f.makeMp3("x.mp3", 192, 6.0);
+        const QString good = f.makeMp3("good.mp3", 192, 6.0);
         const QByteArray before = FileFixture::ReadAll(x);
         const QString program = script.isEmpty() ? f.work.filePath("no-such-encoder")
                                                  : AudioFixture::WriteScript(f.work.filePath("encoder"), script);

@@ -17,10 +17,18 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 class UpdateWindowTest : public QObject
 {
@@ -95,6 +103,52 @@ private slots:
         QVERIFY(iTunesDB::ReadDatabase("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB", read, u'E').ok());
         QCOMPARE(read.TempStringHolder().column(TrackColumn::FileName),
                  QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3"}));
+    }
+
+    // A file dropped on the window while the update copies is copied in the same run and is in
+    // the database that run writes.
+    void fileDroppedDuringTheUpdateLandsInTheSameRun()
+    {
+        addTrack("a.mp3", "first");
+        window_->RefreshViews();
+        // The copy worker waits at its first file until the drop is done (or the test fails).
+        struct Hold {
+            std::atomic<int> checks{0};
+            std::atomic<bool> release{false};
+        };
+        const auto hold = std::make_shared<Hold>();
+        const auto releaseAtEnd = qScopeGuard([hold] { hold->release = true; });
+        window_->update().run().setDriveSpaceSource([hold](QChar) {
+            if (++hold->checks == 2) {
+                while (!hold->release)
+                    QThread::msleep(1);
+            }
+            return qint64(1) << 40;
+        });
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(hold->checks.load(), 2, 20000);
+
+        const QString dropped = pc_.filePath("dropped.mp3");
+        FileFixture::WriteAll(dropped, "dropped");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        QCOMPARE(window_->store().TrackCount(), 2);
+        hold->release = true;
+
+        QVERIFY(finished.wait(30000));
+        QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(ui_.log.join('\n')));
+        QCOMPARE(FileFixture::ReadAll(card_.filePath("mobile/audio/dropped.mp3")), QByteArray("dropped"));
+        QCOMPARE(window_->store().TrackListHolder().value(TrackColumn::FileName, 1),
+                 QString("E:\\mobile\\audio\\dropped.mp3"));
+        TrackStore read;
+        QVERIFY(iTunesDB::ReadDatabase("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB", read, u'E').ok());
+        QCOMPARE(read.TempStringHolder().column(TrackColumn::FileName),
+                 QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\dropped.mp3"}));
     }
 
     // The menu entry and the button panel's button are the same command; a second start while

@@ -312,6 +312,97 @@ private slots:
         QVERIFY(!t.gate.held());
     }
 
+    // A conversion whose output was cut short never reaches the card: the row keeps its PC file,
+    // the log says why, and the database leaves the track out.
+    void aCutShortConversionNeverReachesTheCard()
+    {
+        UpdateRunFixture t;
+        const QString high = t.files.makeMp3("high.mp3", 192);
+        QVERIFY(!high.isEmpty());
+        t.addRow(high, "192");
+        UploadSettings s = t.settings();
+        s.programs.lame = AudioFixture::WriteScript(t.files.work.filePath("cutlame"), AudioFixture::CutShortLame(50));
+        const auto outcome = t.runToEnd(s);
+        QVERIFY(outcome && outcome->done());
+        QCOMPARE(t.fileName(0), high);
+        QVERIFY(t.files.uploadFolderFiles().isEmpty());
+        QVERIFY2(t.ui.log.filter("high.mp3 was not converted: The new file is cut short: it holds ").size() == 1,
+                 qPrintable(t.ui.log.join('\n')));
+        QVERIFY(Read(kDatabase).locations.isEmpty());
+    }
+
+    // Rows appended while the copy worker runs are copied in the same run by the same rules: a
+    // name the run has placed gets " (2)"; a row the room counted at the start does not hold
+    // stays on the computer, and so does a row above MaxBitrate once the conversion worker has
+    // ended; the log names both.
+    void appendedRowsJoinTheRun()
+    {
+        UpdateRunFixture t;
+        t.addRow(t.files.makeFile("a.mp3", 100), "128");
+        t.addRow(t.files.makeFile("b.mp3", 100), "128");
+        const qint64 reserved = UpdateDatabase::ReservedBytes(t.store, u'E', "\\mobile\\audio\\");
+        // The space check sees room for its two rows and 100000 bytes more.
+        t.freeAt = [reserved](int n) { return n == 1 ? 200 + reserved + 100000 : qint64(1) << 40; };
+        t.holdAtCheck = 2; // the copy worker at a.mp3
+        QSignalSpy finished(&t.run, &UpdateRun::finished);
+        QVERIFY(t.start(t.settings()));
+        QTRY_VERIFY_WITH_TIMEOUT(t.ui.log.contains("All files were successfuly encoded."), 20000);
+        QCOMPARE(t.spaceChecks.load(), 2);
+
+        const QString other = t.files.makeFile("other/a.mp3", 300);
+        const QString big = t.files.makeFile("big.mp3", 200000);
+        const QString high = t.files.makeFile("high.mp3", 300);
+        t.addRow(other, "128");
+        t.addRow(big, "128");
+        t.addRow(high, "320");
+        t.release = true;
+        QVERIFY(finished.wait(20000));
+        QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
+
+        QCOMPARE(t.fileName(2), QString("E:\\mobile\\audio\\a (2).mp3"));
+        QCOMPARE(t.fileName(3), big);
+        QCOMPARE(t.fileName(4), high);
+        QVERIFY(t.ui.log.contains(big + " was added during the update, but the mobile has no room left for it; it "
+                                        "stays on the computer."));
+        QVERIFY(t.ui.log.contains(high + " was added after its part of the update had ended; it stays on the "
+                                         "computer until the next update."));
+        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"a (2).mp3", "a.mp3", "b.mp3"}));
+        QCOMPARE(Read(kDatabase).locations, QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3",
+                                                         "E:\\mobile\\audio\\a (2).mp3"}));
+    }
+
+    // A row above MaxBitrate appended while the conversion worker still converts is converted
+    // onto the card in the same run.
+    void appendedRowIsConvertedWhileConversionRuns()
+    {
+        UpdateRunFixture t;
+        const QString first = t.files.makeMp3("first.mp3", 192);
+        const QString late = t.files.makeMp3("late.mp3", 320);
+        QVERIFY(!first.isEmpty() && !late.isEmpty());
+        t.addRow(first, "192");
+        // lame waits for the test's word, so that the conversion worker is still at the first file.
+        const QString started = t.files.work.filePath("started");
+        const QString go = t.files.work.filePath("go");
+        UploadSettings s = t.settings();
+        s.programs.lame = AudioFixture::WriteScript(
+            t.files.work.filePath("heldlame"),
+            QStringLiteral(": > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\nexec lame \"$@\"\n")
+                .arg(started, go)
+                .toUtf8());
+        QSignalSpy finished(&t.run, &UpdateRun::finished);
+        QVERIFY(t.start(s));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 20000);
+        t.addRow(late, "320", "A", "Late");
+        FileFixture::WriteAll(go, "");
+        QVERIFY(finished.wait(60000));
+        QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
+        QCOMPARE(t.fileName(1), QString("E:\\mobile\\audio\\late.mp3"));
+        QCOMPARE(t.store.TrackListHolder().value(TrackColumn::BitRate, 1), QString("128"));
+        QVERIFY(t.ui.log.contains("late.mp3 was converted"));
+        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"first.mp3", "late.mp3"}));
+        QCOMPARE(Read(kDatabase).locations.size(), 2);
+    }
+
     // Rows moved to the deleted list during the run shift the rows after them; the workers'
     // edits still land on their own rows.
     void editsFindTheirRowsByIdentity()
@@ -325,13 +416,13 @@ private slots:
         t.freeAt = [](int n) { return n == 2 ? qint64(4000) : qint64(1) << 40; };
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(s));
-        // A row appended while the run goes on.
+        // A row appended while the run goes on joins it.
         t.addRow(t.files.makeFile("late.mp3", 100), "128");
         QVERIFY(finished.wait(20000));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().done());
         QCOMPARE(t.store.TrackCount(), 2);
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\small.mp3"));
-        QCOMPARE(t.fileName(1), t.files.pc.filePath("late.mp3"));
+        QCOMPARE(t.fileName(1), QString("E:\\mobile\\audio\\late.mp3"));
         QCOMPARE(t.store.DeletedHolder().rowCount(), 1);
         QCOMPARE(t.store.DeletedHolder().value(TrackColumn::FileName, 0), t.files.pc.filePath("big.mp3"));
     }
