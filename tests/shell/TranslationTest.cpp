@@ -89,7 +89,7 @@ class TranslationTest : public QObject
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
-                texts << button->text();
+                texts << button->text().remove(u'&');
             dialog->reject();
         });
         ui.pickFiles(QStringLiteral("Add file(s)..."), QStringLiteral("*.mp3"));
@@ -321,6 +321,8 @@ private slots:
         const QString german = "Rauschformung & Psychoakustik:";
         const QString aac = QString::fromUtf8("AAC: Qualit\xc3\xa4t und Tempo");
         QCOMPARE(names(), QStringList({german, aac, german, aac}));
+    }
+
     // A language file that names its language brings Qt's own texts in that language; one that
     // names none leaves them as they are.
     void qtOwnTextsFollowTheLanguage()

@@ -1,5 +1,6 @@
 // "Update mobile..." in the window: the button, the menu entry and Abort, on a card folder.
 
+#include "common/AudioFixture.h"
 #include "common/FakeUi.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
@@ -129,8 +130,11 @@ private slots:
         Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
         QTRY_COMPARE_WITH_TIMEOUT(hold->checks.load(), 2, 20000);
 
+        // A real MP3: a file without MPEG audio is not added.
         const QString dropped = pc_.filePath("dropped.mp3");
-        FileFixture::WriteAll(dropped, "dropped");
+        QVERIFY(AudioFixture::WriteWav(pc_.filePath("tone.wav"), 1));
+        QVERIFY(AudioFixture::MakeMp3(pc_.filePath("tone.wav"), dropped, {"-b", "128"}));
+        const QByteArray droppedBytes = FileFixture::ReadAll(dropped);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(dropped)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -142,7 +146,7 @@ private slots:
 
         QVERIFY(finished.wait(30000));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(ui_.log.join('\n')));
-        QCOMPARE(FileFixture::ReadAll(card_.filePath("mobile/audio/dropped.mp3")), QByteArray("dropped"));
+        QCOMPARE(FileFixture::ReadAll(card_.filePath("mobile/audio/dropped.mp3")), droppedBytes);
         QCOMPARE(window_->store().TrackListHolder().value(TrackColumn::FileName, 1),
                  QString("E:\\mobile\\audio\\dropped.mp3"));
         TrackStore read;

@@ -355,6 +355,9 @@ private slots:
         t.addRow(other, "128");
         t.addRow(big, "128");
         t.addRow(high, "320");
+        // A row the database cannot hold stays on the computer instead of costing the run its database.
+        const QString untimed = t.files.makeFile("untimed.mp3", 300);
+        t.addRow(untimed, "128", "A", "T", "x:y");
         t.release = true;
         QVERIFY(finished.wait(20000));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
@@ -366,6 +369,9 @@ private slots:
                                         "stays on the computer."));
         QVERIFY(t.ui.log.contains(high + " was added after its part of the update had ended; it stays on the "
                                          "computer until the next update."));
+        QCOMPARE(t.fileName(5), untimed);
+        QVERIFY(t.ui.log.filter(untimed + " was added during the update, but the mobile's database cannot hold it").size()
+                == 1);
         QCOMPARE(t.files.uploadFolderFiles(), QStringList({"a (2).mp3", "a.mp3", "b.mp3"}));
         QCOMPARE(Read(kDatabase).locations, QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3",
                                                          "E:\\mobile\\audio\\a (2).mp3"}));
