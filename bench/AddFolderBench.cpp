@@ -120,8 +120,8 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         }
         benchmark::DoNotOptimize(store.TrackCount());
     }
-    state.counters["files/s"] = benchmark::Counter(double(kFileCount) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(kFileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_DuOverFolder(benchmark::State &state)
@@ -139,8 +139,8 @@ void BM_DuOverFolder(benchmark::State &state)
         }
         state.SetLabel(QString::fromUtf8(du.standardOutput).section(u'\t', 0, 0).toStdString() + " KiB");
     }
-    state.counters["files/s"] = benchmark::Counter(double(kFileCount) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(kFileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_AddFolderToTracklist)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -48,7 +48,8 @@ inline QByteArray PlayCounts(int entries)
     return bytes;
 }
 
-struct Card {
+struct Card
+{
     QTemporaryDir dir;
     QString database;
     qint64 databaseSize = 0;

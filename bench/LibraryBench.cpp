@@ -16,8 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
+namespace {
 
 constexpr int kRows = 100000;
 constexpr int kDeadRows = 50000;

@@ -2,8 +2,8 @@
 // are laid out and painted, as after every command that changes the tracklist.
 
 #include "settings/ProgramPaths.h"
-#include "shell/TrackListView.h"
 #include "shell/MainWindow.h"
+#include "shell/TrackListView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -102,16 +102,17 @@ void BM_Dd128kFsync(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        if (!RunTool(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + target,
-                                             QStringLiteral("bs=128k"), QStringLiteral("conv=fsync"),
-                                             QStringLiteral("status=none")}))
+        if (!RunTool(QStringLiteral("dd"),
+                     {QStringLiteral("if=") + source, QStringLiteral("of=") + target, QStringLiteral("bs=128k"),
+                      QStringLiteral("conv=fsync"), QStringLiteral("status=none")}))
             state.SkipWithError("dd failed");
     }
     Copied(state);
 }
 
 // Twenty one-second MP3 files at 192 kbit/s, made once with lame.
-struct ConversionSet {
+struct ConversionSet
+{
     QTemporaryDir card{Work().filePath(QStringLiteral("card-XXXXXX"))};
     QStringList files;
     ConversionSet()
@@ -140,7 +141,8 @@ struct ConversionSet {
         file.close();
         for (int i = 0; i < kConvertFiles; ++i) {
             const QString mp3 = Work().filePath(QStringLiteral("song%1.mp3").arg(i));
-            RunTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("192"), wav, mp3});
+            RunTool(QStringLiteral("lame"),
+                    {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("192"), wav, mp3});
             files << mp3;
         }
     }
@@ -199,10 +201,9 @@ void BM_ShellLoopSameLame20Files(benchmark::State &state)
     QString script;
     EncoderSettings settings;
     for (const QString &file : set.files) {
-        const EncoderCommand command = LameCommand(QStringLiteral("lame"),
-                                                   FillLameEncode(settings, {QStringLiteral("Artist"),
-                                                                             QStringLiteral("Title"), QString()},
-                                                                  file));
+        const EncoderCommand command =
+            LameCommand(QStringLiteral("lame"),
+                        FillLameEncode(settings, {QStringLiteral("Artist"), QStringLiteral("Title"), QString()}, file));
         script += QStringLiteral("lame");
         for (const QString &argument : command.arguments)
             script += QStringLiteral(" '") + argument + QLatin1Char('\'');

@@ -4,8 +4,7 @@
 
 #include <QCommandLineParser>
 
-namespace
-{
+namespace {
 
 // Options of Qt's own that the application object takes from the command line.
 const char *const kQtOptionsWithValue[] = {

@@ -6,7 +6,8 @@
 // What brindle's command line asks for. It is read before the application object exists, so
 // that --help, --version and a mistake on the command line need no display; the options Qt
 // takes itself (-platform, -style, ...) are let through for the application object.
-struct StartOptions {
+struct StartOptions
+{
     bool exit = false; // print `output` and `error` and end with `exitCode` instead of starting
     int exitCode = 0;
     QString output; // for standard output

@@ -18,8 +18,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 void Print(FILE *stream, const QString &text)
 {

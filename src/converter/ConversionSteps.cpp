@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace
-{
+namespace {
 
 using namespace std::chrono_literals;
 

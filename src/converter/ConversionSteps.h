@@ -14,23 +14,26 @@
 #include <functional>
 
 // The three encoder programs as the settings name them (LAME, AACD, AACP).
-struct ConverterPrograms {
+struct ConverterPrograms
+{
     QString lame;
     QString aacd;
     QString aacp;
 };
 
 // One file to convert, as its tracklist row describes it.
-struct ConversionSource {
-    QString path;        // program path of the source file
-    TrackTags tags;      // for the encoder's tags
+struct ConversionSource
+{
+    QString path;           // program path of the source file
+    TrackTags tags;         // for the encoder's tags
     qint64 playSeconds = 0; // from the row's Time; 0 when it is not a play time
     qint64 size = 0;        // bytes; gives a play time when the row has none
 };
 
 // What the steps report while they work; any member may be empty. Called on the thread that
 // runs the steps.
-struct ConversionSink {
+struct ConversionSink
+{
     std::function<void(const QString &line)> log;
     // LAME's percentage while it encodes (the Encoding bar).
     std::function<void(int percent)> encoderProgress;
@@ -46,8 +49,8 @@ struct ConversionSink {
 class ConversionSteps
 {
 public:
-    ConversionSteps(const EncoderSettings &settings, const ConverterPrograms &programs,
-                    const std::atomic<bool> &cancel, ConversionSink sink);
+    ConversionSteps(const EncoderSettings &settings, const ConverterPrograms &programs, const std::atomic<bool> &cancel,
+                    ConversionSink sink);
 
     EncoderSettings::Format target() const { return settings_.targetFormat; }
 

@@ -12,7 +12,8 @@
 // What "Convert selected..." takes from the settings when it starts: the converter set that
 // "Custom settings" chooses (with its target format, read once), the three programs, where the
 // new files go, and the AAC information run that reads a new AAC file's play time.
-struct ConvertSelectedSettings {
+struct ConvertSelectedSettings
+{
     EncoderSettings encoder;
     ConverterPrograms programs;
     IntakeSettings aacInfo;
@@ -25,7 +26,8 @@ using SelectedRow = RowSnapshot;
 
 // The work of one "Convert selected..." run: the rows behind the selected lines, in line order,
 // and one snapshot of the settings.
-struct ConvertSelectedJob {
+struct ConvertSelectedJob
+{
     ConvertSelectedSettings settings;
     std::vector<SelectedRow> rows;
 };

@@ -40,8 +40,7 @@ std::optional<qint64> ReadPlayMilliseconds(const QString &path, const IntakeSett
     return info->seconds * 1000;
 }
 
-std::optional<qint64> SourcePlayMilliseconds(const QString &path, const QString &rowTime,
-                                             const IntakeSettings &aacInfo)
+std::optional<qint64> SourcePlayMilliseconds(const QString &path, const QString &rowTime, const IntakeSettings &aacInfo)
 {
     if (const std::optional<qint64> read = ReadPlayMilliseconds(path, aacInfo))
         return read;

@@ -75,9 +75,8 @@ ConsoleProcess::Result RunEncoder(const EncoderCommand &command, const ConsolePr
     if (executable.isEmpty()) {
         ConsoleProcess::Result result;
         result.status = ConsoleProcess::Status::FailedToStart;
-        result.errorText = command.program.isEmpty()
-                               ? Msg(u"encoder_not_set")
-                               : MsgWith(u"program_not_found", command.program);
+        result.errorText =
+            command.program.isEmpty() ? Msg(u"encoder_not_set") : MsgWith(u"program_not_found", command.program);
         return result;
     }
     return ConsoleProcess::Run(executable, command.arguments, options);

@@ -10,7 +10,8 @@
 // One start of an encoder program: which runner it belongs to, which executable, and the
 // argument text. LAME and AACD are named by their settings and get the argument text; AACP gets
 // one command line, its setting in double quotes followed by the argument text.
-struct EncoderCommand {
+struct EncoderCommand
+{
     // The runner a start belongs to. Starts of one runner never overlap: AACD decoding shares
     // the AACP runner, so a decode and an encode of the same file run one after the other.
     enum class Runner { Lame, Aacd, Aacp };

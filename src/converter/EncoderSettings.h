@@ -5,7 +5,8 @@
 // The converter settings in effect for one conversion run, taken from either converter set of
 // the settings (the options dialog's set or the converter panel's custom set). Plain values; the
 // enums hold the list indexes stored in the settings file (stored in files; never renumber).
-struct EncoderSettings {
+struct EncoderSettings
+{
     enum class Format { Mp3 = 0, Aac = 1 };
     enum class Mp3BitrateMode { Cbr = 0, Vbr = 1, Abr = 2 };
     enum class Mp3Mode { Auto = 0, Stereo = 1, JointStereo = 2, Mono = 3 };

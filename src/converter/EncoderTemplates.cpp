@@ -29,8 +29,8 @@ QString LameBitrate(const EncoderSettings &s)
     case EncoderSettings::Mp3BitrateMode::Cbr:
         return QStringLiteral(" -b ") + s.mp3Bitrate;
     case EncoderSettings::Mp3BitrateMode::Vbr:
-        return (s.customSetOfConvertSelected ? QStringLiteral(" -v -b") : QStringLiteral(" -v -b ")) +
-               s.mp3MinBitrate + QStringLiteral(" -B ") + s.mp3MaxBitrate;
+        return (s.customSetOfConvertSelected ? QStringLiteral(" -v -b") : QStringLiteral(" -v -b ")) + s.mp3MinBitrate +
+               QStringLiteral(" -B ") + s.mp3MaxBitrate;
     case EncoderSettings::Mp3BitrateMode::Abr:
         return QStringLiteral(" --abr ") + s.mp3Bitrate;
     }
@@ -68,8 +68,8 @@ CommandLine AacpTagOption(const QString &option, const QString &value)
 const QStringList &AacVbrQualityNames()
 {
     static const QStringList names = {
-        QStringLiteral("tape"),      QStringLiteral("radio"),   QStringLiteral("internet"),
-        QStringLiteral("streaming"), QStringLiteral("normal"),  QStringLiteral("extreme"),
+        QStringLiteral("tape"),       QStringLiteral("radio"),       QStringLiteral("internet"),
+        QStringLiteral("streaming"),  QStringLiteral("normal"),      QStringLiteral("extreme"),
         QStringLiteral("audiophile"), QStringLiteral("transcoding"),
     };
     return names;

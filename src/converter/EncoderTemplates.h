@@ -24,7 +24,8 @@ inline const QString kWorkMp3 = QStringLiteral("C:\\temp.mp3");
 inline const QString kWorkM4a = QStringLiteral("c:\\temp.m4a");
 
 // The tags of the track being converted, as its row holds them.
-struct TrackTags {
+struct TrackTags
+{
     QString artist;
     QString title;
     QString album;

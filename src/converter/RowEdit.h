@@ -6,7 +6,8 @@
 
 // A change a worker made to one row; the user-interface thread applies it to the row that
 // carries `id`, wherever rows added meanwhile have put it.
-struct RowEdit {
+struct RowEdit
+{
     enum class Kind {
         Repoint,       // FileName := fileName
         Converted,     // FileName, Size and BitRate

@@ -6,7 +6,8 @@
 
 // The values of one tracklist row that a worker needs, copied on the user-interface thread when a
 // run starts; workers never read the tracklist itself.
-struct RowSnapshot {
+struct RowSnapshot
+{
     TrackTable::RowId id = 0;
     QString fileName;
     QString artist;

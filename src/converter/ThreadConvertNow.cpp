@@ -95,8 +95,7 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     source.playSeconds = std::max(0, TimeToSeconds(row.time));
     source.size = QFileInfo(sourceHost).size();
     // The new file must play as long as the source does, before it may take the source's place.
-    const std::optional<qint64> sourceMilliseconds =
-        SourcePlayMilliseconds(row.fileName, row.time, settings.aacInfo);
+    const std::optional<qint64> sourceMilliseconds = SourcePlayMilliseconds(row.fileName, row.time, settings.aacInfo);
     const WorkerOutcome converted = steps.Convert(source);
     if (converted.aborted())
         return FileResult::Aborted;

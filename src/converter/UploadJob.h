@@ -17,14 +17,16 @@
 class RowFeed;
 
 // One tracklist row as the upload workers see it.
-struct UploadRow : RowSnapshot {
+struct UploadRow : RowSnapshot
+{
     QString bitRate;
     QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
 };
 
 // What the copy worker and the upload conversion worker of one update run share: the rows, the
 // settings of the run (one snapshot) and the names taken in the upload folder.
-struct UploadJob {
+struct UploadJob
+{
     std::vector<UploadRow> rows;
     QChar phoneDrive;
     QString uploadFolder; // drive form, with a trailing backslash: E:\mobile\audio\ .
@@ -32,9 +34,9 @@ struct UploadJob {
     bool autoEncode = true;
     QString maxBitrate = QStringLiteral("128");
     bool checkFreeSpace = false;
-    EncoderSettings encoder;     // the options dialog's set
+    EncoderSettings encoder; // the options dialog's set
     ConverterPrograms programs;
-    IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
+    IntakeSettings aacInfo; // the AAC information run (play time of a new AAC file)
     // The names taken in the upload folder, with the folder's name rules.
     std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
     // Rows appended to the tracklist after the start, for this worker; none when null.

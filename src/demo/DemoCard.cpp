@@ -24,11 +24,9 @@
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 
-namespace DemoCard
-{
+namespace DemoCard {
 
-namespace
-{
+namespace {
 
 // The demo's mark: a folder without it is not ours to replace.
 const QString kMark = QStringLiteral(".brindle-demo");
@@ -43,7 +41,8 @@ constexpr int kNoteMs = 380;
 enum class Place { Listed, Unlisted, CardRoot, Computer };
 enum class Codec { Mp3Cbr, Mp3Vbr, Aac };
 
-struct DemoFile {
+struct DemoFile
+{
     Place place;
     const char *name;   // the file name, UTF-8
     const char *artist; // UTF-8; null for a file without tags
@@ -85,7 +84,8 @@ const DemoFile kFiles[] = {
 };
 
 // The playlists besides All Music, by row.
-struct DemoPlaylist {
+struct DemoPlaylist
+{
     const char *name;
     QList<int> rows;
 };

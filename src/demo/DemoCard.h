@@ -23,18 +23,19 @@ class DriveTable;
 //   <folder>/Music to add/...           music on the computer
 //
 // Making it takes a few seconds and blocks the calling thread; any thread may call Make.
-namespace DemoCard
-{
+namespace DemoCard {
 
 // The encoder and decoder programs: host paths or bare names looked up through PATH.
-struct Programs {
+struct Programs
+{
     QString lame;
     QString aacp;
     QString aacd;
 };
 
 // What Make made, as the database and the Play Counts file hold it.
-struct Made {
+struct Made
+{
     QString error; // empty on success; a text for the user
     QString cardFolder;
     QString computerFolder;

@@ -7,11 +7,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace ToneWav
-{
+namespace ToneWav {
 
-namespace
-{
+namespace {
 
 constexpr int kChannels = 2;
 constexpr double kLevel = 0.28 * 32767;

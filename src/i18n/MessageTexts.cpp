@@ -35,8 +35,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("Not_Enough_space2", "You need to free %s Kbytes."),
         pair("no_floppy", "You can't choose floppy drive!"),
         pair("do_you_want_to_delete1", "Do you want to delete files from your MOBILE?"),
-        pair("do_you_want_to_delete2",
-             "Choose YES if you want to delete files from playlist and from mobile phone."),
+        pair("do_you_want_to_delete2", "Choose YES if you want to delete files from playlist and from mobile phone."),
         pair("do_you_want_to_delete3", "Choose NO if you want to delete files just from tracklist."),
         pair("skeeping_file", "Not enough space! Skeeping file %s"),
         same("All music"),
@@ -80,7 +79,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                  "tracks whose files did not arrive still point at the computer."),
         pair("card_unreachable_update", "The phone's card (%s:) cannot be reached. Nothing was changed."),
         pair("left_out_of_db", "%s track is not on the mobile and is left out of its database:|"
-                                "%s tracks are not on the mobile and are left out of its database:"),
+                               "%s tracks are not on the mobile and are left out of its database:"),
         pair("space_counted_by_size", "%s has no valid play time or bit rate; its size is counted."),
         pair("appended_not_taken", "%s was added after its part of the update had ended; it stays on the computer "
                                    "until the next update."),

@@ -1,8 +1,8 @@
 #include "AacTrack.h"
 
 #include "TrackRow.h"
-#include "i18n/MessageTexts.h"
 #include "converter/EncoderCommand.h"
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
@@ -131,9 +131,8 @@ std::optional<AacInfo> ReadAacInfo(const QString &path, const IntakeSettings &se
     std::optional<AacInfo> info = ParseAacInfo(lines);
     if (!info) {
         const QString line = FirstNonBlankLine(run.standardError);
-        const QString reason = line.isEmpty()
-                                   ? Msg(u"aac_no_play_time")
-                                   : DecoderReason(line, settings.aacd, {path, HostPath(path)});
+        const QString reason =
+            line.isEmpty() ? Msg(u"aac_no_play_time") : DecoderReason(line, settings.aacd, {path, HostPath(path)});
         SetFailure(failure, path, reason);
     }
     return info;

@@ -12,7 +12,8 @@ class TrackStore;
 class TrackTable;
 
 // What the AAC decoder's information run reports about a file.
-struct AacInfo {
+struct AacInfo
+{
     QString artist;
     QString title;
     QString album;
@@ -25,7 +26,8 @@ struct AacInfo {
 std::optional<AacInfo> ParseAacInfo(QStringList lines);
 
 // Why an AAC file was not read.
-struct AacReadFailure {
+struct AacReadFailure
+{
     QString text;                 // for the user; names the file once
     QString reason;               // the same without the file: what the decoder or the system said
     bool decoderUnusable = false; // the decoder could not be started at all: every file fails alike

@@ -2,8 +2,8 @@
 
 #include "IntakeSettings.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -27,7 +27,8 @@ public:
     static const QString kFileFilter;
 
     // What one run did.
-    struct Result {
+    struct Result
+    {
         int added = 0;
         QStringList skipped;    // one text per file that could not be read, naming it and why
         bool cancelled = false; // the user cancelled the dialog

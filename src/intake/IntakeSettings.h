@@ -6,7 +6,8 @@
 
 // What adding files needs from the settings: the AAC decoder that reads AAC file information
 // (the ENCODING AACD setting) and how long one information run may take.
-struct IntakeSettings {
+struct IntakeSettings
+{
     QString aacd;
     std::chrono::milliseconds aacdTimeLimit{30000};
 };

@@ -8,7 +8,8 @@
 // cut short. TagLib takes the play time from a Xing, Info or VBRI header when there is one, so a
 // file cut to a few kilobytes still reads as long as the header claims; these facts let a caller
 // compare the claim with what the file really holds.
-struct Mp3StreamFacts {
+struct Mp3StreamFacts
+{
     // The bytes of the stream (from its first frame to the end of the sound, tags at either end
     // left out) that the header claims; -1 without a header or when the header does not say.
     qint64 headerBytes = -1;

@@ -10,7 +10,8 @@ class TrackTable;
 // Where the artist, title and album of an MP3 row came from.
 enum class Mp3TagSource { Id3v2, Id3v1, FileName };
 
-struct Mp3Info {
+struct Mp3Info
+{
     TrackRow row;
     Mp3TagSource source = Mp3TagSource::FileName;
     // Empty when TagLib found an MPEG audio frame in the file; otherwise a text for the user that

@@ -16,12 +16,12 @@ constexpr QDir::Filters kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::Sy
 constexpr int kMaxDepth = 64;
 
 // The converter's work files in the folder of drive C ("C:\temp.mp3" and its companions).
-const QStringList kWorkFileNames = {QStringLiteral("temp.wav"), QStringLiteral("temp.mp3"),
-                                    QStringLiteral("temp.m4a")};
+const QStringList kWorkFileNames = {QStringLiteral("temp.wav"), QStringLiteral("temp.mp3"), QStringLiteral("temp.m4a")};
 
 // Brindle's own files, which a folder search never takes for music: a half-written temp.mp3 of
 // a running conversion would otherwise become a track.
-struct OwnFiles {
+struct OwnFiles
+{
     QString workFolder; // canonical; the program's own work folder, skipped whole
     QString driveC;     // canonical folder of drive C, whose work files are skipped
 

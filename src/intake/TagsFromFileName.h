@@ -13,7 +13,8 @@ enum class NameVariant {
     Second, // AAC files in the tracklist
 };
 
-struct NameTags {
+struct NameTags
+{
     QString artist;
     QString title;
 };

@@ -7,7 +7,8 @@ class TrackTable;
 
 // The values a music file gives its new row; the row builders of MP3 and AAC files fill it and
 // append it with AppendTrackRow.
-struct TrackRow {
+struct TrackRow
+{
     QString artist;
     QString title;
     QString album;

@@ -8,11 +8,16 @@
 #include <cstring>
 
 ByteWindow::ByteWindow(QByteArrayView bytes)
-    : data_(reinterpret_cast<const uchar *>(bytes.data())), end_(bytes.size()), size_(bytes.size())
+    : data_(reinterpret_cast<const uchar *>(bytes.data()))
+    , end_(bytes.size())
+    , size_(bytes.size())
 {
 }
 
-ByteWindow::ByteWindow(QFile &file, qint64 blockSize) : file_(&file), blockSize_(blockSize), size_(file.size())
+ByteWindow::ByteWindow(QFile &file, qint64 blockSize)
+    : file_(&file)
+    , blockSize_(blockSize)
+    , size_(file.size())
 {
 }
 
@@ -49,8 +54,7 @@ bool ByteWindow::reach(qint64 position, qint64 want)
     while (end_ - start_ < needed) {
         const qint64 read = file_->read(buffer + (end_ - start_), std::min(capacity - (end_ - start_), size_ - end_));
         if (read <= 0) {
-            error_ = read < 0 ? file_->errorString()
-                              : MsgWith(u"file_ended_early", QString::number(end_));
+            error_ = read < 0 ? file_->errorString() : MsgWith(u"file_ended_early", QString::number(end_));
             return false;
         }
         end_ += read;

@@ -33,7 +33,11 @@ class Reader
 {
 public:
     Reader(TrackStore &store, QChar phoneDrive, const DatabaseReadSink *sink)
-        : store_(store), temp_(store.TempStringHolder()), flags_(store.DbReaderState()), drive_(phoneDrive), sink_(sink)
+        : store_(store)
+        , temp_(store.TempStringHolder())
+        , flags_(store.DbReaderState())
+        , drive_(phoneDrive)
+        , sink_(sink)
     {
     }
 
@@ -59,7 +63,8 @@ public:
 private:
     enum Place { PArtist, PTitle, PAlbum, PTime, PSize, PFileName, PBitRate, PUid, PCount };
 
-    struct Pending {
+    struct Pending
+    {
         QString artist, title, album, size, time, bitRate, location, key;
     };
 
@@ -183,8 +188,8 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
     }
 
     if (result.ok() && declaredEnd > size) {
-        result.error = MsgCount(u"database_cut_short", declaredEnd,
-                                {name, QString::number(declaredEnd), QString::number(size)});
+        result.error =
+            MsgCount(u"database_cut_short", declaredEnd, {name, QString::number(declaredEnd), QString::number(size)});
         result.errorPosition = 0;
     }
     result.droppedPlaylists = droppedNames_;
@@ -357,10 +362,10 @@ DatabaseReadResult ReadDatabase(const QString &path, TrackStore &store, QChar ph
         if (size > 0)
             bytes = file.read(size);
         if (bytes.size() != size) {
-            result.error = MsgWith(u"cannot_read", {path, file.error() != QFileDevice::NoError
-                                                             ? file.errorString()
-                                                             : MsgWith(u"file_ended_early",
-                                                                       QString::number(bytes.size()))});
+            result.error =
+                MsgWith(u"cannot_read", {path, file.error() != QFileDevice::NoError
+                                                   ? file.errorString()
+                                                   : MsgWith(u"file_ended_early", QString::number(bytes.size()))});
             return result;
         }
         sink->contents(bytes);

@@ -32,7 +32,8 @@ class TrackStore;
 namespace iTunesDB {
 
 // One position of the file whose four bytes end in "hm", as the diagnostic view shows it.
-struct RecordView {
+struct RecordView
+{
     qint64 position = 0;
     // The file's bytes from `position` on (not always to the end of the file: the reader holds
     // a window of it). For the eight known tags they cover every field that the record's
@@ -44,7 +45,8 @@ struct RecordView {
 };
 
 // Receives what a read finds, for the diagnostic view. Every member may be empty.
-struct DatabaseReadSink {
+struct DatabaseReadSink
+{
     // When set, the read takes the whole file into memory, hands it over here (the receiver
     // may keep it; it is shared, not copied) and scans those bytes. Called before `started`.
     std::function<void(const QByteArray &bytes)> contents;
@@ -60,7 +62,8 @@ struct DatabaseReadSink {
     std::function<void(const QString &error)> stopped;
 };
 
-struct DatabaseReadResult {
+struct DatabaseReadResult
+{
     QString error;             // empty when the whole file was read
     qint64 errorPosition = -1; // the byte position of the damaged record, when there is one
     qint64 fileSize = 0;

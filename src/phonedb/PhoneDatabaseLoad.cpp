@@ -1,10 +1,10 @@
 #include "PhoneDatabaseLoad.h"
 
 #include "PlayCounts.h"
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/Ui.h"
-#include "i18n/MessageTexts.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFileInfo>

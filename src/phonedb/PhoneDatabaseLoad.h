@@ -11,7 +11,8 @@ class Ui;
 // playlists, its Play Counts file the play counts, and tracks whose files are gone leave.
 // All of it runs on the user-interface thread and logs through the Ui port.
 
-struct PhoneLoadResult {
+struct PhoneLoadResult
+{
     QString error; // empty when the load went through
     bool ok() const { return error.isEmpty(); }
 };

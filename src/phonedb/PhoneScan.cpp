@@ -2,6 +2,7 @@
 
 #include "PhoneDatabaseLoad.h"
 #include "ThreadBuildDB.h"
+#include "i18n/MessageTexts.h"
 #include "intake/AacTrack.h"
 #include "intake/Mp3Track.h"
 #include "intake/MusicFiles.h"
@@ -10,7 +11,6 @@
 #include "platform/FolderDeletion.h"
 #include "platform/SystemVolumes.h"
 #include "platform/Ui.h"
-#include "i18n/MessageTexts.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 

@@ -41,7 +41,8 @@ public:
 class PhoneScan
 {
 public:
-    struct Options {
+    struct Options
+    {
         bool readDB = true;    // "Read iTunes Database"
         bool readFiles = true; // "Read files"
         IntakeSettings intake; // for AAC files found on the card

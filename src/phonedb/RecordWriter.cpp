@@ -200,7 +200,8 @@ void RecordWriter::playlistFixedBlock()
     Put32(mhod + 40, 0x00840001);
     Put32(mhod + 44, 1);
     Put32(mhod + 48, 9);
-    struct Entry {
+    struct Entry
+    {
         quint16 a;
         quint16 b;
         quint32 w;

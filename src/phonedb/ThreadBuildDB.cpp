@@ -1,8 +1,8 @@
 #include "phonedb/ThreadBuildDB.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
-#include "i18n/MessageTexts.h"
 
 #include <QDir>
 #include <QFile>

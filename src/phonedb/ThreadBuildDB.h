@@ -13,7 +13,8 @@
 
 // Everything the database build needs, copied from the track store on the user-interface
 // thread so that the worker never reads a table the window may change.
-struct BuildDbJob {
+struct BuildDbJob
+{
     TrackTable tracks{TrackTable({})};
     QStringList playlistNames;
     TrackStore::Slots playlistRows;
@@ -21,7 +22,8 @@ struct BuildDbJob {
     QString uploadPath;
 
     // The log texts, as the current language gives them when the job is made.
-    struct Texts {
+    struct Texts
+    {
         QString creatingDirectories;
         QString building;
         QString saving;
@@ -35,7 +37,8 @@ struct BuildDbJob {
 QString DatabasePath(QChar phoneDrive);
 
 // What the build reports while it works.
-struct BuildDbSink {
+struct BuildDbSink
+{
     std::function<void(const QString &)> log;
     std::function<void()> progressToMaximum;
 };

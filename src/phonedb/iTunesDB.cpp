@@ -37,9 +37,8 @@ QByteArray MakeTrackList(quint32 trackCount)
     return Record([&](RecordWriter &w) { w.trackList(trackCount); });
 }
 
-QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode,
-                     quint32 databaseIdLow, quint32 sampleRate, quint32 bitRate, quint32 year,
-                     quint32 playTimeMs, quint32 fileSize)
+QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode, quint32 databaseIdLow,
+                     quint32 sampleRate, quint32 bitRate, quint32 year, quint32 playTimeMs, quint32 fileSize)
 {
     return Record([&](RecordWriter &w) {
         w.track(totalLength, stringCount, trackId, kindCode, databaseIdLow, sampleRate, bitRate, year, playTimeMs,

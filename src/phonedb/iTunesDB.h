@@ -57,9 +57,8 @@ constexpr int kPositionSize = 44;
 QByteArray MakeDatabaseHeader(quint32 fileLength);
 QByteArray MakeSection(quint32 totalLength, quint32 sectionType);
 QByteArray MakeTrackList(quint32 trackCount);
-QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode,
-                     quint32 databaseIdLow, quint32 sampleRate, quint32 bitRate, quint32 year,
-                     quint32 playTimeMs, quint32 fileSize);
+QByteArray MakeTrack(quint32 totalLength, quint32 stringCount, quint32 trackId, quint32 kindCode, quint32 databaseIdLow,
+                     quint32 sampleRate, quint32 bitRate, quint32 year, quint32 playTimeMs, quint32 fileSize);
 // For a location (type 2) the drive letter and colon are dropped and every backslash becomes
 // a colon: E:\mobile\a.mp3 is stored as :mobile:a.mp3.
 QByteArray MakeString(quint32 stringType, const QString &text);
@@ -72,7 +71,8 @@ QByteArray MakePosition(quint32 position);
 
 // What BuildDatabase reads: the tracklist rows, the playlist names in list order with slot i
 // holding the row numbers of playlist i, the phone's drive letter and the upload folder.
-struct BuildInput {
+struct BuildInput
+{
     const TrackTable *tracks = nullptr;
     QStringList playlistNames;
     const std::array<QStringList, 101> *playlistRows = nullptr;
@@ -80,14 +80,16 @@ struct BuildInput {
     QString uploadPath;
 };
 
-struct BuildResult {
+struct BuildResult
+{
     QByteArray bytes;
     QString error; // empty on success; names the row and column, or the playlist and item
     bool ok() const { return error.isEmpty(); }
 };
 
 // The values of one track as its record holds them.
-struct TrackFields {
+struct TrackFields
+{
     quint32 playTimeMs = 0;
     quint32 size = 0;
     quint32 bitRate = 0;

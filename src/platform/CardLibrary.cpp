@@ -40,7 +40,9 @@ public:
     using DiskFunction = char (*)(char);
 
     SharedCardLibrary(std::unique_ptr<QLibrary> library, ConnectFunction connect, DiskFunction disk)
-        : library_(std::move(library)), connect_(connect), disk_(disk)
+        : library_(std::move(library))
+        , connect_(connect)
+        , disk_(disk)
     {
     }
     ~SharedCardLibrary() override { library_->unload(); }
@@ -75,7 +77,8 @@ bool DefinedIn(QFunctionPointer symbol, const QLibrary &library)
 } // namespace
 
 BuiltInCardProbe::BuiltInCardProbe(DriveTable &table, VolumeSource volumes)
-    : table_(table), volumes_(std::move(volumes))
+    : table_(table)
+    , volumes_(std::move(volumes))
 {
 }
 

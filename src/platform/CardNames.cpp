@@ -109,8 +109,8 @@ QString ShortenedToFit(QString stem, const QString &middle, const QString &exten
 bool IsDeviceName(QStringView stem)
 {
     static const QStringList names = {
-        QStringLiteral("CON"),    QStringLiteral("PRN"),     QStringLiteral("AUX"), QStringLiteral("NUL"),
-        QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
+        QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
+        QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
     };
     for (const QString &device : names) {
         if (stem.compare(device, Qt::CaseInsensitive) == 0)
@@ -155,8 +155,7 @@ Rules RulesOf(const QString &hostFolder, bool card)
     if (nameMax > 0 && nameMax < 3 * kMaxUtf16) {
         // A name of two-byte letters longer than the byte limit but well within kMaxUtf16
         // characters: a file system that counts characters takes it.
-        const QString longName =
-            probe + QString((nameMax + 1) / 2 + 1, QChar(0x044F)) + FileCopy::kTemporarySuffix;
+        const QString longName = probe + QString((nameMax + 1) / 2 + 1, QChar(0x044F)) + FileCopy::kTemporarySuffix;
         if (TryCreate(hostFolder, longName) != 0)
             rules.maxUtf8Bytes = int(nameMax);
     }

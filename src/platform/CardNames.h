@@ -12,7 +12,8 @@ namespace CardNames {
 // Longest name of a FAT-family file system, in UTF-16 characters.
 constexpr int kMaxUtf16 = 255;
 
-struct Rules {
+struct Rules
+{
     // The card's rules: characters, the end of the name, a stem that is never empty, and at most
     // kMaxUtf16 UTF-16 characters.
     bool fatFamily = true;

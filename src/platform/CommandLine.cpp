@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Char {
+struct Char
+{
     QChar ch;
     CommandLine::Kind kind;
 };

@@ -17,7 +17,8 @@ public:
     // Path arguments in drive form are mapped to host paths; tag arguments never are.
     enum class Kind { Text, Path, Tag };
 
-    struct Argument {
+    struct Argument
+    {
         QString value;
         bool holdsTag = false; // some part of it came from a tag value
     };
@@ -51,7 +52,8 @@ public:
     static QStringList Split(const QString &text);
 
 private:
-    struct Piece {
+    struct Piece
+    {
         QString text;
         Kind kind = Kind::Text;
     };

@@ -96,8 +96,7 @@ QProcessEnvironment ConsoleProcess::ChildEnvironment()
     return environment;
 }
 
-ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QStringList &arguments,
-                                           const Options &options)
+ConsoleProcess::Result ConsoleProcess::Run(const QString &program, const QStringList &arguments, const Options &options)
 {
     Result result;
     if (program.isEmpty()) {

@@ -25,7 +25,8 @@ public:
         Crashed,       // ended by a signal it did not ask for
     };
 
-    struct Options {
+    struct Options
+    {
         std::chrono::milliseconds timeLimit{30000};
         // Checked while the program runs; when it becomes true the program is stopped.
         const std::atomic<bool> *cancel = nullptr;
@@ -36,7 +37,8 @@ public:
         bool ownProcessGroup = true;
     };
 
-    struct Result {
+    struct Result
+    {
         Status status = Status::FailedToStart;
         int exitCode = -1;
         QByteArray standardOutput;

@@ -22,9 +22,10 @@ enum class DriveOrigin { Named, System };
 class DriveTable
 {
 public:
-    struct Drive {
+    struct Drive
+    {
         QChar letter;
-        QString root;       // host folder, no trailing separator
+        QString root; // host folder, no trailing separator
         DriveType type = DriveType::Removable;
         QString label;
         DriveOrigin origin = DriveOrigin::Named;

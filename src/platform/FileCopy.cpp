@@ -140,8 +140,8 @@ int RemoveLeftovers(const QString &folder)
 {
     QDir dir(folder);
     int removed = 0;
-    const QStringList names = dir.entryList({QLatin1Char('*') + kTemporarySuffix},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QLatin1Char('*') + kTemporarySuffix}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (dir.remove(name))
             ++removed;

@@ -21,7 +21,8 @@ constexpr qint64 kBlockSize = 131072;
 // run can find what a killed run left behind.
 inline const QString kTemporarySuffix = QStringLiteral(".brindle-part");
 
-struct Options {
+struct Options
+{
     // Checked before every block; when it becomes true the copy stops and is removed.
     const std::atomic<bool> *cancel = nullptr;
     // The percentage copied (0 to 100), called when it changes; a file of zero bytes gives 100.

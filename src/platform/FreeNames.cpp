@@ -1,6 +1,7 @@
 #include "FreeNames.h"
 
-FreeNames::FreeNames(const QStringList &takenNames, const CardNames::Rules &rules) : rules_(rules)
+FreeNames::FreeNames(const QStringList &takenNames, const CardNames::Rules &rules)
+    : rules_(rules)
 {
     for (const QString &name : takenNames)
         taken_.insert(name.toCaseFolded());

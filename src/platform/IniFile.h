@@ -72,15 +72,17 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
-    struct Line {
+    struct Line
+    {
         QByteArray text;   // the line without its line break
         QByteArray ending; // "\r\n", "\n", "\r" or empty for a last line without one
         Kind kind = Kind::Other;
-        QString name;       // section or key name, without surrounding blanks
-        QString value;      // entries: the value without surrounding blanks
+        QString name;             // section or key name, without surrounding blanks
+        QString value;            // entries: the value without surrounding blanks
         qsizetype valueStart = 0; // entries: byte offset of the value in `text`
     };
-    struct SectionSpan {
+    struct SectionSpan
+    {
         int header = -1;    // line of "[name]"
         int lastEntry = -1; // last line of the section's header or entries
         int end = -1;       // first line after the section

@@ -60,9 +60,10 @@ bool IsRemovableDisk(const QString &deviceName, const QString &sysFolder)
 bool IsUserVolume(const QString &root, const QByteArray &fileSystemType)
 {
     static const QSet<QByteArray> pseudo{
-        "autofs", "binfmt_misc", "bpf",    "cgroup",      "cgroup2",  "configfs", "debugfs",  "devpts",
-        "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue",   "nsfs",     "proc",     "pstore",
-        "rootfs", "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs", "fuse.gvfsd-fuse", "fuse.portal",
+        "autofs",     "binfmt_misc", "bpf",      "cgroup",   "cgroup2",         "configfs",
+        "debugfs",    "devpts",      "devtmpfs", "efivarfs", "fusectl",         "hugetlbfs",
+        "mqueue",     "nsfs",        "proc",     "pstore",   "rootfs",          "rpc_pipefs",
+        "securityfs", "selinuxfs",   "sysfs",    "tracefs",  "fuse.gvfsd-fuse", "fuse.portal",
     };
     static const QSet<QByteArray> layered{"overlay", "aufs", "fuse-overlayfs", "fuse.fuse-overlayfs"};
     const QByteArray type = fileSystemType.toLower();
@@ -75,8 +76,8 @@ bool IsUserVolume(const QString &root, const QByteArray &fileSystemType)
         return false;
     if (IsUnder(root, QLatin1String("/run/media")))
         return true;
-    for (const char *folder : {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib", "/var/snap",
-                               "/var/run", "/var/lock"}) {
+    for (const char *folder :
+         {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib", "/var/snap", "/var/run", "/var/lock"}) {
         if (IsUnder(root, QLatin1String(folder)))
             return false;
     }
@@ -86,10 +87,10 @@ bool IsUserVolume(const QString &root, const QByteArray &fileSystemType)
 DriveType VolumeType(const QByteArray &fileSystemType, const QByteArray &device, const QString &sysFolder)
 {
     static const QSet<QByteArray> network{
-        "9p",        "afs",          "ceph",       "cifs",           "davfs",      "fuse.davfs2",
-        "fuse.sshfs", "sshfs",       "glusterfs",  "fuse.glusterfs", "lustre",     "ncpfs",
-        "nfs",       "nfs4",         "smb3",       "smbfs",          "virtiofs",   "fuse.rclone",
-        "fuse.s3fs", "fuse.ceph",    "coda",       "gfs2",           "ocfs2",      "orangefs",
+        "9p",         "afs",       "ceph",      "cifs",           "davfs",    "fuse.davfs2",
+        "fuse.sshfs", "sshfs",     "glusterfs", "fuse.glusterfs", "lustre",   "ncpfs",
+        "nfs",        "nfs4",      "smb3",      "smbfs",          "virtiofs", "fuse.rclone",
+        "fuse.s3fs",  "fuse.ceph", "coda",      "gfs2",           "ocfs2",    "orangefs",
     };
     const QByteArray type = fileSystemType.toLower();
     const QString devicePath = QString::fromLocal8Bit(device);
@@ -197,8 +198,7 @@ QString ReachableRoot(QChar letter)
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return {};
     const std::optional<DriveTable::Drive> drive = table.drive(upper);
-    if (drive && drive->origin == DriveOrigin::System
-        && WithoutTrailingSlash(QStorageInfo(root).rootPath()) != root)
+    if (drive && drive->origin == DriveOrigin::System && WithoutTrailingSlash(QStorageInfo(root).rootPath()) != root)
         return {};
     return root;
 }

@@ -13,7 +13,8 @@
 // [DRIVES] section keep theirs, removable volumes come first, then the others, each group in
 // mount order, and a volume keeps its letter for as long as it stays mounted.
 
-struct Volume {
+struct Volume
+{
     QString root;  // mount folder, no trailing separator
     QString label; // volume label, may be empty
     DriveType type = DriveType::Unknown;

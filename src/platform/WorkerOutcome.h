@@ -23,7 +23,11 @@ public:
     QString reason() const { return reason_; }
 
 private:
-    WorkerOutcome(Kind kind, const QString &reason) : kind_(kind), reason_(reason) {}
+    WorkerOutcome(Kind kind, const QString &reason)
+        : kind_(kind)
+        , reason_(reason)
+    {
+    }
 
     Kind kind_ = Kind::Done;
     QString reason_;

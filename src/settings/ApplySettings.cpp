@@ -1,10 +1,10 @@
 #include "settings/ApplySettings.h"
 
-#include "settings/ActiveUploadPath.h"
 #include "i18n/LanguageFiles.h"
-#include "settings/SettingsView.h"
 #include "platform/ExecutablePath.h"
 #include "platform/Ui.h"
+#include "settings/ActiveUploadPath.h"
+#include "settings/SettingsView.h"
 #include "transfer/PhoneDriveChoices.h"
 
 namespace {

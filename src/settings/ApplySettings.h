@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "settings/ProgramPaths.h"
+#include "settings/Settings.h"
 
 class SettingsView;
 class Ui;

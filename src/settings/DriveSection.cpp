@@ -1,8 +1,8 @@
 #include "settings/DriveSection.h"
 
+#include "platform/DriveTable.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsKeys.h"
-#include "platform/DriveTable.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "settings/EncoderDiscovery.h"
 
-#include "settings/Settings.h"
-#include "platform/OpenWithSystem.h"
 #include "platform/ExecutablePath.h"
+#include "platform/OpenWithSystem.h"
+#include "settings/Settings.h"
 
 #include <QFile>
 #include <QStandardPaths>

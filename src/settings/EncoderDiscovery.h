@@ -18,7 +18,8 @@ QString DefaultAacdPath(const ProgramPaths &paths);
 QString DefaultAacpPath(const ProgramPaths &paths);
 
 // What first-run discovery found: whether each encoder setting names a program that exists.
-struct EncoderDiscovery {
+struct EncoderDiscovery
+{
     bool lameFound = false;
     bool aacdFound = false;
     bool aacpFound = false;

@@ -1,12 +1,12 @@
 #include "settings/Lifecycle.h"
 
+#include "i18n/MessageTexts.h"
+#include "platform/Ui.h"
 #include "settings/ActiveUploadPath.h"
 #include "settings/ApplySettings.h"
 #include "settings/DriveSection.h"
-#include "trackstore/MediaLibraryFiles.h"
-#include "i18n/MessageTexts.h"
 #include "settings/SettingsFile.h"
-#include "platform/Ui.h"
+#include "trackstore/MediaLibraryFiles.h"
 #include "trackstore/TrackStore.h"
 
 Lifecycle::Lifecycle(ProgramPaths paths, TrackStore &store, Settings &settings, Ui &ui)

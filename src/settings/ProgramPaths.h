@@ -6,7 +6,8 @@
 // files and the language files; the install folder holds brindle and the helper programs built
 // with it (brindle-aacd, brindle-aacp); the data folder is the per-user data folder, where the
 // demo card is made. All three are host folders ending with "/".
-struct ProgramPaths {
+struct ProgramPaths
+{
     QString programFolder;
     QString installFolder;
     QString dataFolder;

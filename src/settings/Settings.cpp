@@ -72,8 +72,8 @@ QStringList FormatNames()
 
 QStringList AacQualityNames()
 {
-    return {QStringLiteral("tape"),      QStringLiteral("radio"),   QStringLiteral("internet"),
-            QStringLiteral("streaming"), QStringLiteral("normal"),  QStringLiteral("extreme"),
+    return {QStringLiteral("tape"),       QStringLiteral("radio"),      QStringLiteral("internet"),
+            QStringLiteral("streaming"),  QStringLiteral("normal"),     QStringLiteral("extreme"),
             QStringLiteral("audiophile"), QStringLiteral("transcoding")};
 }
 

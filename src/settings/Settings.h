@@ -9,7 +9,8 @@
 // The converter settings of one set: sections AAC and MP3 form the default set (options
 // dialog, automatic conversion), AAC CUSTOM and MP3 CUSTOM the custom set (converter panel).
 // Both sets have the same fields and defaults. List settings hold the selected index.
-struct ConverterSet {
+struct ConverterSet
+{
     // AAC
     QString aacExtention = QStringLiteral(".m4a"); // stored only
     int aacQuality = 0;                            // 0 "Highest quality", 1 "Fast speed"
@@ -20,12 +21,12 @@ struct ConverterSet {
     int aacProfile = 0;                            // 0 LC, 1 HE
     bool aacWriteTags = true;
     // MP3
-    int mp3BitrateMode = 0;                        // 0 CBR, 1 VBR, 2 ABR
-    int mp3Quality = 2;                            // 0 (best, slowest) to 9 (poorest, fastest)
+    int mp3BitrateMode = 0; // 0 CBR, 1 VBR, 2 ABR
+    int mp3Quality = 2;     // 0 (best, slowest) to 9 (poorest, fastest)
     QString mp3Cbr = QStringLiteral("128");
     QString mp3VbrMin = QStringLiteral("64");
     QString mp3VbrMax = QStringLiteral("128");
-    int mp3Mode = 0;                               // 0 Auto, 1 Stereo, 2 Joint Stereo, 3 Mono
+    int mp3Mode = 0; // 0 Auto, 1 Stereo, 2 Joint Stereo, 3 Mono
 
     bool operator==(const ConverterSet &) const = default;
 };
@@ -34,7 +35,8 @@ struct ConverterSet {
 // settings were loaded. The three number boxes (detection interval, hint delays) hold text, as
 // the user typed it; the *Ms() functions give the whole number in effect.
 // Plain data, copied freely; read by workers through copies.
-struct Settings {
+struct Settings
+{
     // SETTINGS
     bool checkFreeSpace = false;
     bool autoDetect = false;
@@ -63,7 +65,7 @@ struct Settings {
     QString aacp;
     QString maxBitrate = QStringLiteral("128");
     bool autoEncode = true;
-    int convertToFormat = 0;       // 0 MP3, 1 AAC (FormatNames())
+    int convertToFormat = 0; // 0 MP3, 1 AAC (FormatNames())
     int convertToFormatCustom = 0;
     bool customConvert = true;
     bool customReplace = true;

@@ -1,9 +1,9 @@
 #include "settings/SettingsFile.h"
 
-#include "i18n/MessageTexts.h"
-#include "settings/ActiveUploadPath.h"
-#include "platform/IniFile.h"
 #include "i18n/LanguageFiles.h"
+#include "i18n/MessageTexts.h"
+#include "platform/IniFile.h"
+#include "settings/ActiveUploadPath.h"
 #include "settings/SettingsKeys.h"
 
 #include <QFile>
@@ -16,7 +16,8 @@ using namespace SettingsKeys;
 
 // A key of the settings file and the member that holds it. Whole-number keys whose member is
 // text (the detection interval, shown in a text box) are read and written by the int rules.
-template <typename Record> struct Key {
+template <typename Record> struct Key
+{
     using Member = std::variant<bool Record::*, int Record::*, QString Record::*>;
     QLatin1String section;
     QLatin1String name;
@@ -88,8 +89,7 @@ QString CustomSection(QLatin1String section)
 }
 
 template <typename Record>
-void ReadKey(const IniFile &ini, const QString &section, const Key<Record> &key, Record &record,
-             const Record &defaults)
+void ReadKey(const IniFile &ini, const QString &section, const Key<Record> &key, Record &record, const Record &defaults)
 {
     std::visit(
         [&](auto member) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "settings/EncoderDiscovery.h"
-#include "settings/Settings.h"
 #include "settings/ProgramPaths.h"
+#include "settings/Settings.h"
 
 #include <QString>
 

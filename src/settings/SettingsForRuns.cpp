@@ -12,7 +12,8 @@ EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice c
     auto index = [](int value, int count) { return value >= 0 && value < count ? value : 0; };
 
     EncoderSettings e;
-    e.targetFormat = EncoderSettings::Format(index(custom ? settings.convertToFormatCustom : settings.convertToFormat, 2));
+    e.targetFormat =
+        EncoderSettings::Format(index(custom ? settings.convertToFormatCustom : settings.convertToFormat, 2));
     e.mp3BitrateMode = EncoderSettings::Mp3BitrateMode(index(set.mp3BitrateMode, 3));
     e.mp3Bitrate = set.mp3Cbr;
     e.mp3MinBitrate = set.mp3VbrMin;
@@ -56,8 +57,8 @@ UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive)
 ConvertSelectedSettings ConvertSelectedSettingsOf(const Settings &settings, const QString &destinationFolder)
 {
     ConvertSelectedSettings run;
-    run.encoder = EncoderSettingsOf(settings, settings.customConvert ? ConverterSetChoice::Custom
-                                                                     : ConverterSetChoice::Default);
+    run.encoder =
+        EncoderSettingsOf(settings, settings.customConvert ? ConverterSetChoice::Custom : ConverterSetChoice::Default);
     run.programs = {settings.lame, settings.aacd, settings.aacp};
     run.aacInfo = IntakeSettingsOf(settings);
     run.replaceSource = settings.customReplace;

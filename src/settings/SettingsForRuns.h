@@ -1,9 +1,9 @@
 #pragma once
 
-#include "settings/Settings.h"
 #include "converter/ConvertSelectedJob.h"
 #include "converter/EncoderSettings.h"
 #include "intake/IntakeSettings.h"
+#include "settings/Settings.h"
 #include "transfer/UploadSettings.h"
 
 // The settings a conversion or an add-files run works with, taken from the settings in effect.

@@ -27,7 +27,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     auto *version = new QLabel(QStringLiteral("Version: 0.8.1"), this);
     version->setObjectName(QLatin1String(kAboutVersion));
     auto *credits = new QLabel(QStringLiteral("A music manager for phones that read their library from an iTunesDB.\n\n"
-                                  "Built with Qt and TagLib; converts with LAME, FAAD2 and FFmpeg."),
+                                              "Built with Qt and TagLib; converts with LAME, FAAD2 and FFmpeg."),
                                this);
     credits->setObjectName(QLatin1String(kAboutCredits));
     credits->setWordWrap(true);

@@ -166,11 +166,13 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterMp3Group : kMp3Group));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QLatin1String(kMp3BitrateModeList), {QStringLiteral("CBR"), QStringLiteral("VBR"), QStringLiteral("ABR")},
-                              set_.mp3BitrateMode);
+    QComboBox *mode =
+        addList(QLatin1String(kMp3BitrateModeList),
+                {QStringLiteral("CBR"), QStringLiteral("VBR"), QStringLiteral("ABR")}, set_.mp3BitrateMode);
     layout->addWidget(row(QStringLiteral("Bitrate:"), mode, QString(), group));
 
-    mp3CbrPart_ = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr), QStringLiteral("kbps"), group);
+    mp3CbrPart_ = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kMp3CbrList), set_.mp3Cbr),
+                      QStringLiteral("kbps"), group);
     mp3CbrPart_->setObjectName(QLatin1String(kMp3CbrPart));
     layout->addWidget(mp3CbrPart_);
 
@@ -178,14 +180,18 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     mp3VbrPart_->setObjectName(QLatin1String(kMp3VbrPart));
     auto *vbrLayout = new QVBoxLayout(mp3VbrPart_);
     vbrLayout->setContentsMargins(0, 0, 0, 0);
-    vbrLayout->addWidget(row(QStringLiteral("Minimum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin),
-                             QStringLiteral("kbps"), mp3VbrPart_));
-    vbrLayout->addWidget(row(QStringLiteral("Maximum bitrate:"), addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax),
-                             QStringLiteral("kbps"), mp3VbrPart_));
+    vbrLayout->addWidget(row(QStringLiteral("Minimum bitrate:"),
+                             addBitrateList(QLatin1String(kMp3VbrMinList), set_.mp3VbrMin), QStringLiteral("kbps"),
+                             mp3VbrPart_));
+    vbrLayout->addWidget(row(QStringLiteral("Maximum bitrate:"),
+                             addBitrateList(QLatin1String(kMp3VbrMaxList), set_.mp3VbrMax), QStringLiteral("kbps"),
+                             mp3VbrPart_));
     layout->addWidget(mp3VbrPart_);
 
-    QComboBox *stereo = addList(QLatin1String(kMp3ModeList),
-                                {QStringLiteral("Auto"), QStringLiteral("Stereo"), QStringLiteral("Joint Stereo"), QStringLiteral("Mono")}, set_.mp3Mode);
+    QComboBox *stereo = addList(
+        QLatin1String(kMp3ModeList),
+        {QStringLiteral("Auto"), QStringLiteral("Stereo"), QStringLiteral("Joint Stereo"), QStringLiteral("Mono")},
+        set_.mp3Mode);
     layout->addWidget(row(QStringLiteral("Mode:"), stereo, QString(), group));
 
     QSlider *quality = QualityBar(QLatin1String(kMp3QualityBar), 9, group);
@@ -196,7 +202,8 @@ QGroupBox *ConverterSetGroups::buildMp3Group()
     mp3QualityBar_ = quality;
     mp3QualityLabel_ = qualityLabel;
     layout->addWidget(qualityLabel);
-    layout->addWidget(barRow(QStringLiteral("Highest quality,\nvery slow"), quality, QStringLiteral("Poor quality,\nbut fast"), group));
+    layout->addWidget(barRow(QStringLiteral("Highest quality,\nvery slow"), quality,
+                             QStringLiteral("Poor quality,\nbut fast"), group));
     layout->addStretch(1);
 
     connect(mode, &QComboBox::currentIndexChanged, this, &ConverterSetGroups::showBitrateParts);
@@ -213,18 +220,20 @@ QGroupBox *ConverterSetGroups::buildAacGroup()
     group->setObjectName(QLatin1String(placement_ == Placement::SidePanel ? kConverterAacGroup : kAacGroup));
     auto *layout = new QVBoxLayout(group);
 
-    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {QStringLiteral("CBR"), QStringLiteral("VBR")}, set_.aacBitrateMode);
+    QComboBox *mode = addList(QLatin1String(kAacBitrateModeList), {QStringLiteral("CBR"), QStringLiteral("VBR")},
+                              set_.aacBitrateMode);
     layout->addWidget(row(QStringLiteral("Bitrate:"), mode, QString(), group));
 
     // The VBR part lies over the CBR part.
     auto *bitrateParts = new QWidget(group);
     auto *partsLayout = new QGridLayout(bitrateParts);
     partsLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *cbrPart = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr), QStringLiteral("kbps"),
-                           bitrateParts);
+    QWidget *cbrPart = row(QStringLiteral("Bitrate:"), addBitrateList(QLatin1String(kAacCbrList), set_.aacCbr),
+                           QStringLiteral("kbps"), bitrateParts);
     cbrPart->setObjectName(QLatin1String(kAacCbrPart));
-    aacVbrPart_ = row(QStringLiteral("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
-                      QString(), bitrateParts);
+    aacVbrPart_ =
+        row(QStringLiteral("Quality:"), addList(QLatin1String(kAacVbrQualityList), AacQualityNames(), set_.aacVbr),
+            QString(), bitrateParts);
     aacVbrPart_->setObjectName(QLatin1String(kAacVbrPart));
     partsLayout->addWidget(cbrPart, 0, 0);
     partsLayout->addWidget(aacVbrPart_, 0, 0);
@@ -237,9 +246,11 @@ QGroupBox *ConverterSetGroups::buildAacGroup()
     aacQualityBar_ = quality;
     layout->addWidget(barRow(QStringLiteral("Highest quality"), quality, QStringLiteral("Fast speed"), group));
 
-    QComboBox *profile = addList(QLatin1String(kAacProfileList), {QStringLiteral("LC"), QStringLiteral("HE")}, set_.aacProfile);
+    QComboBox *profile =
+        addList(QLatin1String(kAacProfileList), {QStringLiteral("LC"), QStringLiteral("HE")}, set_.aacProfile);
     layout->addWidget(row(QStringLiteral("Profile:"), profile, QString(), group));
-    QComboBox *stereo = addList(QLatin1String(kAacModeList), {QStringLiteral("Auto"), QStringLiteral("Forse mono")}, set_.aacMode);
+    QComboBox *stereo =
+        addList(QLatin1String(kAacModeList), {QStringLiteral("Auto"), QStringLiteral("Forse mono")}, set_.aacMode);
     layout->addWidget(row(QStringLiteral("Mode:"), stereo, QString(), group));
 
     auto *writeTags = new QCheckBox(QStringLiteral("Write tags"), group);

@@ -19,8 +19,7 @@
 
 using namespace ObjectNames;
 
-namespace
-{
+namespace {
 
 const QString kDeletedLinesType = QStringLiteral("application/x-brindle-deleted-lines");
 

@@ -29,7 +29,8 @@ EditTagsPanel::EditTagsPanel(TrackStore &store, QWidget *parent)
     QLineEdit *time = addBox(kTimeBox, QStringLiteral("Time:"), TrackColumn::Time, true);
     // Minutes (one or two digits), a colon, two digits of seconds; partial input is allowed
     // while typing and stored once complete.
-    time->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}:?\\d{0,2}$")), time));
+    time->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}:?\\d{0,2}$")), time));
     addBox(kBitrateBox, QStringLiteral("Bitrate:"), TrackColumn::BitRate, false);
     addBox(kSizeBox, QStringLiteral("Size:"), TrackColumn::Size, false);
     addBox(kPlayCountsBox, QStringLiteral("Play counts:"), TrackColumn::PlayCounts, false);
@@ -50,7 +51,8 @@ QLineEdit *EditTagsPanel::addBox(const char *objectName, const QString &label, c
     boxes_.append({column, edit});
     if (editable) {
         // textEdited fires for typing only, never for setText, so filling stores nothing.
-        connect(edit, &QLineEdit::textEdited, this, [this, column](const QString &text) { emit tagTyped(column, text); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, column](const QString &text) { emit tagTyped(column, text); });
     }
     return edit;
 }
@@ -80,7 +82,8 @@ void EditTagsPanel::showTrack(int row)
     for (const auto &[column, edit] : boxes_) {
         if (edit->hasFocus() && !edit->isReadOnly())
             continue; // never overwrite what the user is typing
-        QString value = column == kFileNameColumn ? tracks.value(TrackColumn::FileName, row) : tracks.value(column, row);
+        QString value =
+            column == kFileNameColumn ? tracks.value(TrackColumn::FileName, row) : tracks.value(column, row);
         if (column == TrackColumn::Time)
             value = formatTime_(value);
         edit->setText(value);

@@ -6,8 +6,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 
-namespace
-{
+namespace {
 
 constexpr int kMargin = 24;
 

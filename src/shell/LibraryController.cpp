@@ -21,8 +21,7 @@
 
 using namespace ObjectNames;
 
-namespace
-{
+namespace {
 
 const QString kLibraryLinesType = QStringLiteral("application/x-brindle-media-library-lines");
 
@@ -47,12 +46,14 @@ LibraryController::LibraryController(const WindowContext &context, QObject *pare
 
     // The list's pop-up menu: the same commands as the menu, and "Copy to tracklist".
     popup_->setObjectName(QLatin1String(kMediaLibraryMenu));
-    popup_->addAction(addAction(kCopyToTracklist, QStringLiteral("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
-    popup_->addAction(addAction(kPopupLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click));
     popup_->addAction(
-        addAction(kPopupLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::Adddirectory1Click));
+        addAction(kCopyToTracklist, QStringLiteral("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
     popup_->addAction(
-        addAction(kPopupDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click));
+        addAction(kPopupLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click));
+    popup_->addAction(addAction(kPopupLibraryAddDirectory, QStringLiteral("Add directory..."),
+                                &LibraryController::Adddirectory1Click));
+    popup_->addAction(addAction(kPopupDeleteDeadLinks, QStringLiteral("Delete all dead links"),
+                                &LibraryController::Deletealldeadlinks1Click));
     popup_->addAction(addAction(kPopupClearLibrary, QStringLiteral("Clear"), &LibraryController::Clear1Click));
     QMenu *sortMenu = popup_->addMenu(QStringLiteral("Sort"));
     sortMenu->setObjectName(QLatin1String(kPopupLibrarySortMenu));
@@ -60,9 +61,11 @@ LibraryController::LibraryController(const WindowContext &context, QObject *pare
         {addAction(kPopupLibrarySortByArtist, QStringLiteral("Sort by Artist"), &LibraryController::SortbyArtist3Click),
          addAction(kPopupLibrarySortByTitle, QStringLiteral("Sort by Title"), &LibraryController::SortbyTitle2Click),
          addAction(kPopupLibrarySortByAlbum, QStringLiteral("Sort by Album"), &LibraryController::SortbyAlbum2Click),
-         addAction(kPopupLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click),
+         addAction(kPopupLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"),
+                   &LibraryController::SortbyBitrate2Click),
          addAction(kPopupLibrarySortBySize, QStringLiteral("Sort by Size"), &LibraryController::SortbySize2Click),
-         addAction(kPopupLibrarySortByLength, QStringLiteral("Sort by Length"), &LibraryController::SortbyLength2Click)});
+         addAction(kPopupLibrarySortByLength, QStringLiteral("Sort by Length"),
+                   &LibraryController::SortbyLength2Click)});
     TrackTableView *list = panel_->list();
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,

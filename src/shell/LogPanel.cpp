@@ -75,9 +75,12 @@ void LogPanel::addLogLine(const QString &message)
 QProgressBar *LogPanel::bar(Ui::Bar which) const
 {
     switch (which) {
-    case Ui::Bar::Copying: return copying_;
-    case Ui::Bar::Encoding: return encoding_;
-    case Ui::Bar::Overall: return overall_;
+    case Ui::Bar::Copying:
+        return copying_;
+    case Ui::Bar::Encoding:
+        return encoding_;
+    case Ui::Bar::Overall:
+        return overall_;
     }
     return overall_;
 }

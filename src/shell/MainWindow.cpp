@@ -24,18 +24,18 @@
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
-#include "shell/QueueController.h"
 #include "shell/QtUi.h"
+#include "shell/QueueController.h"
 #include "shell/SidePanelBar.h"
+#include "shell/SortController.h"
 #include "shell/StatisticsController.h"
 #include "shell/StatisticsPanel.h"
-#include "shell/SortController.h"
 #include "shell/TrackListController.h"
-#include "shell/UpdateController.h"
 #include "shell/TrackListView.h"
+#include "shell/UpdateController.h"
 #include "shell/ViewRefresh.h"
-#include "shell/WindowSettings.h"
 #include "shell/WindowPlacement.h"
+#include "shell/WindowSettings.h"
 #include "shell/WindowUi.h"
 
 #include <QApplication>
@@ -142,14 +142,20 @@ void MainWindow::buildSidePanels()
 {
     sideBar_->setMinimumWidth(201);
     sideBar_->addPanel(kActionsPanel, QStringLiteral("Actions"))->contentLayout()->addWidget(phone_->actionsPanel());
-    sideBar_->addPanel(kPlaylistsPanel, QStringLiteral("Playlists"))->contentLayout()->addWidget(playlists_->playlistList());
+    sideBar_->addPanel(kPlaylistsPanel, QStringLiteral("Playlists"))
+        ->contentLayout()
+        ->addWidget(playlists_->playlistList());
     sideBar_->addPanel(kEditTagsPanel, QStringLiteral("Edit tags"))->contentLayout()->addWidget(editTags_);
     sideBar_->addPanel(kMediaDBPanel, QStringLiteral("Media DB"))->contentLayout()->addWidget(library_->panel());
     sideBar_->addPanel(kMediaPlayerPanel, QStringLiteral("MediaPlayer"))
         ->contentLayout()
         ->addWidget(new MediaPlayerPanel(*preview_, this));
-    sideBar_->addPanel(kConverterPanel, QStringLiteral("Music converter"))->contentLayout()->addWidget(converter_->panel());
-    sideBar_->addPanel(kStatisticsPanel, QStringLiteral("Statistics"))->contentLayout()->addWidget(statistics_->panel());
+    sideBar_->addPanel(kConverterPanel, QStringLiteral("Music converter"))
+        ->contentLayout()
+        ->addWidget(converter_->panel());
+    sideBar_->addPanel(kStatisticsPanel, QStringLiteral("Statistics"))
+        ->contentLayout()
+        ->addWidget(statistics_->panel());
     sideBar_->addPanel(kLogPanel, QStringLiteral("Log"))->contentLayout()->addWidget(log_);
     // Shown like the others so that removed tracks can be brought back; it stays open when
     // another panel opens.
@@ -199,7 +205,8 @@ void MainWindow::buildMenus()
     library->addActions(library_->menuActions());
     addMenu(library, kMediaDatabaseSortMenu, QStringLiteral("Sort"))->addActions(library_->sortActions());
 
-    addTopMenu(kQueueMenu, QStringLiteral("Queue"))->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
+    addTopMenu(kQueueMenu, QStringLiteral("Queue"))
+        ->addActions({queue_->action(kOpenQueue), queue_->action(kCreateQueue)});
     addTopMenu(kToolsMenu, QStringLiteral("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
     QMenu *help = addTopMenu(kHelpMenu, QStringLiteral("Help"));

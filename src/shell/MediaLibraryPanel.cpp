@@ -13,8 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 
 // A key that types a character into the search box: printable text without Ctrl, Alt or Meta.
 bool TypesCharacter(const QKeyEvent *event)

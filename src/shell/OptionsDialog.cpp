@@ -1,10 +1,9 @@
 #include "OptionsDialog.h"
 
 #include "ControlBinding.h"
-#include "ObjectNames.h"
-#include "shell/LanguageLoader.h"
 #include "ConverterSetGroups.h"
 #include "NumberBox.h"
+#include "ObjectNames.h"
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageTexts.h"
 #include "platform/Ui.h"
@@ -12,6 +11,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsView.h"
+#include "shell/LanguageLoader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,7 +179,8 @@ QWidget *OptionsDialog::buildGeneralGroup()
     AddRow(form, QStringLiteral("Upload files to:"), upload);
 
     // Only the settings file turns the free-space check on.
-    QCheckBox *checkSpace = addCheck(QLatin1String(kCheckSpaceBox), QStringLiteral("Do free space check"), settings_.checkFreeSpace);
+    QCheckBox *checkSpace =
+        addCheck(QLatin1String(kCheckSpaceBox), QStringLiteral("Do free space check"), settings_.checkFreeSpace);
     checkSpace->setVisible(false);
 
     autoDetectBox_ = addCheck(QLatin1String(kAutoDetectBox), QStringLiteral("Use auto TransFlash(r) detection every "),
@@ -197,21 +198,25 @@ QWidget *OptionsDialog::buildGeneralGroup()
     form->addRow(detectRow);
 
     form->addRow(addCheck(QLatin1String(kAutoReadDBBox),
-                          QStringLiteral("Try to read iTunesDB or look for files after detecting TransFlash"), settings_.autoReadDB));
+                          QStringLiteral("Try to read iTunesDB or look for files after detecting TransFlash"),
+                          settings_.autoReadDB));
     onlyRemovableBox_ = addCheck(QLatin1String(kOnlyRemovableBox), QStringLiteral("Show only removable devices"),
                                  settings_.onlyRemovableDevices);
     form->addRow(onlyRemovableBox_);
 
-    QCheckBox *rename = addCheck(QLatin1String(kRenameBox), QStringLiteral("Rename uploaded files to:"), settings_.rename);
+    QCheckBox *rename =
+        addCheck(QLatin1String(kRenameBox), QStringLiteral("Rename uploaded files to:"), settings_.rename);
     form->addRow(rename);
     renameBox_ = rename;
-    renameTemplateList_ = addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
+    renameTemplateList_ =
+        addTemplateList(QLatin1String(kRenameTemplateList), RenameTemplateNames(), settings_.renameTo);
     form->addRow(renameTemplateList_);
     nameUnlabelledControls();
     // The hints sit outside the forms, which would not give a wrapped text the lines it needs.
-    layout->addWidget(HintLabel(QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
-                                    u'\n' + QStringLiteral("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
-                                kRenameTemplateList, group));
+    layout->addWidget(HintLabel(
+        QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>,  <ext>, <#>") +
+            u'\n' + QStringLiteral("Note: <ext> includes dot (i.e \"<ext>\"=\".mp3\")"),
+        kRenameTemplateList, group));
     return group;
 }
 
@@ -228,15 +233,19 @@ QWidget *OptionsDialog::buildInterfaceGroup()
     connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::comboLangChange);
     AddRow(form, QStringLiteral("Language:"), languageList_);
 
-    QComboBox *showAs = addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
+    QComboBox *showAs =
+        addTemplateList(QLatin1String(kShowTracksAsList), DisplayTemplateNames(), settings_.showTracksAs);
     AddRow(form, QStringLiteral("Show tracks as:"), showAs);
-    layout->addWidget(HintLabel(QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
-                                kShowTracksAsList, group));
+    layout->addWidget(HintLabel(
+        QStringLiteral("Supported switches: <artist>, <album>, <title>, <time>, <size>, <bitrate>, <filename>"),
+        kShowTracksAsList, group));
     form = new QFormLayout;
     layout->addLayout(form);
 
-    form->addRow(addCheck(QLatin1String(kShowPanelBox), QStringLiteral("Show buttons panel in main window"), settings_.showPanel));
-    form->addRow(addCheck(QLatin1String(kInfoHintsBox), QStringLiteral("Show info hints in playlist"), settings_.infoHints));
+    form->addRow(addCheck(QLatin1String(kShowPanelBox), QStringLiteral("Show buttons panel in main window"),
+                          settings_.showPanel));
+    form->addRow(
+        addCheck(QLatin1String(kInfoHintsBox), QStringLiteral("Show info hints in playlist"), settings_.infoHints));
     const Settings defaults;
     AddRow(form, QStringLiteral("Show after:"),
            addNumberBox(QLatin1String(kHintShowAfterBox), settings_.infoHintsShowAfter, IsValidHintDelay,
@@ -246,7 +255,8 @@ QWidget *OptionsDialog::buildInterfaceGroup()
            addNumberBox(QLatin1String(kHintHideBox), settings_.infoHintsHideAfter, IsValidHintDelay,
                         defaults.infoHintsHideAfter),
            QStringLiteral("msec"));
-    form->addRow(addCheck(QLatin1String(kMultiLineBox), QStringLiteral("Word wrap in playlist"), settings_.multiLinePlaylist));
+    form->addRow(
+        addCheck(QLatin1String(kMultiLineBox), QStringLiteral("Word wrap in playlist"), settings_.multiLinePlaylist));
     return group;
 }
 
@@ -268,12 +278,12 @@ QWidget *OptionsDialog::buildEncodingGroup()
     binding_->editableText(maxBitrate, settings_.maxBitrate);
     AddRow(form, QStringLiteral("If bitrate is higher than"), maxBitrate, QStringLiteral("kbps"));
 
-    addProgramRow(form, QStringLiteral("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton), settings_.lame,
-                  QStringLiteral("LAME (lame.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, QStringLiteral("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton), settings_.aacd,
-                  QStringLiteral("AACD (aacd.exe);;All exetuables (*.exe)"));
-    addProgramRow(form, QStringLiteral("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton), settings_.aacp,
-                  QStringLiteral("AACP (aacp.exe);;All exetuables (*.exe)"));
+    addProgramRow(form, QStringLiteral("Path to LAME:"), QLatin1String(kLameBox), QLatin1String(kBrowseLameButton),
+                  settings_.lame, QStringLiteral("LAME (lame.exe);;All exetuables (*.exe)"));
+    addProgramRow(form, QStringLiteral("Path to AACD:"), QLatin1String(kAacdBox), QLatin1String(kBrowseAacdButton),
+                  settings_.aacd, QStringLiteral("AACD (aacd.exe);;All exetuables (*.exe)"));
+    addProgramRow(form, QStringLiteral("Path to AACP:"), QLatin1String(kAacpBox), QLatin1String(kBrowseAacpButton),
+                  settings_.aacp, QStringLiteral("AACP (aacp.exe);;All exetuables (*.exe)"));
 
     formatList_ = new QComboBox(group);
     formatList_->setObjectName(QLatin1String(kFormatList));

@@ -45,7 +45,8 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     addAction(kDeletePhoneDB, QStringLiteral("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
     addAction(kSpeedScan, QStringLiteral("Scan mobile..."), &PhoneController::btnScanClick);
     LanguageLoader::ShowMessageText(
-        addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click), QStringLiteral("demo_card_menu"));
+        addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click),
+        QStringLiteral("demo_card_menu"));
 
     connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::btnScanClick);
     connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::btnResetProgClick);

@@ -30,10 +30,12 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
 
     auto *popup = new QMenu(ListBoxPlayLists);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
-    popup->addAction(addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick));
     popup->addAction(
-        addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::Renameplaylist1Click));
-    popup->addAction(addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
+        addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick));
+    popup->addAction(addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."),
+                               &PlaylistController::Renameplaylist1Click));
+    popup->addAction(
+        addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
     ListBoxPlayLists->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBoxPlayLists, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &point) { popup->exec(ListBoxPlayLists->viewport()->mapToGlobal(point)); });

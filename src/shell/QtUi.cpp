@@ -4,18 +4,18 @@
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -25,9 +25,10 @@ constexpr int kLongMessageLines = 20;
 // The buttons of a message box, in the language in effect.
 void NameButtons(QMessageBox &box)
 {
-    const std::pair<QMessageBox::StandardButton, const char16_t *> names[] = {
-        {QMessageBox::Yes, u"button_yes"}, {QMessageBox::No, u"button_no"},
-        {QMessageBox::Cancel, u"button_cancel"}, {QMessageBox::Ok, u"button_ok"}};
+    const std::pair<QMessageBox::StandardButton, const char16_t *> names[] = {{QMessageBox::Yes, u"button_yes"},
+                                                                              {QMessageBox::No, u"button_no"},
+                                                                              {QMessageBox::Cancel, u"button_cancel"},
+                                                                              {QMessageBox::Ok, u"button_ok"}};
     for (const auto &[which, key] : names) {
         if (QAbstractButton *button = box.button(which))
             button->setText(Msg(key));
@@ -58,9 +59,12 @@ Ui::Answer QtUi::ask(const QString &text, bool withCancel, Kind kind)
     QMessageBox box(Icon(kind), QApplication::applicationDisplayName(), shown, buttons, window_);
     NameButtons(box);
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return Answer::No;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return Answer::No;
     }
 }
 

@@ -43,9 +43,12 @@ StatisticsPanel::StatisticsPanel(const TrackStore &store, const Settings &settin
     layout->addWidget(usedBar_);
     freeSpace_ = addReadout(QStringLiteral("Free space:"), QLatin1String(kStatFreeSpace), QStringLiteral("0"));
     totalFiles_ = addReadout(QStringLiteral("Total files: "), QLatin1String(kStatTotalFiles), QStringLiteral("0"));
-    totalDuration_ = addReadout(QStringLiteral("Total duration: "), QLatin1String(kStatTotalDuration), QStringLiteral("duration"));
-    allFilesSize_ = addReadout(QStringLiteral("Approximate size of ALL files:"), QLatin1String(kStatAllFilesSize), QStringLiteral("size"));
-    neededSpace_ = addReadout(QStringLiteral("Approximate needed space:"), QLatin1String(kStatNeededSpace), QStringLiteral("size"));
+    totalDuration_ =
+        addReadout(QStringLiteral("Total duration: "), QLatin1String(kStatTotalDuration), QStringLiteral("duration"));
+    allFilesSize_ = addReadout(QStringLiteral("Approximate size of ALL files:"), QLatin1String(kStatAllFilesSize),
+                               QStringLiteral("size"));
+    neededSpace_ = addReadout(QStringLiteral("Approximate needed space:"), QLatin1String(kStatNeededSpace),
+                              QStringLiteral("size"));
 
     note_ = new QLabel(this);
     note_->setObjectName(QLatin1String(kStatNote));
@@ -86,8 +89,8 @@ void StatisticsPanel::btnRefreshStatClick()
 void StatisticsPanel::RefreshStatistics()
 {
     const QChar phoneDrive = phoneDrive_ ? phoneDrive_() : QChar();
-    const CardStatistics stats = ComputeStatistics(store_.TrackListHolder(), phoneDrive,
-                                                   {settings_.autoEncode, settings_.maxBitrate}, space_);
+    const CardStatistics stats =
+        ComputeStatistics(store_.TrackListHolder(), phoneDrive, {settings_.autoEncode, settings_.maxBitrate}, space_);
     QStringList notes;
     drive_->setText(stats.driveText);
     switch (stats.drive) {

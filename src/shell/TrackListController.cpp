@@ -35,7 +35,8 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     hint_->setObjectName(QLatin1String(kInfoHint));
     popup_->setObjectName(QLatin1String(kTrackListMenu));
 
-    QAction *remove = addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::btnRemoveClick);
+    QAction *remove =
+        addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::btnRemoveClick);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
     addAction(kSelectAll, QStringLiteral("Select all"), &TrackListController::Selectall1Click)

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // Draws the focused line with the focus frame whether or not the list has the keyboard focus.
 class FocusedLineDelegate : public QStyledItemDelegate

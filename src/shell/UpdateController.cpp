@@ -67,9 +67,12 @@ bool UpdateController::closeRequested()
     if (!context_.store.PhoneDatabaseOutdated())
         return true;
     switch (context_.ui.ask(Msg(u"close_update_phone"), true)) {
-    case Ui::Answer::No: return true;
-    case Ui::Answer::Cancel: return false;
-    case Ui::Answer::Yes: break;
+    case Ui::Answer::No:
+        return true;
+    case Ui::Answer::Cancel:
+        return false;
+    case Ui::Answer::Yes:
+        break;
     }
     if (!run_.running())
         btnUpdateMobileClick();

@@ -23,7 +23,8 @@ struct Settings;
 // What the main window lends its feature controllers: the program's tables and settings, the
 // Ui port, the run gate, the one refresh, and the shared widgets. Everything here lives as long
 // as the window; a controller keeps the context by value.
-struct WindowContext {
+struct WindowContext
+{
     QMainWindow *window;
     TrackStore &store;
     Settings &settings;

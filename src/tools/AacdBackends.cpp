@@ -104,7 +104,8 @@ std::optional<AacFacts> InfoWithFaad(const QString &faad, const QString &file, c
     if (!haveTime) {
         static const QRegularExpression failure(QStringLiteral("(?i)error|can't|cannot"));
         const QString reason = LastMessage(run.standardError, failure);
-        SetError(error, reason.isEmpty() ? QStringLiteral("faad found no AAC audio") : TextCleaning::SingleLine(reason));
+        SetError(error,
+                 reason.isEmpty() ? QStringLiteral("faad found no AAC audio") : TextCleaning::SingleLine(reason));
         return std::nullopt;
     }
     return found;
@@ -114,10 +115,14 @@ std::optional<AacFacts> InfoWithFfprobe(const QString &ffprobe, const QString &f
                                         QString *error)
 {
     const QStringList arguments = {
-        QStringLiteral("-v"),           QStringLiteral("error"),
-        QStringLiteral("-print_format"), QStringLiteral("json"),
-        QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-        QStringLiteral("-show_entries"), QStringLiteral("format=duration:format_tags:stream=codec_type,duration"),
+        QStringLiteral("-v"),
+        QStringLiteral("error"),
+        QStringLiteral("-print_format"),
+        QStringLiteral("json"),
+        QStringLiteral("-select_streams"),
+        QStringLiteral("a:0"),
+        QStringLiteral("-show_entries"),
+        QStringLiteral("format=duration:format_tags:stream=codec_type,duration"),
         file,
     };
     const ConsoleProcess::Result run = RunChild(ffprobe, arguments, kInfoLimit, stop);
@@ -167,7 +172,8 @@ bool DecodeWithFaad(const QString &faad, const QString &file, const QString &wav
     // faad ends with exit code 0 even when it could not decode: its messages and the file tell.
     const QString failure = LastMessage(run.standardError, QRegularExpression(QStringLiteral("^(Error|parse:)")));
     if (!failure.isEmpty() || run.exitCode != 0 || QFileInfo(wav).size() <= kWavHeaderSize) {
-        SetError(error, failure.isEmpty() ? QStringLiteral("faad could not decode the file") : TextCleaning::SingleLine(failure));
+        SetError(error, failure.isEmpty() ? QStringLiteral("faad could not decode the file")
+                                          : TextCleaning::SingleLine(failure));
         return false;
     }
     return true;
@@ -177,10 +183,13 @@ bool DecodeWithFfmpeg(const QString &ffmpeg, const QString &file, const QString 
                       QString *error)
 {
     const QStringList arguments = {
-        QStringLiteral("-nostdin"), QStringLiteral("-y"),       QStringLiteral("-v"),   QStringLiteral("error"),
-        QStringLiteral("-i"),       file,                       QStringLiteral("-vn"),  QStringLiteral("-map"),
-        QStringLiteral("0:a:0"),    QStringLiteral("-c:a"),     QStringLiteral("pcm_s16le"),
-        QStringLiteral("-f"),       QStringLiteral("wav"),      wav,
+        QStringLiteral("-nostdin"),  QStringLiteral("-y"),
+        QStringLiteral("-v"),        QStringLiteral("error"),
+        QStringLiteral("-i"),        file,
+        QStringLiteral("-vn"),       QStringLiteral("-map"),
+        QStringLiteral("0:a:0"),     QStringLiteral("-c:a"),
+        QStringLiteral("pcm_s16le"), QStringLiteral("-f"),
+        QStringLiteral("wav"),       wav,
     };
     const ConsoleProcess::Result run = RunChild(ffmpeg, arguments, kDecodeLimit, stop);
     if (!run.ok() || QFileInfo(wav).size() <= kWavHeaderSize) {

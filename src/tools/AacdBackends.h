@@ -10,7 +10,8 @@
 // true; on failure it returns nothing (or false) and sets `error` to one line for the user.
 namespace AacdBackends {
 
-struct AacFacts {
+struct AacFacts
+{
     double seconds = 0;
     // Empty when the file has no such tag.
     QString artist;

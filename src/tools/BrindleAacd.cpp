@@ -28,7 +28,8 @@ void PrintLine(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-struct Programs {
+struct Programs
+{
     QString faad = ExecutablePath::Resolve(QStringLiteral("faad"));
     QString ffprobe = ExecutablePath::Resolve(QStringLiteral("ffprobe"));
     QString ffmpeg = ExecutablePath::Resolve(QStringLiteral("ffmpeg"));
@@ -123,8 +124,8 @@ int main(int argc, char *argv[])
         return Info(arguments.at(1), stop);
     if (arguments.size() == 3 && arguments.at(0) == QLatin1String("-o"))
         return Decode(arguments.at(1), arguments.at(2), stop);
-    const bool help = arguments.size() == 1 &&
-                      (arguments.at(0) == QLatin1String("--help") || arguments.at(0) == QLatin1String("-h"));
+    const bool help =
+        arguments.size() == 1 && (arguments.at(0) == QLatin1String("--help") || arguments.at(0) == QLatin1String("-h"));
     if (help) {
         PrintLine(QString::fromLatin1(kUsage));
         return 0;

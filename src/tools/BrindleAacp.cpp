@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kEncodeLimit = 6h;
 
-struct Options {
+struct Options
+{
     int kbps = 128;
     bool mono = false;
     bool he = false;
@@ -140,12 +141,25 @@ std::optional<Options> Parse(const QStringList &arguments, QString *error)
 QStringList FfmpegArguments(const Options &options, const QString &temporaryOutput)
 {
     QStringList arguments = {
-        QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-        QStringLiteral("-i"), options.input, QStringLiteral("-vn"), QStringLiteral("-map"), QStringLiteral("0:a:0"),
-        QStringLiteral("-map_metadata"), QStringLiteral("-1"),
-        QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-profile:a"), QStringLiteral("aac_low"),
-        QStringLiteral("-aac_coder"), options.fast ? QStringLiteral("fast") : QStringLiteral("twoloop"),
-        QStringLiteral("-b:a"), QString::number(options.kbps) + u'k',
+        QStringLiteral("-nostdin"),
+        QStringLiteral("-y"),
+        QStringLiteral("-v"),
+        QStringLiteral("error"),
+        QStringLiteral("-i"),
+        options.input,
+        QStringLiteral("-vn"),
+        QStringLiteral("-map"),
+        QStringLiteral("0:a:0"),
+        QStringLiteral("-map_metadata"),
+        QStringLiteral("-1"),
+        QStringLiteral("-c:a"),
+        QStringLiteral("aac"),
+        QStringLiteral("-profile:a"),
+        QStringLiteral("aac_low"),
+        QStringLiteral("-aac_coder"),
+        options.fast ? QStringLiteral("fast") : QStringLiteral("twoloop"),
+        QStringLiteral("-b:a"),
+        QString::number(options.kbps) + u'k',
     };
     if (options.mono)
         arguments << QStringLiteral("-ac") << QStringLiteral("1");
@@ -202,8 +216,8 @@ int main(int argc, char *argv[])
         const QStringList lines = ConsoleProcess::Lines(result.standardError);
         for (auto it = lines.crbegin(); it != lines.crend() && reason.isEmpty(); ++it)
             reason = it->trimmed();
-        ToolSupport::PrintError(QStringLiteral("cannot encode %1: %2")
-                                    .arg(options->input, reason.isEmpty() ? result.errorText : reason));
+        ToolSupport::PrintError(
+            QStringLiteral("cannot encode %1: %2").arg(options->input, reason.isEmpty() ? result.errorText : reason));
         return 1;
     }
     if (!output.commit()) {

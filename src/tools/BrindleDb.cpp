@@ -12,26 +12,25 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: brindle-db build --drive LETTER --upload-path PATH --tracks TRACKS.tsv\n"
-    "                        [--playlist NAME=ROW,ROW,...]... -o FILE\n"
-    "\n"
-    "  TRACKS.tsv  UTF-8, tab-separated; a header line naming the columns Artist, Title, Album,\n"
-    "              Time, Size, FileName and BitRate (any order); then one line per track.\n"
-    "  --playlist  a playlist and its tracks by row number, counting from 0; give it once per\n"
-    "              playlist, the first one standing for the whole library. Without it the only\n"
-    "              playlist is \"All Music\" with every row in order.\n"
-    "\n"
-    "usage: brindle-db read FILE [--drive LETTER]\n"
-    "\n"
-    "  Reads an iTunesDB and prints, UTF-8 and tab-separated, a header line and one line per\n"
-    "  track (UID, Artist, Title, Album, Time, Size, BitRate, FileName), then one line\n"
-    "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n"
-    "\n"
-    "usage: brindle-db describe FILE\n"
-    "\n"
-    "  Prints the diagnostic description of an iTunesDB, UTF-8: one line per record position,\n"
-    "  the position, a tab, the record's tag, a tab and its fields.\n";
+const char kUsage[] = "usage: brindle-db build --drive LETTER --upload-path PATH --tracks TRACKS.tsv\n"
+                      "                        [--playlist NAME=ROW,ROW,...]... -o FILE\n"
+                      "\n"
+                      "  TRACKS.tsv  UTF-8, tab-separated; a header line naming the columns Artist, Title, Album,\n"
+                      "              Time, Size, FileName and BitRate (any order); then one line per track.\n"
+                      "  --playlist  a playlist and its tracks by row number, counting from 0; give it once per\n"
+                      "              playlist, the first one standing for the whole library. Without it the only\n"
+                      "              playlist is \"All Music\" with every row in order.\n"
+                      "\n"
+                      "usage: brindle-db read FILE [--drive LETTER]\n"
+                      "\n"
+                      "  Reads an iTunesDB and prints, UTF-8 and tab-separated, a header line and one line per\n"
+                      "  track (UID, Artist, Title, Album, Time, Size, BitRate, FileName), then one line\n"
+                      "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n"
+                      "\n"
+                      "usage: brindle-db describe FILE\n"
+                      "\n"
+                      "  Prints the diagnostic description of an iTunesDB, UTF-8: one line per record position,\n"
+                      "  the position, a tab, the record's tag, a tab and its fields.\n";
 
 } // namespace
 

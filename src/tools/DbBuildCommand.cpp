@@ -14,7 +14,8 @@ const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, T
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,
                                       TrackColumn::BitRate};
 
-struct Options {
+struct Options
+{
     QChar drive;
     QString uploadPath = QStringLiteral("\\mobile\\audio\\");
     QString tracksFile;
@@ -119,7 +120,9 @@ bool ReadTracks(const QString &path, TrackStore &store, QString *error)
         for (qsizetype c = 0; c < kRequiredColumns.size(); ++c)
             values.emplace_back(kRequiredColumns.at(c), fields.at(fieldOf[size_t(c)]));
 
-        auto valueOf = [&](const QString &column) { return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]); };
+        auto valueOf = [&](const QString &column) {
+            return fields.at(fieldOf[size_t(kRequiredColumns.indexOf(column))]);
+        };
         bool ok = false;
         TimeToSeconds(valueOf(TrackColumn::Time), &ok);
         if (!ok) {

@@ -15,11 +15,12 @@ namespace MediaLibraryFiles {
 QStringList FileNames();
 QStringList Columns();
 
-struct LoadResult {
-    bool loaded = false;   // at least one of the files was there
-    bool repaired = false; // the files disagreed and were evened out
+struct LoadResult
+{
+    bool loaded = false;     // at least one of the files was there
+    bool repaired = false;   // the files disagreed and were evened out
     bool unreadable = false; // a file is there but could not be read (do not write over it)
-    QString message;       // for the user when repaired or unreadable; empty otherwise
+    QString message;         // for the user when repaired or unreadable; empty otherwise
 };
 
 // Replaces the columns of `media` with the files in `folder` (a host folder ending with "/"),

@@ -1,8 +1,8 @@
 #include "Playlists.h"
 
 #include "TrackStore.h"
-#include "platform/Ui.h"
 #include "i18n/MessageTexts.h"
+#include "platform/Ui.h"
 
 #include <QSet>
 

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 using ColumnLists = std::vector<const QStringList *>;
@@ -71,8 +70,7 @@ QString CaseFolded(const QString &text)
 
 } // namespace
 
-namespace Sorting
-{
+namespace Sorting {
 
 QStringList ColumnOrder(SortOrder order)
 {

@@ -15,8 +15,7 @@ class TrackTable;
 // The six sorts of the "Sort" submenus, in menu order.
 enum class SortOrder { Artist, Title, Album, BitRate, Size, Length };
 
-namespace Sorting
-{
+namespace Sorting {
 
 // Joins the values of a key.
 inline constexpr QStringView kSeparator = u"#%#^$#*";

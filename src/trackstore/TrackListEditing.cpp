@@ -1,10 +1,10 @@
 #include "TrackListEditing.h"
 
 #include "TrackStore.h"
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/Ui.h"
-#include "i18n/MessageTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>

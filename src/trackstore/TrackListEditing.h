@@ -14,7 +14,8 @@ class Ui;
 // User-interface thread only.
 namespace TrackListEditing {
 
-struct RemoveResult {
+struct RemoveResult
+{
     bool cancelled = false;
     // Phone files the user chose to delete that could not be deleted (host paths).
     QStringList undeletedFiles;

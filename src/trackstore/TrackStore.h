@@ -41,7 +41,8 @@ public:
 
     // The database reader's two section flags. A read does not reset them: a file that does
     // not set them itself is read with the flags the previous read left.
-    struct DbReaderFlags {
+    struct DbReaderFlags
+    {
         bool inTrackList = false;
         bool inPlaylists = false;
     };
@@ -66,8 +67,7 @@ public:
 
     // Appends one row to `table` from values named by column; for the tracklist, PlayCounts
     // gets "0" unless the values name it.
-    TrackTable::RowId AppendTrack(TrackTable &table,
-                                  const std::vector<std::pair<QString, QString>> &namedValues);
+    TrackTable::RowId AppendTrack(TrackTable &table, const std::vector<std::pair<QString, QString>> &namedValues);
 
     // Removes tracklist row `row`, keeping its values in the deleted list when keepAsDeleted,
     // and renumbers every slot: items equal to row go, greater items drop by one. Items that

@@ -250,9 +250,8 @@ int TrackTable::findRow(QStringView name, const QString &value) const
         UndeclaredColumn(name);
     if (columns_[size_t(column)].values.isEmpty())
         return -1;
-    auto it = std::find_if(indexes_.begin(), indexes_.end(), [column](const auto &entry) {
-        return entry.first == column;
-    });
+    auto it =
+        std::find_if(indexes_.begin(), indexes_.end(), [column](const auto &entry) { return entry.first == column; });
     if (it == indexes_.end()) {
         QHash<QString, int> index;
         const QStringList &values = columns_[size_t(column)].values;
@@ -307,15 +306,24 @@ void TrackTable::setColumnText(QStringView name, const QString &text)
 QString TrackTable::field(int row, int field) const
 {
     switch (field) {
-    case FieldArtist: return value(TrackColumn::Artist, row);
-    case FieldTitle: return value(TrackColumn::Title, row);
-    case FieldAlbum: return value(TrackColumn::Album, row);
-    case FieldGenre: return QStringLiteral("Other");
-    case FieldTime: return value(TrackColumn::Time, row);
-    case FieldSize: return value(TrackColumn::Size, row);
-    case FieldFileName: return value(TrackColumn::FileName, row);
-    case FieldBitRate: return value(TrackColumn::BitRate, row);
-    case FieldSampleRate: return QStringLiteral("44100");
+    case FieldArtist:
+        return value(TrackColumn::Artist, row);
+    case FieldTitle:
+        return value(TrackColumn::Title, row);
+    case FieldAlbum:
+        return value(TrackColumn::Album, row);
+    case FieldGenre:
+        return QStringLiteral("Other");
+    case FieldTime:
+        return value(TrackColumn::Time, row);
+    case FieldSize:
+        return value(TrackColumn::Size, row);
+    case FieldFileName:
+        return value(TrackColumn::FileName, row);
+    case FieldBitRate:
+        return value(TrackColumn::BitRate, row);
+    case FieldSampleRate:
+        return QStringLiteral("44100");
     default:
         Q_ASSERT_X(false, "TrackTable::field", "unknown field index");
         throw std::logic_error("TrackTable::field: unknown field index");

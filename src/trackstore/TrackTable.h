@@ -79,7 +79,8 @@ public:
     int findRow(QStringView name, const QString &value) const;
 
 private:
-    struct Column {
+    struct Column
+    {
         QString name;
         QStringList values;
         bool isTrackColumn;

@@ -6,8 +6,7 @@
 
 #include <QMimeData>
 
-namespace
-{
+namespace {
 
 // The text lower-cased; ASCII text, the common case, without the Unicode tables.
 QString LowerCased(const QString &text)

@@ -7,8 +7,7 @@
 #include <iterator>
 #include <utility>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 
@@ -50,7 +49,8 @@ QString PlayTime(const TrackTable &table, int row, bool &ok)
 }
 
 // The display switches in the order of their passes, with the column each shows.
-struct DisplaySwitch {
+struct DisplaySwitch
+{
     QLatin1String name;
     const QString &column;
 };

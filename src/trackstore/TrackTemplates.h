@@ -16,7 +16,8 @@
 
 // The templates and captions in effect: the display and rename templates come from the
 // settings, the hint template, unit text and captions from the windows (translatable).
-struct TrackTexts {
+struct TrackTexts
+{
     QString displayTemplate = QStringLiteral("<artist> - <title> (<time>)");
     QString renameTemplate = QStringLiteral("<artist> - <title><ext>");
     QString hintTemplate = DefaultHintTemplate();
@@ -59,7 +60,8 @@ public:
     QString line(int row, bool *ok = nullptr) const;
 
 private:
-    struct Piece {
+    struct Piece
+    {
         QString literal;
         int field = -1;                      // the switch's pass, or -1 for literal text
         const QStringList *values = nullptr; // the switch's column

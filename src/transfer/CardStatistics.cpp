@@ -54,7 +54,8 @@ CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, con
         bool timeOk = false;
         stats.totalSeconds += TimeToSeconds(tracks.value(TrackColumn::Time, row), &timeOk);
 
-        const bool onPhone = !phoneDrive.isNull() && FilePaths::IsOnDrive(tracks.value(TrackColumn::FileName, row), phoneDrive);
+        const bool onPhone =
+            !phoneDrive.isNull() && FilePaths::IsOnDrive(tracks.value(TrackColumn::FileName, row), phoneDrive);
         if (!onPhone && settings.autoEncode && !limit)
             stats.estimatesMade = false;
         // A PC row counts as the update's space check counts it; a row on the phone by its Size.

@@ -9,7 +9,8 @@ class QLocale;
 class TrackTable;
 
 // Free and total bytes of a drive; -1 when it cannot be measured.
-struct DriveFigures {
+struct DriveFigures
+{
     qint64 totalBytes = -1;
     qint64 freeBytes = -1;
 };
@@ -21,14 +22,16 @@ using DriveFiguresSource = std::function<DriveFigures(QChar letter)>;
 DriveFigures MeasureDrive(QChar letter);
 
 // The two settings the size estimates follow, as they stand in the options dialog.
-struct EstimateSettings {
+struct EstimateSettings
+{
     bool autoEncode = true;
     QString maxBitrate = QStringLiteral("128");
 };
 
 // How full the phone's card is and how much room the tracklist needs, in numbers. Sizes of the
 // drive are in units of 1024 bytes (div, the fraction discarded); estimates are in bytes.
-struct CardStatistics {
+struct CardStatistics
+{
     enum class Drive {
         Measured,     // the drive figures below hold
         NotReachable, // no drive, or it cannot be measured or reports 0 bytes: 0 % used

@@ -7,7 +7,8 @@
 
 // An entry of the phone-drive selector: the letter and what the user reads to recognise the
 // drive, "E:  PHONE  (/media/ann/PHONE)".
-struct DriveChoice {
+struct DriveChoice
+{
     QChar letter;
     QString caption;
 };

@@ -25,18 +25,21 @@ namespace QueueCommands {
 
 // A phone file whose row the processing removed, with the row's values, for when the file
 // cannot be deleted after all.
-struct RemovedFile {
+struct RemovedFile
+{
     QString path;
     std::vector<std::pair<QString, QString>> row;
 };
 
 // A queued file the processing added to the tracklist: its FILES key and its row.
-struct AddedFile {
+struct AddedFile
+{
     QString key;
     TrackTable::RowId id = 0;
 };
 
-struct Processed {
+struct Processed
+{
     // The queue was processed and saved; the update run comes next.
     bool runUpdate = false;
     QString queuePath;

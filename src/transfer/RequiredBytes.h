@@ -9,7 +9,8 @@
 class TrackTable;
 
 // What an update run will write to the card.
-struct RequiredSpace {
+struct RequiredSpace
+{
     qint64 bytes = 0;
     // File names of rows whose Time or BitRate is not a number where the estimate needs it; each
     // is counted by its Size instead (0 when that is no number either).
@@ -17,7 +18,8 @@ struct RequiredSpace {
 };
 
 // What one row will take on the card, and how it was counted.
-struct RowSpace {
+struct RowSpace
+{
     double bytes = 0;
     // Its Time or BitRate is not a number where the estimate needs it: counted by its Size.
     bool countedBySize = false;

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
-                                const CopySink &sink)
+                                   const CopySink &sink)
 {
     if (source == target)
         return WorkerOutcome::Failed(QStringLiteral("Copy error"));

@@ -8,7 +8,8 @@
 using DriveSpaceSource = std::function<qint64(QChar letter)>;
 
 // What CopyFileWithProgress reports; any member may be empty.
-struct CopySink {
+struct CopySink
+{
     std::function<void(const QString &line)> log;
     std::function<void(int percent)> progress;
 };
@@ -18,7 +19,7 @@ struct CopySink {
 // target path followed by " was successfully copied". Aborted or Failed: nothing is left at the
 // target and nothing is logged here. Any thread.
 WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
-                                const CopySink &sink);
+                                   const CopySink &sink);
 
 // The copy worker of the update run (ThreadCopyExecute): every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with

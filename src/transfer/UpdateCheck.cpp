@@ -15,7 +15,8 @@ using namespace TrackColumn;
 
 // A program the conversion of the files of the run needs: the setting that names it and the
 // first file that needs it.
-struct NeededProgram {
+struct NeededProgram
+{
     QString setting; // the ENCODING key
     QString program; // the setting's value
     QString firstFile;

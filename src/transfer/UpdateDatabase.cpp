@@ -135,8 +135,8 @@ QStringList JobLocations(const BuildDbJob &job)
 QString CheckWritten(const BuildDbJob &job)
 {
     TrackStore scratch;
-    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(DatabasePath(job.phoneDrive), scratch,
-                                                                     job.phoneDrive);
+    const iTunesDB::DatabaseReadResult read =
+        iTunesDB::ReadDatabase(DatabasePath(job.phoneDrive), scratch, job.phoneDrive);
     if (!read.ok())
         return read.error;
     const TrackTable &found = scratch.TempStringHolder();

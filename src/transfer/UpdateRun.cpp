@@ -81,8 +81,8 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     }
 
     // 1. Space check: what the run writes, and room for the new database beside the old one.
-    const RequiredSpace required = RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode,
-                                                 settings.maxBitrate);
+    const RequiredSpace required =
+        RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate);
     for (const QString &name : required.countedBySize)
         ui_.addLogLine(MsgWith(u"space_counted_by_size", name));
     const qint64 reserved = UpdateDatabase::ReservedBytes(store_, drive, settings.uploadPath);
@@ -204,7 +204,8 @@ void UpdateRun::takeAppendedRows()
     if (first < tracks.rowCount()) {
         // An add command may still be under way: All Music as it will be once it ends.
         const QStringList allMusic = settings_.rename ? CompletedAllMusic(store_) : QStringList();
-        struct Batch {
+        struct Batch
+        {
             std::vector<UploadRow> rows;
             std::vector<double> bytes;
         };

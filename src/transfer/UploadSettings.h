@@ -11,7 +11,8 @@
 
 // The settings one update run works with, taken once when the run starts (settings/
 // SettingsForRuns builds it); options changed during the run apply to the next run. Plain data.
-struct UploadSettings {
+struct UploadSettings
+{
     QChar phoneDrive;
     QString uploadPath = QStringLiteral("\\mobile\\audio\\"); // ActiveUploadPath
     bool rename = true;

@@ -33,8 +33,8 @@ bool WriteWav(const QString &path, double seconds, Sound sound, int channels, in
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(channels) << quint32(sampleRate)
-        << quint32(sampleRate * channels * 2) << quint16(channels * 2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(channels) << quint32(sampleRate) << quint32(sampleRate * channels * 2)
+        << quint16(channels * 2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
     QRandomGenerator noise(7);

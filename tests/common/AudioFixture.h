@@ -17,8 +17,7 @@ QString BinDir();
 QString Tool(const QString &name);
 
 // Writes a 16-bit PCM WAV file. False when it cannot be written.
-bool WriteWav(const QString &path, double seconds, Sound sound = Sound::Tone, int channels = 2,
-              int sampleRate = 44100);
+bool WriteWav(const QString &path, double seconds, Sound sound = Sound::Tone, int channels = 2, int sampleRate = 44100);
 
 // Runs a program to its end (UTF-8 locale, 60 s limit); false with `error` set when it fails.
 bool Run(const QString &program, const QStringList &arguments, QString *error = nullptr);

@@ -7,7 +7,8 @@
 // Test helpers for iTunesDB bytes: a linear walk over the records and big-endian reads.
 namespace DatabaseFixture {
 
-struct Record {
+struct Record
+{
     qsizetype offset;
     QByteArray tag; // as stored, reversed ("tihm")
     quint32 headerLength;

@@ -102,8 +102,7 @@ ExfatFixture::ExfatFixture(int megabytes)
     daemon_->setStandardOutputFile(QProcess::nullDevice());
     daemon_->setStandardErrorFile(QProcess::nullDevice());
     daemon_->start(mount, {QStringLiteral("-d"), loop_, path()});
-    for (int attempt = 0; attempt < 100 && daemon_->state() != QProcess::NotRunning && !IsMountPoint(path());
-         ++attempt)
+    for (int attempt = 0; attempt < 100 && daemon_->state() != QProcess::NotRunning && !IsMountPoint(path()); ++attempt)
         daemon_->waitForFinished(100);
     if (!IsMountPoint(path())) {
         reason_ = QStringLiteral("mount.exfat-fuse did not mount the image");

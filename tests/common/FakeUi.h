@@ -27,7 +27,8 @@ public:
     QStringList textPrompts; // "caption|prompt|initial text"
     QStringList log;
     int refreshCount = 0;
-    struct Progress {
+    struct Progress
+    {
         Bar bar;
         int value;
         int maximum;

@@ -7,7 +7,8 @@
 
 namespace {
 
-struct Entry {
+struct Entry
+{
     const char *name;
     TestRegistry::Factory factory;
 };

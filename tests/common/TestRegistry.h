@@ -19,6 +19,6 @@ int RunAll(int argc, char **argv);
 
 } // namespace TestRegistry
 
-#define BRINDLE_TEST(Class)                                                                         \
-    static const bool Class##Registered =                                                           \
+#define BRINDLE_TEST(Class)                                                                                            \
+    static const bool Class##Registered =                                                                              \
         TestRegistry::Register(#Class, [] { return std::unique_ptr<QObject>(new Class); });

@@ -5,9 +5,9 @@
 #include "platform/DriveTable.h"
 
 #include <QDir>
-#include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 UploadFixture::UploadFixture()
 {
@@ -113,7 +113,8 @@ RowEdit UploadFixture::Recorded::edit(TrackTable::RowId id) const
 
 UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs)
 {
-    return Record(worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
+    return Record(
+        worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
 }
 
 UploadFixture::Recorded UploadFixture::Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs)

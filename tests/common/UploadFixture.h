@@ -29,14 +29,15 @@ public:
 
     // A row for the file at `path` as the workers see it; Size from the file.
     static UploadRow Row(TrackTable::RowId id, const QString &path, const QString &bitRate,
-                         const QString &artist = QStringLiteral("Artist"), const QString &title = QStringLiteral("Title"),
-                         const QString &time = QStringLiteral("0:01"));
+                         const QString &artist = QStringLiteral("Artist"),
+                         const QString &title = QStringLiteral("Title"), const QString &time = QStringLiteral("0:01"));
     // A job for drive E and the default upload folder with the real programs.
     static UploadJob Job(std::vector<UploadRow> rows);
     static ConverterPrograms Programs();
 
     // What one run of a worker sent, in order.
-    struct Recorded {
+    struct Recorded
+    {
         QStringList log;
         QList<RowEdit> edits;
         QList<int> progress;

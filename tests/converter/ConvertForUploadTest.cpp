@@ -32,8 +32,8 @@ private slots:
         const QString b = f.makeMp3("b.mp3", 128);
         const QString c = f.makeMp3("c.mp3", 320);
         QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
-        UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192"), UploadFixture::Row(2, b, "128"),
-                                            UploadFixture::Row(3, c, "320")});
+        UploadJob job = UploadFixture::Job(
+            {UploadFixture::Row(1, a, "192"), UploadFixture::Row(2, b, "128"), UploadFixture::Row(3, c, "320")});
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason()));
@@ -176,12 +176,12 @@ private slots:
         UploadFixture f;
         const QString pidFile = f.work.filePath("lame.pid");
         // A stand-in for lame that writes part of its output and then takes its time.
-        const QString lame = AudioFixture::WriteScript(
-            f.work.filePath("slowlame"),
-            QStringLiteral("echo $$ > '%1'\nfor last; do :; done\necho partial > \"$last\"\n"
-                           "echo '   1/9 (11%)| x' >&2\nexec sleep 60\n")
-                .arg(pidFile)
-                .toUtf8());
+        const QString lame =
+            AudioFixture::WriteScript(f.work.filePath("slowlame"),
+                                      QStringLiteral("echo $$ > '%1'\nfor last; do :; done\necho partial > \"$last\"\n"
+                                                     "echo '   1/9 (11%)| x' >&2\nexec sleep 60\n")
+                                          .arg(pidFile)
+                                          .toUtf8());
         const QString a = f.makeFile("a.mp3", 5000);
         const QString b = f.makeFile("b.mp3", 5000);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192"), UploadFixture::Row(2, b, "192")});

@@ -212,8 +212,8 @@ private slots:
         QTest::newRow("AAC without sound") << true << last + "echo garbage > \"$last\"\n"
                                            << "x.mp3 was not converted: The new file cannot be read: ";
         QTest::newRow("cut short") << false << AudioFixture::CutShortLame(60) << "The new file is cut short: it holds ";
-        QTest::newRow("cut short, no Info header") << false << AudioFixture::CutShortLame(33, {"-t"})
-                                                   << "The new file plays ";
+        QTest::newRow("cut short, no Info header")
+            << false << AudioFixture::CutShortLame(33, {"-t"}) << "The new file plays ";
         QTest::newRow("cannot be started") << false << QByteArray() << "Cannot find the program";
     }
     void failedConversionKeepsTheSource()

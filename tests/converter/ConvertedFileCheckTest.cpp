@@ -93,8 +93,8 @@ private slots:
         qint64 seconds = -1;
         QCOMPARE(CheckConvertedFile(m4a, true, 10000, aacInfo_, &seconds), QString());
         QCOMPARE(seconds, qint64(10));
-        QVERIFY(CheckConvertedFile(m4a, true, 30000, aacInfo_)
-                    .startsWith("The new file plays 10.0 s, its source 30.0 s."));
+        QVERIFY(
+            CheckConvertedFile(m4a, true, 30000, aacInfo_).startsWith("The new file plays 10.0 s, its source 30.0 s."));
         QVERIFY(CutTo(m4a, 60));
         QVERIFY(CheckConvertedFile(m4a, true, 10000, aacInfo_).startsWith("The new file cannot be read: "));
     }

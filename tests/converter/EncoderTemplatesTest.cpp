@@ -143,10 +143,14 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("start");
-        QTest::newRow("plain path") << "C:\\Tools\\aacp.exe" << "\"C:\\Tools\\aacp.exe\" ";
-        QTest::newRow("already quoted") << "\"C:\\Tools\\aacp.exe\"" << "\"C:\\Tools\\aacp.exe\" ";
-        QTest::newRow("quote at the start only") << "\"/opt/aacp" << "\"/opt/aacp\" ";
-        QTest::newRow("empty") << "" << " ";
+        QTest::newRow("plain path") << "C:\\Tools\\aacp.exe"
+                                    << "\"C:\\Tools\\aacp.exe\" ";
+        QTest::newRow("already quoted") << "\"C:\\Tools\\aacp.exe\""
+                                        << "\"C:\\Tools\\aacp.exe\" ";
+        QTest::newRow("quote at the start only") << "\"/opt/aacp"
+                                                 << "\"/opt/aacp\" ";
+        QTest::newRow("empty") << ""
+                               << " ";
     }
 
     void aacpCommandLineQuotesTheSetting()
@@ -175,9 +179,8 @@ private slots:
         QCOMPARE(aacp.runner, EncoderCommand::Runner::Aacp);
         QCOMPARE(aacp.program, QString("/opt/my aacp"));
         QVERIFY(aacp.displayText.startsWith("\"/opt/my aacp\"   -cbr 128"));
-        QCOMPARE(aacp.arguments,
-                 QStringList({"-cbr", "128", "-quality", "high", "-profile", "LC", "-artist", "E: Band",
-                              HostPath("C:\\temp.wav"), HostPath("C:\\temp.m4a")}));
+        QCOMPARE(aacp.arguments, QStringList({"-cbr", "128", "-quality", "high", "-profile", "LC", "-artist", "E: Band",
+                                              HostPath("C:\\temp.wav"), HostPath("C:\\temp.m4a")}));
 
         const auto missing = RunEncoder(AacpCommand("", FillAacpEncode(settings, {})), {});
         QCOMPARE(missing.status, ConsoleProcess::Status::FailedToStart);

@@ -36,7 +36,7 @@ private slots:
             const QString longName = QString("x").repeated(251) + ".mp3";
             const QString cyrillic = QString("я").repeated(125) + ".mp3";
             const QStringList sources = {"x/" + longName, "y/" + longName, "x/Twin.mp3", "y/TWIN.mp3",
-                                         "tab\tname.mp3",  "what?.mp3",    cyrillic};
+                                         "tab\tname.mp3", "what?.mp3",     cyrillic};
             ConvertSelectedJob job;
             job.settings.programs = UploadFixture::Programs();
             job.settings.aacInfo.aacd = job.settings.programs.aacd;

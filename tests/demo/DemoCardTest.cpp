@@ -16,8 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 DemoCard::Programs RealPrograms()
 {

@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(window->attribute(u"hint").size(), LanguageFile::kMaxValueLength);
         QCOMPARE(window->children.size(), 2);
         int depth = 0;
-        for (const LanguageElement *e = &window->children.first(); e; e = e->children.isEmpty() ? nullptr : &e->children.first())
+        for (const LanguageElement *e = &window->children.first(); e;
+             e = e->children.isEmpty() ? nullptr : &e->children.first())
             ++depth;
         QCOMPARE(depth, LanguageFile::kMaxDepth - 1);
         QCOMPARE(window->child(u"btnScan")->attribute(u"Caption"), "Scan");
@@ -96,8 +97,8 @@ private slots:
         QStringEncoder cp1251("windows-1251");
         QVERIFY(cp1251.isValid());
         const QByteArray windows = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a><Form1><Variables>"
-                                   "<Item Name=\"All music\" Value=\"" + QByteArray(cp1251(russian)) +
-                                   "\"/></Variables></Form1></a>";
+                                   "<Item Name=\"All music\" Value=\"" +
+                                   QByteArray(cp1251(russian)) + "\"/></Variables></Form1></a>";
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         const QByteArray wide = utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a><Form1><Variables>"
                                                      "<Item Name=\"All music\" Value=\"%1\"/></Variables></Form1></a>")
@@ -132,10 +133,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("indented entries") << "\n      Eins\n      Zwei\n      Drei\n    "
-                                          << QStringList{"Eins", "Zwei", "Drei"};
-        QTest::newRow("an empty line inside stays an entry")
-            << "\n  Eins\n   \n  Drei\n" << QStringList{"Eins", "", "Drei"};
+        QTest::newRow("indented entries")
+            << "\n      Eins\n      Zwei\n      Drei\n    " << QStringList{"Eins", "Zwei", "Drei"};
+        QTest::newRow("an empty line inside stays an entry") << "\n  Eins\n   \n  Drei\n"
+                                                             << QStringList{"Eins", "", "Drei"};
         QTest::newRow("every line break") << "Eins \r\n\tZwei\rDrei" << QStringList{"Eins", "Zwei", "Drei"};
         QTest::newRow("nothing but space") << " \n \n " << QStringList();
     }
@@ -167,20 +168,32 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("value"); // invalid: does not convert
-        QTest::newRow("text with a line break") << "text" << "a\\nb" << QVariant("a\nb");
-        QTest::newRow("enumeration by name") << "state" << "Checked" << QVariant(int(Qt::Checked));
-        QTest::newRow("enumeration by number") << "state" << "1" << QVariant(1);
-        QTest::newRow("unknown enumeration name") << "state" << "Sideways" << QVariant();
-        QTest::newRow("set by names") << "alignment" << "[AlignLeft, AlignTop]"
-                                      << QVariant(int(Qt::AlignLeft | Qt::AlignTop));
-        QTest::newRow("set with an unknown name") << "alignment" << "AlignLeft|AlignNowhere" << QVariant();
-        QTest::newRow("number") << "count" << "12" << QVariant(12);
-        QTest::newRow("not a number") << "count" << "twelve" << QVariant();
-        QTest::newRow("true") << "checked" << "True" << QVariant(true);
-        QTest::newRow("not a truth value") << "checked" << "perhaps" << QVariant();
-        QTest::newRow("shortcut") << "shortcut" << "Ctrl+A" << QVariant::fromValue(QKeySequence(Qt::CTRL | Qt::Key_A));
-        QTest::newRow("no shortcut") << "shortcut" << "" << QVariant::fromValue(QKeySequence());
-        QTest::newRow("not a shortcut") << "shortcut" << "Ctrl+Nothing" << QVariant();
+        QTest::newRow("text with a line break") << "text"
+                                                << "a\\nb" << QVariant("a\nb");
+        QTest::newRow("enumeration by name") << "state"
+                                             << "Checked" << QVariant(int(Qt::Checked));
+        QTest::newRow("enumeration by number") << "state"
+                                               << "1" << QVariant(1);
+        QTest::newRow("unknown enumeration name") << "state"
+                                                  << "Sideways" << QVariant();
+        QTest::newRow("set by names") << "alignment"
+                                      << "[AlignLeft, AlignTop]" << QVariant(int(Qt::AlignLeft | Qt::AlignTop));
+        QTest::newRow("set with an unknown name") << "alignment"
+                                                  << "AlignLeft|AlignNowhere" << QVariant();
+        QTest::newRow("number") << "count"
+                                << "12" << QVariant(12);
+        QTest::newRow("not a number") << "count"
+                                      << "twelve" << QVariant();
+        QTest::newRow("true") << "checked"
+                              << "True" << QVariant(true);
+        QTest::newRow("not a truth value") << "checked"
+                                           << "perhaps" << QVariant();
+        QTest::newRow("shortcut") << "shortcut"
+                                  << "Ctrl+A" << QVariant::fromValue(QKeySequence(Qt::CTRL | Qt::Key_A));
+        QTest::newRow("no shortcut") << "shortcut"
+                                     << "" << QVariant::fromValue(QKeySequence());
+        QTest::newRow("not a shortcut") << "shortcut"
+                                        << "Ctrl+Nothing" << QVariant();
     }
 
     void values()
@@ -192,7 +205,7 @@ private slots:
         QAction action;
         const QByteArray name = property.toLatin1();
         const QObject &owner = target.metaObject()->indexOfProperty(name) >= 0 ? static_cast<QObject &>(target)
-                                                                                : static_cast<QObject &>(action);
+                                                                               : static_cast<QObject &>(action);
         const std::optional<QVariant> converted = LanguageProperties::Convert(Property(owner, name), text);
         QCOMPARE(converted.has_value(), value.isValid());
         if (value.isValid())

@@ -51,19 +51,33 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("album");
         QTest::newRow("ours") << QStringList{"  215.387 secs", "title: Song", "artist: Band ", "album: LP"} << true
-                              << qint64(215) << "Band" << "Song" << "LP";
-        QTest::newRow("faad's time line") << QStringList{"junk", "LC AAC\t215.410 secs, 2 ch, 44100 Hz"} << true
-                                          << qint64(215) << "" << "" << "";
-        QTest::newRow("no decimal point") << QStringList{"215 secs"} << true << qint64(0) << "" << "" << "";
-        QTest::newRow("every digit before the point counts") << QStringList{"HE AACv2\t3.5 secs"} << true << qint64(23)
-                                                             << "" << "" << "";
-        QTest::newRow("time line is not a tag line") << QStringList{"title: 2.5 secs", "title: Real"} << true
-                                                     << qint64(2) << "" << "Real" << "";
+                              << qint64(215) << "Band"
+                              << "Song"
+                              << "LP";
+        QTest::newRow("faad's time line")
+            << QStringList{"junk", "LC AAC\t215.410 secs, 2 ch, 44100 Hz"} << true << qint64(215) << ""
+            << ""
+            << "";
+        QTest::newRow("no decimal point") << QStringList{"215 secs"} << true << qint64(0) << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("every digit before the point counts")
+            << QStringList{"HE AACv2\t3.5 secs"} << true << qint64(23) << ""
+            << ""
+            << "";
+        QTest::newRow("time line is not a tag line")
+            << QStringList{"title: 2.5 secs", "title: Real"} << true << qint64(2) << ""
+            << "Real"
+            << "";
         QTest::newRow("labels as written, at the start")
             << QStringList{"1.0 secs", " artist: A", "Artist: B", "artist:C", "artist: D"} << true << qint64(1) << "C"
-            << "" << "";
-        QTest::newRow("no secs") << QStringList{"artist: Band", "error"} << false << qint64(0) << "" << "" << "";
-        QTest::newRow("absurd time") << QStringList{"99999999999999999999999.0 secs"} << false << qint64(0) << "" << ""
+            << ""
+            << "";
+        QTest::newRow("no secs") << QStringList{"artist: Band", "error"} << false << qint64(0) << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("absurd time") << QStringList{"99999999999999999999999.0 secs"} << false << qint64(0) << ""
+                                     << ""
                                      << "";
     }
 
@@ -93,14 +107,30 @@ private slots:
         QTest::addColumn<bool>("tracklist");
         QTest::addColumn<QString>("rowArtist");
         QTest::addColumn<QString>("rowTitle");
-        QTest::newRow("both") << "Band" << "Song" << "x.m4a" << true << "Band" << "Song";
-        QTest::newRow("no artist: the file name") << "" << "Song" << "D:\\Band_X - Song_Y.m4a" << true << "Band X"
+        QTest::newRow("both") << "Band"
+                              << "Song"
+                              << "x.m4a" << true << "Band"
+                              << "Song";
+        QTest::newRow("no artist: the file name") << ""
+                                                  << "Song"
+                                                  << "D:\\Band_X - Song_Y.m4a" << true << "Band X"
                                                   << "Song Y";
-        QTest::newRow("no artist, library variant") << "" << "" << "_Band-Song_.m4a" << false << " Band" << "Song ";
-        QTest::newRow("no artist, tracklist variant") << "" << "" << "_Band-Song_.m4a" << true << "Band" << "Song";
-        QTest::newRow("no title: the whole name") << "Band" << "" << "E:\\a\\track01.m4a" << true << "Band"
+        QTest::newRow("no artist, library variant") << ""
+                                                    << ""
+                                                    << "_Band-Song_.m4a" << false << " Band"
+                                                    << "Song ";
+        QTest::newRow("no artist, tracklist variant") << ""
+                                                      << ""
+                                                      << "_Band-Song_.m4a" << true << "Band"
+                                                      << "Song";
+        QTest::newRow("no title: the whole name") << "Band"
+                                                  << ""
+                                                  << "E:\\a\\track01.m4a" << true << "Band"
                                                   << "track01.m4a";
-        QTest::newRow("no tags at all") << "" << "" << "/music/Intro.mp4" << true << "Unknown Artist" << "Intro";
+        QTest::newRow("no tags at all") << ""
+                                        << ""
+                                        << "/music/Intro.mp4" << true << "Unknown Artist"
+                                        << "Intro";
     }
 
     void artistAndTitleRules()
@@ -152,7 +182,8 @@ private slots:
         const QString file = dir_.filePath("short.m4a");
         QVERIFY(MakeSparseFile(file, 5000));
         TrackStore store;
-        QVERIFY(AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder), static_cast<QString *>(nullptr)));
+        QVERIFY(
+            AddAacTrack(store, store.TrackListHolder(), file, WithDecoder(decoder), static_cast<QString *>(nullptr)));
         QCOMPARE(store.TrackListHolder().value(u"Time", 0), QString("0:0"));
         QCOMPARE(store.TrackListHolder().value(u"BitRate", 0), QString("0"));
     }
@@ -168,8 +199,8 @@ private slots:
         QTest::newRow("decoder naming the file twice")
             << QByteArray("echo \"aacd-fails: cannot read $2: $2: Invalid data found\" >&2\nexit 1\n")
             << ": Invalid data found.";
-        QTest::newRow("decoder naming only the file") << QByteArray("echo \"cannot read $2\" >&2\nexit 1\n")
-                                                      << ": the decoder cannot read it.";
+        QTest::newRow("decoder naming only the file")
+            << QByteArray("echo \"cannot read $2\" >&2\nexit 1\n") << ": the decoder cannot read it.";
         QTest::newRow("decoder hangs") << QByteArray("exec sleep 60\n") << "did not finish";
         QTest::newRow("file gone after the run") << QByteArray("rm -f \"$2\"\necho '3.0 secs'\n") << "gone";
     }
@@ -208,7 +239,8 @@ private slots:
 
         TrackStore store;
         const IntakeSettings settings = WithDecoder(AudioFixture::Tool("brindle-aacd"));
-        const bool tagged = AddAacTrack(store, store.TrackListHolder(), "E:\\Кино - Группа крови.m4a", settings, &error);
+        const bool tagged =
+            AddAacTrack(store, store.TrackListHolder(), "E:\\Кино - Группа крови.m4a", settings, &error);
         const bool untagged = AddAacTrack(store, store.TrackListHolder(), "E:\\Band_X - Song_Y.m4a", settings, &error);
         DriveTable::Instance().removeDrive('E');
         QVERIFY2(tagged && untagged, qPrintable(error));

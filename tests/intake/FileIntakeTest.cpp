@@ -115,8 +115,8 @@ private slots:
 
         // Expected: the directory listing's own order, each folder's files at the folder's place.
         QStringList expected;
-        for (const QString &name : QDir(music).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                         QDir::Unsorted)) {
+        for (const QString &name :
+             QDir(music).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)) {
             if (name == "a.mp3" || name == "b.M4A")
                 expected << "E:\\Music\\" + name;
             else if (name == "x")
@@ -289,8 +289,7 @@ private slots:
     {
         QTest::addColumn<bool>("userNamedC"); // [DRIVES] names a folder for C
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("the program's work folder")
-            << false << QStringList({"home/Music/a.mp3"});
+        QTest::newRow("the program's work folder") << false << QStringList({"home/Music/a.mp3"});
         QTest::newRow("a folder named for drive C")
             << true << QStringList({"home/.cache/BrindleTests/song.mp3", "home/Music/a.mp3"});
     }

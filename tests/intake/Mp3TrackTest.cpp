@@ -1,5 +1,5 @@
-#include "common/FileFixture.h"
 #include "common/AudioFixture.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "intake/Mp3Track.h"
@@ -156,8 +156,7 @@ private slots:
     {
         const Mp3Info info = Tagged([](TagLib::MPEG::File &file) {
             const QByteArray utf8 = QString("Песня").toUtf8();
-            AddFrame(*file.ID3v2Tag(true), "TIT2",
-                     {QString::fromLatin1(utf8)}, TagLib::String::Latin1);
+            AddFrame(*file.ID3v2Tag(true), "TIT2", {QString::fromLatin1(utf8)}, TagLib::String::Latin1);
             AddFrame(*file.ID3v2Tag(true), "TPE1", {QString::fromLatin1("Caf\xe9")}, TagLib::String::Latin1);
         });
         QCOMPARE(info.row.title, QString("Песня"));
@@ -181,8 +180,9 @@ private slots:
     void lameWrittenCyrillicTags()
     {
         const QString path = dir_.filePath("cyr.mp3");
-        QVERIFY(AudioFixture::MakeMp3(dir_.filePath("tone.wav"), path,
-                                      {"-b", "128", "--ta", "Группа", "--tt", "Песня", "--tl", "Альбом", "--add-id3v2"}));
+        QVERIFY(
+            AudioFixture::MakeMp3(dir_.filePath("tone.wav"), path,
+                                  {"-b", "128", "--ta", "Группа", "--tt", "Песня", "--tl", "Альбом", "--add-id3v2"}));
         const Mp3Info info = ReadMp3Info(path);
         QCOMPARE(info.row.artist, QString("Группа"));
         QCOMPARE(info.row.title, QString("Песня"));
@@ -269,8 +269,9 @@ private slots:
 
         const TrackTable &list = store.TrackListHolder();
         QCOMPARE(list.rowCount(), 2);
-        const QStringList first = {"Группа", "Песня", "Unknown Album", "0:3", QString::number(QFileInfo(plain_).size()),
-                                   onCard, "128", "0", "0"};
+        const QStringList first = {
+            "Группа", "Песня", "Unknown Album", "0:3", QString::number(QFileInfo(plain_).size()), onCard, "128",
+            "0",      "0"};
         const QStringList columns = {"Artist",   "Title",   "Album", "Time",      "Size",
                                      "FileName", "BitRate", "UID",   "PlayCounts"};
         for (int c = 0; c < columns.size(); ++c)

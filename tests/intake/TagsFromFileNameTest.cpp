@@ -18,17 +18,28 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("dash, underscores") << "D:\\Music\\Some_Band - Best_Song.mp3" << false << "Some Band"
                                            << "Best Song";
-        QTest::newRow("edge underscores, first") << "_Foo-Bar_.mp3" << false << " Foo" << "Bar ";
-        QTest::newRow("edge underscores, second") << "_Foo-Bar_.mp3" << true << "Foo" << "Bar";
-        QTest::newRow("no dash, first") << "/home/ann/ _My_Song_.mp3" << false << "Unknown Artist" << "My Song";
-        QTest::newRow("no dash, second") << "/home/ann/ _My_Song_.m4a" << true << "Unknown Artist" << " My Song ";
-        QTest::newRow("only the first dash splits") << "A-B-C.mp3" << false << "A" << "B-C";
-        QTest::newRow("leading dash") << "-Song.mp3" << false << "" << "Song";
-        QTest::newRow("dash in a folder only") << "E:\\best-of\\Song.mp3" << false << "Unknown Artist" << "Song";
-        QTest::newRow("second variant") << "Band_X - Song_Y.m4a" << true << "Band X" << "Song Y";
-        QTest::newRow("short name") << "a.b" << false << "Unknown Artist" << "";
-        QTest::newRow("control characters") << "\tBand\x01 - Song.mp3" << false << "Band" << "Song";
-        QTest::newRow("Cyrillic") << "E:\\Музыка\\Группа - Песня.mp3" << false << "Группа" << "Песня";
+        QTest::newRow("edge underscores, first") << "_Foo-Bar_.mp3" << false << " Foo"
+                                                 << "Bar ";
+        QTest::newRow("edge underscores, second") << "_Foo-Bar_.mp3" << true << "Foo"
+                                                  << "Bar";
+        QTest::newRow("no dash, first") << "/home/ann/ _My_Song_.mp3" << false << "Unknown Artist"
+                                        << "My Song";
+        QTest::newRow("no dash, second") << "/home/ann/ _My_Song_.m4a" << true << "Unknown Artist"
+                                         << " My Song ";
+        QTest::newRow("only the first dash splits") << "A-B-C.mp3" << false << "A"
+                                                    << "B-C";
+        QTest::newRow("leading dash") << "-Song.mp3" << false << ""
+                                      << "Song";
+        QTest::newRow("dash in a folder only") << "E:\\best-of\\Song.mp3" << false << "Unknown Artist"
+                                               << "Song";
+        QTest::newRow("second variant") << "Band_X - Song_Y.m4a" << true << "Band X"
+                                        << "Song Y";
+        QTest::newRow("short name") << "a.b" << false << "Unknown Artist"
+                                    << "";
+        QTest::newRow("control characters") << "\tBand\x01 - Song.mp3" << false << "Band"
+                                            << "Song";
+        QTest::newRow("Cyrillic") << "E:\\Музыка\\Группа - Песня.mp3" << false << "Группа"
+                                  << "Песня";
     }
 
     void nameRules()

@@ -1,8 +1,8 @@
 // BuildDatabase: the whole file from a tracklist and its playlists.
 
+#include "PhoneDbFixture.h"
 #include "common/DatabaseFixture.h"
 #include "common/TestRegistry.h"
-#include "PhoneDbFixture.h"
 
 #include "phonedb/iTunesDB.h"
 #include "trackstore/TrackStore.h"
@@ -145,12 +145,20 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("uploadPath");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("on the phone stays") << "E:\\iTunes\\x.mp3" << "\\mobile\\audio\\" << ":iTunes:x.mp3";
-        QTest::newRow("phone drive in lower case") << "e:\\a\\x.mp3" << "\\up\\" << ":a:x.mp3";
-        QTest::newRow("other drive re-pointed") << "C:\\Music\\song.mp3" << "\\mobile\\audio\\"
+        QTest::newRow("on the phone stays") << "E:\\iTunes\\x.mp3"
+                                            << "\\mobile\\audio\\"
+                                            << ":iTunes:x.mp3";
+        QTest::newRow("phone drive in lower case") << "e:\\a\\x.mp3"
+                                                   << "\\up\\"
+                                                   << ":a:x.mp3";
+        QTest::newRow("other drive re-pointed") << "C:\\Music\\song.mp3"
+                                                << "\\mobile\\audio\\"
                                                 << ":mobile:audio:song.mp3";
-        QTest::newRow("upload path without backslash") << "D:\\x.mp3" << "\\music" << ":music:x.mp3";
-        QTest::newRow("native path re-pointed") << "/home/ann/Музыка/Трек 1.mp3" << "\\mobile\\audio\\"
+        QTest::newRow("upload path without backslash") << "D:\\x.mp3"
+                                                       << "\\music"
+                                                       << ":music:x.mp3";
+        QTest::newRow("native path re-pointed") << "/home/ann/Музыка/Трек 1.mp3"
+                                                << "\\mobile\\audio\\"
                                                 << ":mobile:audio:Трек 1.mp3";
     }
 
@@ -192,13 +200,41 @@ private slots:
         QTest::addColumn<QString>("bitRate");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("error");
-        QTest::newRow("time") << "3:" << "1" << "128" << "0" << "Row 1, column Time";
-        QTest::newRow("empty time") << "" << "1" << "128" << "0" << "Row 1, column Time";
-        QTest::newRow("size") << "3:00" << "big" << "128" << "0" << "Row 1, column Size";
-        QTest::newRow("bit rate") << "3:00" << "1" << "" << "0" << "Row 1, column BitRate";
-        QTest::newRow("item past the end") << "3:00" << "1" << "128" << "2" << "item 2: \"2\" names no";
-        QTest::newRow("item not a number") << "3:00" << "1" << "128" << "x" << "item 2: \"x\" names no";
-        QTest::newRow("negative item") << "3:00" << "1" << "128" << "-1" << "item 2: \"-1\" names no";
+        QTest::newRow("time") << "3:"
+                              << "1"
+                              << "128"
+                              << "0"
+                              << "Row 1, column Time";
+        QTest::newRow("empty time") << ""
+                                    << "1"
+                                    << "128"
+                                    << "0"
+                                    << "Row 1, column Time";
+        QTest::newRow("size") << "3:00"
+                              << "big"
+                              << "128"
+                              << "0"
+                              << "Row 1, column Size";
+        QTest::newRow("bit rate") << "3:00"
+                                  << "1"
+                                  << ""
+                                  << "0"
+                                  << "Row 1, column BitRate";
+        QTest::newRow("item past the end") << "3:00"
+                                           << "1"
+                                           << "128"
+                                           << "2"
+                                           << "item 2: \"2\" names no";
+        QTest::newRow("item not a number") << "3:00"
+                                           << "1"
+                                           << "128"
+                                           << "x"
+                                           << "item 2: \"x\" names no";
+        QTest::newRow("negative item") << "3:00"
+                                       << "1"
+                                       << "128"
+                                       << "-1"
+                                       << "item 2: \"-1\" names no";
     }
 
     void badValuesStopTheBuild()

@@ -18,7 +18,8 @@ using namespace PhoneDbFixture;
 
 namespace {
 
-struct RoundTripCase {
+struct RoundTripCase
+{
     const char *name;
     QList<Row> rows;
     QList<QPair<QString, QString>> playlists;
@@ -56,7 +57,8 @@ QList<RoundTripCase> RoundTripCases()
     };
 }
 
-struct Read {
+struct Read
+{
     TrackStore store;
     DatabaseReadResult result;
 };
@@ -88,12 +90,14 @@ QByteArray RawString(quint32 type, quint8 encoding, const QByteArray &text)
     return record + text;
 }
 
-struct HandTrack {
+struct HandTrack
+{
     quint32 id;
     QList<QByteArray> strings;
 };
 
-struct HandPlaylist {
+struct HandPlaylist
+{
     QByteArray name; // the name mhod
     QList<quint32> items;
 };
@@ -106,7 +110,7 @@ QByteArray Assemble(const QList<HandTrack> &tracks, const QList<HandPlaylist> &p
     for (const HandTrack &track : tracks) {
         const QByteArray strings = track.strings.join();
         trackText += MakeTrack(quint32(244 + strings.size()), quint32(track.strings.size()), track.id, kKindMp3,
-                    track.id, 44100, 128, 2005, 60000, 1000);
+                               track.id, 44100, 128, 2005, 60000, 1000);
         trackText += strings;
     }
     QByteArray playlistText;
@@ -121,7 +125,7 @@ QByteArray Assemble(const QList<HandTrack> &tracks, const QList<HandPlaylist> &p
             items += MakePosition(quint32(k + 1));
         }
         playlistText += MakePlaylist(quint32(108 + playlist.name.size() + 1048 + items.size()),
-                       quint32(playlist.items.size()), false);
+                                     quint32(playlist.items.size()), false);
         playlistText += playlist.name;
         playlistText += MakePlaylistFixedBlock();
         playlistText += items;

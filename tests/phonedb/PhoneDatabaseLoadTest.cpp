@@ -107,7 +107,8 @@ private slots:
         QTest::addColumn<bool>("endsEarly"); // the log says the file ended early
         const QByteArray none;
         QTest::newRow("no file") << 2 << none << QStringList({"0", "0"}) << false;
-        QTest::newRow("one entry per track") << 3 << PlayCountsFile(16, 3, {5, 0, 12}) << QStringList({"5", "0", "12"}) << false;
+        QTest::newRow("one entry per track")
+            << 3 << PlayCountsFile(16, 3, {5, 0, 12}) << QStringList({"5", "0", "12"}) << false;
         QTest::newRow("longer entries") << 2 << PlayCountsFile(28, 2, {7, 9}) << QStringList({"7", "9"}) << false;
         QTest::newRow("fewer entries than tracks")
             << 3 << PlayCountsFile(16, 2, {5, 1}) << QStringList({"5", "1", "0"}) << false;
@@ -115,7 +116,8 @@ private slots:
             << 2 << PlayCountsFile(16, 4, {5, 1, 2, 3}) << QStringList({"5", "1"}) << false;
         QTest::newRow("ends before its last entry")
             << 3 << PlayCountsFile(16, 3, {5, 1, 2}, 96 + 16 + 16 + 2) << QStringList({"5", "1", "0"}) << true;
-        QTest::newRow("shorter than its header") << 2 << PlayCountsFile(16, 2, {5, 1}, 10) << QStringList({"0", "0"}) << false;
+        QTest::newRow("shorter than its header")
+            << 2 << PlayCountsFile(16, 2, {5, 1}, 10) << QStringList({"0", "0"}) << false;
         QTest::newRow("announces more entries than any file holds")
             << 3 << PlayCountsFile(16, 0xFFFFFFFF, {4, 8}) << QStringList({"4", "8", "0"}) << true;
         QTest::newRow("entry length zero")

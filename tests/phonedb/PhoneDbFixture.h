@@ -18,7 +18,8 @@
 
 namespace PhoneDbFixture {
 
-struct Row {
+struct Row
+{
     QString artist, title, album, time, size, fileName, bitRate;
 };
 
@@ -118,12 +119,12 @@ inline bool WriteFiveTrackCard(QString *error)
     QTemporaryDir work;
     const QString wav = work.filePath(QStringLiteral("tone.wav"));
     const QString audio = HostPath(QStringLiteral("E:\\mobile\\audio"));
-    return AudioFixture::WriteWav(wav, 1.0)
-        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/New One.mp3"),
+    return AudioFixture::WriteWav(wav, 1.0) &&
+           AudioFixture::MakeMp3(wav, audio + QStringLiteral("/New One.mp3"),
                                  {QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("--ta"),
                                   QStringLiteral("New Artist"), QStringLiteral("--tt"), QStringLiteral("New Song")},
-                                 error)
-        && AudioFixture::MakeMp3(wav, audio + QStringLiteral("/new2.mp3"), {QStringLiteral("-b"), QStringLiteral("96")},
+                                 error) &&
+           AudioFixture::MakeMp3(wav, audio + QStringLiteral("/new2.mp3"), {QStringLiteral("-b"), QStringLiteral("96")},
                                  error);
 }
 

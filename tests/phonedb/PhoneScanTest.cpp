@@ -71,10 +71,7 @@ private slots:
         host_ = RecordingHost();
     }
 
-    void cleanupTestCase()
-    {
-        DriveTable::Instance().clear();
-    }
+    void cleanupTestCase() { DriveTable::Instance().clear(); }
 
     void scanStepsInOrder()
     {

@@ -1,7 +1,7 @@
 // The database build worker writing to a folder that stands for the phone's card.
 
-#include "common/FileFixture.h"
 #include "common/DatabaseFixture.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "phonedb/ThreadBuildDB.h"
@@ -99,7 +99,8 @@ private slots:
                  DatabaseFixture::WithoutRandomBytes(iTunesDB::BuildDatabase(input).bytes));
 
         // With the folders in place the second build does not create them again.
-        QCOMPARE(runBuild(&outcome), QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
+        QCOMPARE(runBuild(&outcome),
+                 QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
         QVERIFY(QDir(card_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) == QStringList{"iTunes"});
         QCOMPARE(QDir(card_.filePath("iTunes/iTunes_Control/iTunes")).entryList(QDir::Files), QStringList{"iTunesDB"});
     }

@@ -15,7 +15,8 @@ using DatabaseFixture::Be32;
 
 namespace {
 
-struct Word {
+struct Word
+{
     int offset;
     quint32 value;
 };
@@ -117,8 +118,8 @@ private slots:
         const QByteArray block = MakePlaylistFixedBlock();
         QCOMPARE(block.size(), 1048);
         QByteArray head = Image(648, "dohm", {{4, 24}, {8, 648}, {12, 100}, {40, 0x00840001}, {44, 1}, {48, 9}});
-        const int entries[9][3] = {{1, 35, 0},   {2, 200, 0},         {13, 59, 0},
-                                   {4, 125, 0},  {3, 125, 0},         {8, 80, 0},
+        const int entries[9][3] = {{1, 35, 0},           {2, 200, 0},          {13, 59, 0},
+                                   {4, 125, 0},          {3, 125, 0},          {8, 80, 0},
                                    {23, 79, 0x01000000}, {20, 80, 0x01000000}, {21, 125, 0x01000000}};
         for (int i = 0; i < 9; ++i) {
             const int at = 56 + 16 * i;
@@ -162,10 +163,7 @@ private slots:
         QVERIFY2(seen.size() > 10, "the two bytes are drawn, not fixed");
     }
 
-    void position()
-    {
-        QCOMPARE(MakePosition(3), Image(44, "dohm", {{4, 24}, {8, 44}, {12, 100}, {24, 3}}));
-    }
+    void position() { QCOMPARE(MakePosition(3), Image(44, "dohm", {{4, 24}, {8, 44}, {12, 100}, {24, 3}})); }
 };
 
 BRINDLE_TEST(iTunesDBRecordsTest)

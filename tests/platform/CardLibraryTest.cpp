@@ -28,10 +28,10 @@ private slots:
         QTest::newRow("mobile folder") << QStringList{"Mobile"} << DriveType::Removable << QChar(u'g') << 1;
         QTest::newRow("iTunes without its control folder")
             << QStringList{"iTunes/Music"} << DriveType::Removable << QChar(u'F') << 0;
-        QTest::newRow("fixed drive")
-            << QStringList{"iTunes/iTunes_Control", "mobile"} << DriveType::Fixed << QChar(u'F') << 0;
-        QTest::newRow("network drive")
-            << QStringList{"iTunes/iTunes_Control", "mobile"} << DriveType::Network << QChar(u'F') << 0;
+        QTest::newRow("fixed drive") << QStringList{"iTunes/iTunes_Control", "mobile"} << DriveType::Fixed
+                                     << QChar(u'F') << 0;
+        QTest::newRow("network drive") << QStringList{"iTunes/iTunes_Control", "mobile"} << DriveType::Network
+                                       << QChar(u'F') << 0;
         QTest::newRow("drive C") << QStringList{"mobile"} << DriveType::Removable << QChar(u'C') << 0;
         QTest::newRow("empty card") << QStringList() << DriveType::Removable << QChar(u'F') << 0;
     }

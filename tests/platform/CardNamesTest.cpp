@@ -52,7 +52,7 @@ QString Times(const QString &text, int n)
     return text.repeated(n);
 }
 
-const QString kYa = QStringLiteral("я");           // two UTF-8 bytes, one UTF-16 character
+const QString kYa = QStringLiteral("я");             // two UTF-8 bytes, one UTF-16 character
 const QString kSmile = QStringLiteral("\U0001F600"); // four UTF-8 bytes, a surrogate pair
 
 } // namespace
@@ -71,7 +71,11 @@ private slots:
         QTest::newRow("a name the card takes") << "A - B (03.05).mp3" << Fat() << "A - B (03.05).mp3";
         QTest::newRow("cleaned rename name") << "AC DC. Live .mp3" << Fat() << "AC DC. Live .mp3";
         QTest::newRow("tab") << "A - Tab\there.mp3" << Fat() << "A - Tab here.mp3";
-        QTest::newRow("control characters") << QString("a\x01" "b\x1f" "c\x7f" ".mp3") << Fat() << "a b c .mp3";
+        QTest::newRow("control characters") << QString("a\x01"
+                                                       "b\x1f"
+                                                       "c\x7f"
+                                                       ".mp3")
+                                            << Fat() << "a b c .mp3";
         QTest::newRow("nul character") << QString("a") + QChar(0) + "b.mp3" << Fat() << "a b.mp3";
         QTest::newRow("refused characters") << "a\"b*c/d:e<f>g?h\\i|j.mp3" << Fat() << "a'b c d.e f g h i j.mp3";
         QTest::newRow("trailing dots and spaces") << "name. . " << Fat() << "name";
@@ -84,23 +88,23 @@ private slots:
         // 255 UTF-16 characters.
         QTest::newRow("255 characters") << Times("x", 251) + ".mp3" << Fat() << Times("x", 251) + ".mp3";
         QTest::newRow("256 characters") << Times("x", 252) + ".mp3" << Fat() << Times("x", 251) + ".mp3";
-        QTest::newRow("long rename name") << "A - " + Times("t", 250) + ".mp3" << Fat()
-                                          << "A - " + Times("t", 247) + ".mp3";
-        QTest::newRow("Cyrillic within 255 characters") << Times(kYa, 200) + ".mp3" << Fat()
-                                                        << Times(kYa, 200) + ".mp3";
-        QTest::newRow("pair not split at the cut") << "ab" + Times(kSmile, 126) + ".mp3" << Fat()
-                                                   << "ab" + Times(kSmile, 124) + ".mp3";
+        QTest::newRow("long rename name")
+            << "A - " + Times("t", 250) + ".mp3" << Fat() << "A - " + Times("t", 247) + ".mp3";
+        QTest::newRow("Cyrillic within 255 characters")
+            << Times(kYa, 200) + ".mp3" << Fat() << Times(kYa, 200) + ".mp3";
+        QTest::newRow("pair not split at the cut")
+            << "ab" + Times(kSmile, 126) + ".mp3" << Fat() << "ab" + Times(kSmile, 124) + ".mp3";
         QTest::newRow("long last part is stem") << "a." + Times("x", 300) << Fat() << "a." + Times("x", 253);
         QTest::newRow("cut before a blank") << Times("x", 254) + " yyyy" << Fat() << Times("x", 254);
         QTest::newRow("cleaned, then cut") << Times("?", 300) + ".mp3" << Fat() << Times(" ", 251) + ".mp3";
 
         // The folder's own limit in UTF-8 bytes.
-        QTest::newRow("130 Cyrillic letters in 255 bytes") << Times(kYa, 130) + ".mp3" << FatIn255Bytes()
-                                                           << Times(kYa, 125) + ".mp3";
-        QTest::newRow("200 Cyrillic letters in 255 bytes") << Times(kYa, 200) + ".mp3" << FatIn255Bytes()
-                                                           << Times(kYa, 125) + ".mp3";
-        QTest::newRow("pairs in 255 bytes") << "ab" + Times(kSmile, 70) + ".mp3" << FatIn255Bytes()
-                                            << "ab" + Times(kSmile, 62) + ".mp3";
+        QTest::newRow("130 Cyrillic letters in 255 bytes")
+            << Times(kYa, 130) + ".mp3" << FatIn255Bytes() << Times(kYa, 125) + ".mp3";
+        QTest::newRow("200 Cyrillic letters in 255 bytes")
+            << Times(kYa, 200) + ".mp3" << FatIn255Bytes() << Times(kYa, 125) + ".mp3";
+        QTest::newRow("pairs in 255 bytes")
+            << "ab" + Times(kSmile, 70) + ".mp3" << FatIn255Bytes() << "ab" + Times(kSmile, 62) + ".mp3";
         QTest::newRow("ASCII in 255 bytes") << Times("x", 300) + ".mp3" << FatIn255Bytes() << Times("x", 251) + ".mp3";
 
         // Device names, under a Windows build.

@@ -26,13 +26,36 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("drive");
-        QTest::newRow("card path") << "E:\\mobile\\audio\\Song.MP3" << "Song.MP3" << "E:\\mobile\\audio\\" << ".MP3"
+        QTest::newRow("card path") << "E:\\mobile\\audio\\Song.MP3"
+                                   << "Song.MP3"
+                                   << "E:\\mobile\\audio\\"
+                                   << ".MP3"
                                    << "E:";
-        QTest::newRow("host path") << "/home/ann/Музыка/a b.m4a" << "a b.m4a" << "/home/ann/Музыка/" << ".m4a" << "";
-        QTest::newRow("mixed separators") << "E:\\x/y\\z.mp3" << "z.mp3" << "E:\\x/y\\" << ".mp3" << "E:";
-        QTest::newRow("dot in a folder") << "/music/v1.0/track" << "track" << "/music/v1.0/" << "" << "";
-        QTest::newRow("drive root") << "c:temp.wav" << "temp.wav" << "c:" << ".wav" << "c:";
-        QTest::newRow("bare name") << "lame" << "lame" << "" << "" << "";
+        QTest::newRow("host path") << "/home/ann/Музыка/a b.m4a"
+                                   << "a b.m4a"
+                                   << "/home/ann/Музыка/"
+                                   << ".m4a"
+                                   << "";
+        QTest::newRow("mixed separators") << "E:\\x/y\\z.mp3"
+                                          << "z.mp3"
+                                          << "E:\\x/y\\"
+                                          << ".mp3"
+                                          << "E:";
+        QTest::newRow("dot in a folder") << "/music/v1.0/track"
+                                         << "track"
+                                         << "/music/v1.0/"
+                                         << ""
+                                         << "";
+        QTest::newRow("drive root") << "c:temp.wav"
+                                    << "temp.wav"
+                                    << "c:"
+                                    << ".wav"
+                                    << "c:";
+        QTest::newRow("bare name") << "lame"
+                                   << "lame"
+                                   << ""
+                                   << ""
+                                   << "";
     }
 
     void fileNameHelpers()

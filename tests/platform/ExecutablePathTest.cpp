@@ -43,15 +43,18 @@ private slots:
 
         const QString tool = dir_.filePath("my tool");
         QTest::newRow("bare name on the PATH") << "sh" << QStandardPaths::findExecutable("sh");
-        QTest::newRow("bare name not on the PATH") << "brindle-no-such-program" << "";
+        QTest::newRow("bare name not on the PATH") << "brindle-no-such-program"
+                                                   << "";
         QTest::newRow("absolute path with a space") << tool << tool;
         QTest::newRow("quoted and padded") << "  \"" + tool + "\" " << tool;
         QTest::newRow("file that is not executable") << dir_.filePath("notes.txt") << "";
         QTest::newRow("missing file") << dir_.filePath("lame") << "";
         QTest::newRow("a folder") << dir_.path() << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("drive path mapped through the table") << "T:\\my tool" << tool;
-        QTest::newRow("drive letter not assigned") << "Q:\\lame.exe" << "";
+        QTest::newRow("drive letter not assigned") << "Q:\\lame.exe"
+                                                   << "";
     }
 
     void resolvesAsStartingWould()

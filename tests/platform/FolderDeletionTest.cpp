@@ -46,7 +46,10 @@ public:
         }
 #endif
     }
-    ~OrdinaryUser() { end(); }
+    ~OrdinaryUser()
+    {
+        end();
+    }
     void end()
     {
 #ifdef Q_OS_LINUX
@@ -55,7 +58,10 @@ public:
         active_ = false;
 #endif
     }
-    bool active() const { return active_; }
+    bool active() const
+    {
+        return active_;
+    }
 
 private:
     static constexpr unsigned kNobody = 65534;

@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 IniFile FromBytes(const QByteArray &bytes)
 {
@@ -226,7 +225,8 @@ private slots:
         IniFile ini(path);
         QVERIFY(!ini.load());
         if (measured)
-            QVERIFY2(MemoryFixture::PeakGrowth() < memoryBound, qPrintable(QString::number(MemoryFixture::PeakGrowth())));
+            QVERIFY2(MemoryFixture::PeakGrowth() < memoryBound,
+                     qPrintable(QString::number(MemoryFixture::PeakGrowth())));
         QVERIFY2(ini.error().contains("larger than 32 MB"), qPrintable(ini.error()));
         QVERIFY(ini.sections().isEmpty());
         ini.writeInt("SETTINGS", "Rename", 0);

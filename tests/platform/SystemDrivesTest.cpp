@@ -18,8 +18,10 @@ namespace {
 // "R /media/a": a volume by type letter (Removable, Fixed, Network, Cd-rom, raM) and folder.
 QList<Volume> Volumes(const QStringList &lines)
 {
-    static const QHash<QChar, DriveType> types{{u'R', DriveType::Removable}, {u'F', DriveType::Fixed},
-                                               {u'N', DriveType::Network},   {u'C', DriveType::CdRom},
+    static const QHash<QChar, DriveType> types{{u'R', DriveType::Removable},
+                                               {u'F', DriveType::Fixed},
+                                               {u'N', DriveType::Network},
+                                               {u'C', DriveType::CdRom},
                                                {u'M', DriveType::Ram}};
     QList<Volume> volumes;
     for (const QString &line : lines)

@@ -1,12 +1,12 @@
-#include "common/FileFixture.h"
 #include "common/FakeUi.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "settings/ActiveUploadPath.h"
 #include "settings/Lifecycle.h"
 #include "trackstore/MediaLibraryFiles.h"
-#include "i18n/MessageTexts.h"
 #include "trackstore/TrackStore.h"
 
 #include <QDir>
@@ -16,18 +16,19 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 // One run of the program without windows: start, then `during`, then exit.
-struct Run {
+struct Run
+{
     TrackStore store;
     Settings settings;
     FakeUi ui;
     QStringList opened;
     Lifecycle lifecycle;
 
-    explicit Run(const ProgramPaths &paths) : lifecycle(paths, store, settings, ui)
+    explicit Run(const ProgramPaths &paths)
+        : lifecycle(paths, store, settings, ui)
     {
         lifecycle.setOpenFile([this](const QString &path) { opened << path; });
         lifecycle.createMainWindowState();
@@ -92,7 +93,7 @@ private slots:
     void aSecondRunChangesNoByte()
     {
         FileFixture::WriteAll(file("brindle.ini"),
-                 "; mine\r\n[DRIVES]\r\nE=" + dir_->path().toUtf8() + "\r\n[SETTINGS]\r\nOdd=1\r\n");
+                              "; mine\r\n[DRIVES]\r\nE=" + dir_->path().toUtf8() + "\r\n[SETTINGS]\r\nOdd=1\r\n");
         {
             Run first(paths_);
             first.store.AppendTrack(first.store.MediaDB(), {{TrackColumn::Artist, "Ария"},

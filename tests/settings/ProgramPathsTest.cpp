@@ -1,8 +1,8 @@
 #include "common/TestRegistry.h"
 
 #include "platform/DriveTable.h"
-#include "settings/DriveSection.h"
 #include "platform/IniFile.h"
+#include "settings/DriveSection.h"
 #include "settings/ProgramPaths.h"
 
 #include <QDir>
@@ -21,7 +21,8 @@ private slots:
     {
         QTemporaryDir executable;
         QTemporaryDir data;
-        QCOMPARE(ProgramPaths::ChooseProgramFolder(executable.path(), data.filePath("Brindle")), executable.path() + '/');
+        QCOMPARE(ProgramPaths::ChooseProgramFolder(executable.path(), data.filePath("Brindle")),
+                 executable.path() + '/');
     }
 
     void otherwiseThePerUserDataFolder()
@@ -31,7 +32,8 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         // Not a folder that can be written (a file stands where the folder would be).
-        const QString chosen = ProgramPaths::ChooseProgramFolder(dir.filePath("plain/bin"), dir.filePath("data/Brindle"));
+        const QString chosen =
+            ProgramPaths::ChooseProgramFolder(dir.filePath("plain/bin"), dir.filePath("data/Brindle"));
         QCOMPARE(chosen, dir.filePath("data/Brindle") + '/');
         QVERIFY(QFileInfo(chosen).isDir());
     }
@@ -44,10 +46,14 @@ private slots:
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("shared"); // a folder made beside it, or empty
         QTest::addColumn<bool>("dataFolder");
-        QTest::newRow("installed, writable") << "prefix/bin" << "prefix/share/brindle" << true;
-        QTest::newRow("bin of a portable copy") << "portable/bin" << "" << false;
-        QTest::newRow("build folder") << "build/bin" << "build/share/other" << false;
-        QTest::newRow("not a bin folder") << "tools" << "share/brindle" << false;
+        QTest::newRow("installed, writable") << "prefix/bin"
+                                             << "prefix/share/brindle" << true;
+        QTest::newRow("bin of a portable copy") << "portable/bin"
+                                                << "" << false;
+        QTest::newRow("build folder") << "build/bin"
+                                      << "build/share/other" << false;
+        QTest::newRow("not a bin folder") << "tools"
+                                          << "share/brindle" << false;
     }
 
     void installedProgramsUseTheDataFolder()
@@ -81,15 +87,14 @@ private slots:
 
         QTest::newRow("card") << QByteArray("E=/media/ann/CARD") << QChar('E') << "/media/ann/CARD"
                               << int(DriveType::Removable);
-        QTest::newRow("lower-case letter, trailing slash, blanks") << QByteArray(" f = /mnt/phone/ ") << QChar('F')
-                                                                   << "/mnt/phone" << int(DriveType::Removable);
-        QTest::newRow("folder with spaces and Cyrillic") << QByteArray("G=/media/ann/Моя карта")
-                                                         << QChar('G') << "/media/ann/Моя карта"
-                                                         << int(DriveType::Removable);
+        QTest::newRow("lower-case letter, trailing slash, blanks")
+            << QByteArray(" f = /mnt/phone/ ") << QChar('F') << "/mnt/phone" << int(DriveType::Removable);
+        QTest::newRow("folder with spaces and Cyrillic") << QByteArray("G=/media/ann/Моя карта") << QChar('G')
+                                                         << "/media/ann/Моя карта" << int(DriveType::Removable);
         QTest::newRow("home folder") << QByteArray("H=~/Phone") << QChar('H') << QDir::homePath() + "/Phone"
                                      << int(DriveType::Removable);
-        QTest::newRow("work folder C is fixed") << QByteArray("C=/tmp/work") << QChar('C') << "/tmp/work"
-                                                << int(DriveType::Fixed);
+        QTest::newRow("work folder C is fixed")
+            << QByteArray("C=/tmp/work") << QChar('C') << "/tmp/work" << int(DriveType::Fixed);
         QTest::newRow("floppy letter skipped") << QByteArray("A=/media/floppy") << QChar('A') << "" << -1;
         QTest::newRow("empty value skipped") << QByteArray("E=") << QChar('E') << "" << -1;
         QTest::newRow("not a letter") << QByteArray("EE=/x") << QChar('E') << "" << -1;

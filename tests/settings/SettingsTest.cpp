@@ -1,12 +1,12 @@
-#include "common/FileFixture.h"
-#include "common/FakeUi.h"
-#include "common/TestRegistry.h"
 #include "FakeSettingsView.h"
+#include "common/FakeUi.h"
+#include "common/FileFixture.h"
+#include "common/TestRegistry.h"
 
 #include "platform/DriveTable.h"
+#include "platform/IniFile.h"
 #include "settings/ActiveUploadPath.h"
 #include "settings/ApplySettings.h"
-#include "platform/IniFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -123,12 +123,11 @@ private slots:
         QVERIFY(SaveSettings(DefaultSettings(paths_), paths_));
         IniFile ini(paths_.settingsFile());
         QVERIFY(ini.load());
-        QCOMPARE(ini.sections(), QStringList({"SETTINGS", "INTERFACE", "ENCODING", "AAC", "MP3", "AAC CUSTOM",
-                                              "MP3 CUSTOM"}));
-        QCOMPARE(ini.keys("SETTINGS"),
-                 QStringList({"CheckFreeSpace", "AutoDetect", "OnlyRemovableDevices", "UploadPath",
-                              "TransFlashDetectInterval", "AutoReadDB", "Rename", "RenameTo", "ReadDB", "ReadFiles",
-                              "FirstRun", "ShowTracksAs"}));
+        QCOMPARE(ini.sections(),
+                 QStringList({"SETTINGS", "INTERFACE", "ENCODING", "AAC", "MP3", "AAC CUSTOM", "MP3 CUSTOM"}));
+        QCOMPARE(ini.keys("SETTINGS"), QStringList({"CheckFreeSpace", "AutoDetect", "OnlyRemovableDevices",
+                                                    "UploadPath", "TransFlashDetectInterval", "AutoReadDB", "Rename",
+                                                    "RenameTo", "ReadDB", "ReadFiles", "FirstRun", "ShowTracksAs"}));
         QCOMPARE(ini.keys("INTERFACE"), QStringList({"ShowPanel", "Language", "InfoHints", "InfoHintsShowAfter",
                                                      "InfoHintsHideAfter", "MultiLinePlaylist"}));
         QCOMPARE(ini.keys("ENCODING"),
@@ -192,27 +191,36 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("interval not a number") << QByteArray("[SETTINGS]\nTransFlashDetectInterval=abc\n")
-                                               << "intervalMs" << "2000";
-        QTest::newRow("interval read as its default text") << QByteArray("[SETTINGS]\nTransFlashDetectInterval=x1\n")
-                                                           << "interval" << "2000";
-        QTest::newRow("interval zero") << QByteArray("[SETTINGS]\nTransFlashDetectInterval=0\n")
-                                       << "intervalMs" << "2000";
-        QTest::newRow("show delay not a number") << QByteArray("[INTERFACE]\nInfoHintsShowAfter=soon\n")
-                                                 << "showMs" << "1000";
-        QTest::newRow("show delay text kept as typed") << QByteArray("[INTERFACE]\nInfoHintsShowAfter=soon\n")
-                                                       << "show" << "soon";
-        QTest::newRow("hide delay a fraction") << QByteArray("[INTERFACE]\nInfoHintsHideAfter=4.5\n")
-                                               << "hideMs" << "4000";
-        QTest::newRow("hide delay a number") << QByteArray("[INTERFACE]\nInfoHintsHideAfter=5000\n")
-                                             << "hideMs" << "5000";
-        QTest::newRow("bool as text") << QByteArray("[SETTINGS]\nAutoDetect=yes\n") << "autoDetect" << "0";
-        QTest::newRow("bool as other number") << QByteArray("[SETTINGS]\nAutoDetect=2\n") << "autoDetect" << "1";
-        QTest::newRow("bool missing, default true") << QByteArray("[SETTINGS]\n") << "readDB" << "1";
-        QTest::newRow("int as text") << QByteArray("[MP3]\nQuality=best\n") << "mp3Quality" << "2";
-        QTest::newRow("int empty in custom set") << QByteArray("[AAC CUSTOM]\nVBR=\n") << "customAacVbr" << "4";
-        QTest::newRow("empty text stays empty") << QByteArray("[SETTINGS]\nUploadPath=\n") << "uploadPath" << "";
-        QTest::newRow("Rename=0, RenameTo missing") << QByteArray("[SETTINGS]\nRename=0\n") << "rename" << "0";
+        QTest::newRow("interval not a number")
+            << QByteArray("[SETTINGS]\nTransFlashDetectInterval=abc\n") << "intervalMs"
+            << "2000";
+        QTest::newRow("interval read as its default text")
+            << QByteArray("[SETTINGS]\nTransFlashDetectInterval=x1\n") << "interval"
+            << "2000";
+        QTest::newRow("interval zero") << QByteArray("[SETTINGS]\nTransFlashDetectInterval=0\n") << "intervalMs"
+                                       << "2000";
+        QTest::newRow("show delay not a number") << QByteArray("[INTERFACE]\nInfoHintsShowAfter=soon\n") << "showMs"
+                                                 << "1000";
+        QTest::newRow("show delay text kept as typed") << QByteArray("[INTERFACE]\nInfoHintsShowAfter=soon\n") << "show"
+                                                       << "soon";
+        QTest::newRow("hide delay a fraction") << QByteArray("[INTERFACE]\nInfoHintsHideAfter=4.5\n") << "hideMs"
+                                               << "4000";
+        QTest::newRow("hide delay a number") << QByteArray("[INTERFACE]\nInfoHintsHideAfter=5000\n") << "hideMs"
+                                             << "5000";
+        QTest::newRow("bool as text") << QByteArray("[SETTINGS]\nAutoDetect=yes\n") << "autoDetect"
+                                      << "0";
+        QTest::newRow("bool as other number") << QByteArray("[SETTINGS]\nAutoDetect=2\n") << "autoDetect"
+                                              << "1";
+        QTest::newRow("bool missing, default true") << QByteArray("[SETTINGS]\n") << "readDB"
+                                                    << "1";
+        QTest::newRow("int as text") << QByteArray("[MP3]\nQuality=best\n") << "mp3Quality"
+                                     << "2";
+        QTest::newRow("int empty in custom set") << QByteArray("[AAC CUSTOM]\nVBR=\n") << "customAacVbr"
+                                                 << "4";
+        QTest::newRow("empty text stays empty") << QByteArray("[SETTINGS]\nUploadPath=\n") << "uploadPath"
+                                                << "";
+        QTest::newRow("Rename=0, RenameTo missing") << QByteArray("[SETTINGS]\nRename=0\n") << "rename"
+                                                    << "0";
         QTest::newRow("RenameTo missing gets its default") << QByteArray("[SETTINGS]\nRename=0\n") << "renameTo"
                                                            << "<artist> - <title><ext>";
         QTest::newRow("damaged file") << QByteArray("\x00\xFF[SETTINGS\n==\n\x80\x81=\x82\n", 20) << "maxBitrate"
@@ -272,14 +280,14 @@ private slots:
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QString>("selected");
 
-        QTest::newRow("other letter case") << QStringList({"German.lng", "English.lng"}) << QByteArray("german.lng")
-                                           << "German.lng";
+        QTest::newRow("other letter case")
+            << QStringList({"German.lng", "English.lng"}) << QByteArray("german.lng") << "German.lng";
         QTest::newRow("file not there: first found")
             << QStringList({"German.lng", "English.lng"}) << QByteArray("French.lng") << "English.lng";
-        QTest::newRow("upper-case extension") << QStringList({"Russian.LNG"}) << QByteArray("russian.lng")
-                                              << "Russian.LNG";
-        QTest::newRow("no language files: the setting is kept") << QStringList({"notes.txt"})
-                                                                << QByteArray("German.lng") << "German.lng";
+        QTest::newRow("upper-case extension")
+            << QStringList({"Russian.LNG"}) << QByteArray("russian.lng") << "Russian.LNG";
+        QTest::newRow("no language files: the setting is kept")
+            << QStringList({"notes.txt"}) << QByteArray("German.lng") << "German.lng";
     }
 
     void languageIsChosenByNameIgnoringCase()
@@ -363,9 +371,9 @@ private slots:
         FakeUi ui;
         FakeSettingsView view;
         ApplySettings(settings, paths_, ui, &view);
-        QCOMPARE(view.calls, QStringList({"driveSelectorVisible 0", "detectionTimer 1", "buttonPanel 0",
-                                          "driveTypes 5", "detectionInterval 2000", "language " + file("English.lng"),
-                                          "wordWrap 1", "hintDelays 1000 4000", "converterGroups 0"}));
+        QCOMPARE(view.calls, QStringList({"driveSelectorVisible 0", "detectionTimer 1", "buttonPanel 0", "driveTypes 5",
+                                          "detectionInterval 2000", "language " + file("English.lng"), "wordWrap 1",
+                                          "hintDelays 1000 4000", "converterGroups 0"}));
         QCOMPARE(ActiveUploadPath(), QStringLiteral("\\music\\"));
         QVERIFY(ui.warnings.isEmpty());
         QVERIFY(settings.autoEncode);
@@ -384,8 +392,8 @@ private slots:
         QTest::newRow("LAME missing") << false << true << 0 << QStringList({LameMissingText()}) << false << 0;
         QTest::newRow("AACP missing, MP3") << true << false << 0 << QStringList() << true << 0;
         QTest::newRow("AACP missing, AAC") << true << false << 1 << QStringList({AacpMissingText()}) << true << 0;
-        QTest::newRow("both missing, AAC") << false << false << 1 << QStringList({LameMissingText(), AacpMissingText()})
-                                           << false << 0;
+        QTest::newRow("both missing, AAC")
+            << false << false << 1 << QStringList({LameMissingText(), AacpMissingText()}) << false << 0;
     }
 
     void missingEncodersAreWarnedAbout()

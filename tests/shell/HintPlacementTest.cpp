@@ -28,7 +28,6 @@ private slots:
         QFETCH(QPoint, position);
         QCOMPARE(HintPosition(QRect(200, 100, 544, 714), pointer, QSize(150, 100), QSize(744, 814)), position);
     }
-
 };
 
 BRINDLE_TEST(HintPlacementTest)

@@ -28,8 +28,9 @@ namespace {
 const QSet<QString> &ValueNames()
 {
     static const QSet<QString> names{
-        kStatDrive, kStatUsedSpace, kStatFreeSpace, kStatTotalFiles, kStatTotalDuration, kStatAllFilesSize,
-        kStatNeededSpace, kStatNote, kDatabaseViewSize, kPlayerFile, kInfoHint, kLanguageList, kDriveSelector,
+        kStatDrive,        kStatUsedSpace,   kStatFreeSpace, kStatTotalFiles,   kStatTotalDuration,
+        kStatAllFilesSize, kStatNeededSpace, kStatNote,      kDatabaseViewSize, kPlayerFile,
+        kInfoHint,         kLanguageList,    kDriveSelector,
     };
     return names;
 }

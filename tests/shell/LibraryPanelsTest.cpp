@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 
 // A library whose lines read "<artist> - <title> (<time>)".
-struct Library {
+struct Library
+{
     TrackStore store;
     TrackTexts texts;
     TrackTableModel model{store.MediaDB(), "application/x-test-lines"};

@@ -28,8 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 

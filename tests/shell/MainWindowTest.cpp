@@ -9,14 +9,14 @@
 #include "shell/CollapsiblePanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/InfoHintPanel.h"
-#include "shell/PlaylistListWidget.h"
-#include "shell/SidePanelBar.h"
-#include "shell/TrackListView.h"
 #include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
 #include "shell/PlaylistController.h"
+#include "shell/PlaylistListWidget.h"
+#include "shell/SidePanelBar.h"
 #include "shell/TrackListController.h"
+#include "shell/TrackListView.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -65,8 +65,8 @@ private slots:
     {
         DriveTable::Instance().setDrive(u'E', card_.path());
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
-                                               &ui_);
+        window_ =
+            std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()), &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         TrackStore &store = window_->store();
@@ -89,7 +89,8 @@ private slots:
     {
         QCOMPARE(window_->windowTitle(), QStringLiteral("Brindle"));
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
-        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->item(0)->text(), QStringLiteral("All music"));
+        QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->item(0)->text(),
+                 QStringLiteral("All music"));
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Foo - Bar (03:05)"));
     }
@@ -99,22 +100,94 @@ private slots:
     void componentsAreFoundByName_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"JvPlaylist", "ListBoxPlayLists", "SpeedBar", "btnScan", "btnUpdateMobile", "cbReadDB", "cbReadFiles",
-              "btnResetProg", "JvDriveCombo1", "TransFlashTimer", "jvGroupActions", "jvGroupPlaylists",
-              "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog", "MemoLog", "ProgressBar1", "ProgressBar2",
-              "ProgressAll", "btnCancel", "btnAddFile", "btnAddDIR", "Selectall1", "Inverseselection1", "Selectnone1",
-              "ReadiTuneDB1", "DeletephoneDB1", "btnScanMobile", "Checkforbadfiles1", "mbNewPlst", "Renameplaylist1",
-              "Deleteplaylist1", "Clearplaylists2", "MoveUp2", "MoveDown2", "Exit1", "JvSpeedItem1", "Updatemobile1",
-              "sbUpdateMobile", "btnOptions", "Form2", "jvGroupStatistics", "btnRefreshStat", "lblPhoneDrive",
-              "Sort1", "SortbyArtist1", "SortbyTitle1", "SortbyAlbum1", "SortbyBitrate1",
-              "SortbySize1", "Sortbylength1", "Sortall1", "MediaDatabase1", "Addfiles1", "Adddirectory1",
-              "Deletealldeadlinks1", "Clear1", "Sort2", "SortbyArtist3", "SortbyTitle2", "SortbyAlbum2",
-              "SortbyBitrate2", "SortbySize2", "SortbyLength2", "jvGroupMediaDB", "MediaDBList", "btnSearch",
-              "Copytotracklist1", "jvGroupDeleted", "DeletedList", "MenuItem1", "Delete1", "Clear4", "JvGroupConverter",
-              "btnConvertSelected", "cbReplaceSourceFiles", "DestinationDirEdit", "cbCustomConvert", "GroupMP3",
-              "GroupAAC", "Tools1", "ParseiTunesDB1", "Queue1", "Openqueue1", "Createqueuefromcurrentplaylist1",
-              "Usedemocard1", "lblTracklistEmpty", "lblMediaDBEmpty"})
+        for (const char *name : {"JvPlaylist",
+                                 "ListBoxPlayLists",
+                                 "SpeedBar",
+                                 "btnScan",
+                                 "btnUpdateMobile",
+                                 "cbReadDB",
+                                 "cbReadFiles",
+                                 "btnResetProg",
+                                 "JvDriveCombo1",
+                                 "TransFlashTimer",
+                                 "jvGroupActions",
+                                 "jvGroupPlaylists",
+                                 "jvGroupEditTags",
+                                 "jvGroupMediaPlayer",
+                                 "jvGroupLog",
+                                 "MemoLog",
+                                 "ProgressBar1",
+                                 "ProgressBar2",
+                                 "ProgressAll",
+                                 "btnCancel",
+                                 "btnAddFile",
+                                 "btnAddDIR",
+                                 "Selectall1",
+                                 "Inverseselection1",
+                                 "Selectnone1",
+                                 "ReadiTuneDB1",
+                                 "DeletephoneDB1",
+                                 "btnScanMobile",
+                                 "Checkforbadfiles1",
+                                 "mbNewPlst",
+                                 "Renameplaylist1",
+                                 "Deleteplaylist1",
+                                 "Clearplaylists2",
+                                 "MoveUp2",
+                                 "MoveDown2",
+                                 "Exit1",
+                                 "JvSpeedItem1",
+                                 "Updatemobile1",
+                                 "sbUpdateMobile",
+                                 "btnOptions",
+                                 "Form2",
+                                 "jvGroupStatistics",
+                                 "btnRefreshStat",
+                                 "lblPhoneDrive",
+                                 "Sort1",
+                                 "SortbyArtist1",
+                                 "SortbyTitle1",
+                                 "SortbyAlbum1",
+                                 "SortbyBitrate1",
+                                 "SortbySize1",
+                                 "Sortbylength1",
+                                 "Sortall1",
+                                 "MediaDatabase1",
+                                 "Addfiles1",
+                                 "Adddirectory1",
+                                 "Deletealldeadlinks1",
+                                 "Clear1",
+                                 "Sort2",
+                                 "SortbyArtist3",
+                                 "SortbyTitle2",
+                                 "SortbyAlbum2",
+                                 "SortbyBitrate2",
+                                 "SortbySize2",
+                                 "SortbyLength2",
+                                 "jvGroupMediaDB",
+                                 "MediaDBList",
+                                 "btnSearch",
+                                 "Copytotracklist1",
+                                 "jvGroupDeleted",
+                                 "DeletedList",
+                                 "MenuItem1",
+                                 "Delete1",
+                                 "Clear4",
+                                 "JvGroupConverter",
+                                 "btnConvertSelected",
+                                 "cbReplaceSourceFiles",
+                                 "DestinationDirEdit",
+                                 "cbCustomConvert",
+                                 "GroupMP3",
+                                 "GroupAAC",
+                                 "Tools1",
+                                 "ParseiTunesDB1",
+                                 "Queue1",
+                                 "Openqueue1",
+                                 "Createqueuefromcurrentplaylist1",
+                                 "Usedemocard1",
+                                 "lblTracklistEmpty",
+                                 "lblMediaDBEmpty"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

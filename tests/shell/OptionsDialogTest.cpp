@@ -66,15 +66,40 @@ QString ControlValue(QWidget *control)
 const QList<QPair<QString, QString>> &ChangedControls()
 {
     static const QList<QPair<QString, QString>> controls = {
-        {"edUpload", "\\Музыка\\"}, {"cbCheckSpace", "1"}, {"cbAutoDetect", "1"}, {"edTFTime", "3000"},
-        {"cbAutoReadDB", "0"}, {"cbOnlyRemovable", "0"}, {"cbRNTO", "0"}, {"comboRNTO", "<#> - <title><ext>"},
-        {"comboShowTracksAs", "<title> [<bitrate>]"}, {"cbShowPanel", "0"}, {"edHintHide", "5000"},
-        {"edHintShowAfter", "700"}, {"cbInfoHints", "0"}, {"cbMultiLinePlaylist", "1"}, {"editLame", kPresentProgram},
-        {"editAACD", "/opt/aacd"}, {"editAACP", "sh"}, {"cbAutoEncode", "0"}, {"cbBitrate", "192"},
-        {"ComboFormat", "1"}, {"ComboMP3BitrateMode", "2"}, {"ComboCBRMP3", "160"}, {"ComboVBRMP3MIN", "56"},
-        {"ComboVBRMP3MAX", "192"}, {"ComboMP3Mode", "3"}, {"TrackMP3Qual", "7"}, {"ComboM4ABitrateMode", "1"},
-        {"ComboM4aBitrate", "96"}, {"comboM4A_VBR_Quality", "6"}, {"TrackAACQual", "1"}, {"ComboM4AProfile", "1"},
-        {"ComboM4AMode", "1"}, {"cbM4AWriteTags", "0"}, {"edAACExt", ".mp4"},
+        {"edUpload", "\\Музыка\\"},
+        {"cbCheckSpace", "1"},
+        {"cbAutoDetect", "1"},
+        {"edTFTime", "3000"},
+        {"cbAutoReadDB", "0"},
+        {"cbOnlyRemovable", "0"},
+        {"cbRNTO", "0"},
+        {"comboRNTO", "<#> - <title><ext>"},
+        {"comboShowTracksAs", "<title> [<bitrate>]"},
+        {"cbShowPanel", "0"},
+        {"edHintHide", "5000"},
+        {"edHintShowAfter", "700"},
+        {"cbInfoHints", "0"},
+        {"cbMultiLinePlaylist", "1"},
+        {"editLame", kPresentProgram},
+        {"editAACD", "/opt/aacd"},
+        {"editAACP", "sh"},
+        {"cbAutoEncode", "0"},
+        {"cbBitrate", "192"},
+        {"ComboFormat", "1"},
+        {"ComboMP3BitrateMode", "2"},
+        {"ComboCBRMP3", "160"},
+        {"ComboVBRMP3MIN", "56"},
+        {"ComboVBRMP3MAX", "192"},
+        {"ComboMP3Mode", "3"},
+        {"TrackMP3Qual", "7"},
+        {"ComboM4ABitrateMode", "1"},
+        {"ComboM4aBitrate", "96"},
+        {"comboM4A_VBR_Quality", "6"},
+        {"TrackAACQual", "1"},
+        {"ComboM4AProfile", "1"},
+        {"ComboM4AMode", "1"},
+        {"cbM4AWriteTags", "0"},
+        {"edAACExt", ".mp4"},
     };
     return controls;
 }
@@ -186,17 +211,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("auto detection on") << "cbAutoDetect" << "1" << QStringList() << QStringList{"cbOnlyRemovable"};
-        QTest::newRow("format AAC") << "ComboFormat" << "1" << QStringList{"gbAAC", "gbMP3"}
-                                    << QStringList();
-        QTest::newRow("MP3 CBR") << "ComboMP3BitrateMode" << "0" << QStringList{"pnlMP3CBR"}
-                                 << QStringList{"pnlMP3VBR"};
-        QTest::newRow("MP3 VBR") << "ComboMP3BitrateMode" << "1" << QStringList{"pnlMP3VBR"}
-                                 << QStringList{"pnlMP3CBR"};
-        QTest::newRow("MP3 ABR") << "ComboMP3BitrateMode" << "2" << QStringList{"pnlMP3CBR"}
-                                 << QStringList{"pnlMP3VBR"};
-        QTest::newRow("AAC VBR covers CBR") << "ComboM4ABitrateMode" << "1" << QStringList{"pnlM4AVBR", "pnlM4ACBR"}
-                                            << QStringList();
+        QTest::newRow("auto detection on") << "cbAutoDetect"
+                                           << "1" << QStringList() << QStringList{"cbOnlyRemovable"};
+        QTest::newRow("format AAC") << "ComboFormat"
+                                    << "1" << QStringList{"gbAAC", "gbMP3"} << QStringList();
+        QTest::newRow("MP3 CBR") << "ComboMP3BitrateMode"
+                                 << "0" << QStringList{"pnlMP3CBR"} << QStringList{"pnlMP3VBR"};
+        QTest::newRow("MP3 VBR") << "ComboMP3BitrateMode"
+                                 << "1" << QStringList{"pnlMP3VBR"} << QStringList{"pnlMP3CBR"};
+        QTest::newRow("MP3 ABR") << "ComboMP3BitrateMode"
+                                 << "2" << QStringList{"pnlMP3CBR"} << QStringList{"pnlMP3VBR"};
+        QTest::newRow("AAC VBR covers CBR") << "ComboM4ABitrateMode"
+                                            << "1" << QStringList{"pnlM4AVBR", "pnlM4ACBR"} << QStringList();
     }
 
     void visibilityFollowsTheControls()
@@ -256,9 +282,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("format") << "ComboFormat" << "1";
-        QTest::newRow("MP3 mode") << "ComboMP3Mode" << "2";
-        QTest::newRow("AAC mode") << "ComboM4AMode" << "1";
+        QTest::newRow("format") << "ComboFormat"
+                                << "1";
+        QTest::newRow("MP3 mode") << "ComboMP3Mode"
+                                  << "2";
+        QTest::newRow("AAC mode") << "ComboM4AMode"
+                                  << "1";
     }
 
     void aMissingLameWarnsAndTurnsAutoEncodeOff()
@@ -365,12 +394,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("invalid");
         QTest::addColumn<QString>("applied");
-        QTest::newRow("interval, letters") << "edTFTime" << "abc" << true << "detectionInterval 2000";
-        QTest::newRow("interval, 0") << "edTFTime" << "0" << true << "detectionInterval 2000";
-        QTest::newRow("interval, a number") << "edTFTime" << " 2500 " << false << "detectionInterval 2500";
-        QTest::newRow("show after, letters") << "edHintShowAfter" << "1s" << true << "hintDelays 1000 4000";
-        QTest::newRow("show after, 0") << "edHintShowAfter" << "0" << false << "hintDelays 0 4000";
-        QTest::newRow("hide after, empty") << "edHintHide" << "" << true << "hintDelays 1000 4000";
+        QTest::newRow("interval, letters") << "edTFTime"
+                                           << "abc" << true << "detectionInterval 2000";
+        QTest::newRow("interval, 0") << "edTFTime"
+                                     << "0" << true << "detectionInterval 2000";
+        QTest::newRow("interval, a number") << "edTFTime"
+                                            << " 2500 " << false << "detectionInterval 2500";
+        QTest::newRow("show after, letters") << "edHintShowAfter"
+                                             << "1s" << true << "hintDelays 1000 4000";
+        QTest::newRow("show after, 0") << "edHintShowAfter"
+                                       << "0" << false << "hintDelays 0 4000";
+        QTest::newRow("hide after, empty") << "edHintHide"
+                                           << "" << true << "hintDelays 1000 4000";
     }
 
     void numberBoxesShowTextThatIsNoNumber()
@@ -393,10 +428,25 @@ private slots:
 
     void labelsNameTheirControls()
     {
-        for (const char *name : {"edUpload", "comboLang", "comboShowTracksAs", "edHintHide", "edHintShowAfter",
-                                 "cbBitrate", "editLame", "editAACD", "editAACP", "ComboFormat", "ComboMP3BitrateMode",
-                                 "ComboCBRMP3", "ComboVBRMP3MIN", "ComboVBRMP3MAX", "ComboMP3Mode",
-                                 "ComboM4ABitrateMode", "ComboM4aBitrate", "comboM4A_VBR_Quality", "ComboM4AProfile",
+        for (const char *name : {"edUpload",
+                                 "comboLang",
+                                 "comboShowTracksAs",
+                                 "edHintHide",
+                                 "edHintShowAfter",
+                                 "cbBitrate",
+                                 "editLame",
+                                 "editAACD",
+                                 "editAACP",
+                                 "ComboFormat",
+                                 "ComboMP3BitrateMode",
+                                 "ComboCBRMP3",
+                                 "ComboVBRMP3MIN",
+                                 "ComboVBRMP3MAX",
+                                 "ComboMP3Mode",
+                                 "ComboM4ABitrateMode",
+                                 "ComboM4aBitrate",
+                                 "comboM4A_VBR_Quality",
+                                 "ComboM4AProfile",
                                  "ComboM4AMode"}) {
             QWidget *widget = control(name);
             bool labelled = false;

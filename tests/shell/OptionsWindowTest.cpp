@@ -42,8 +42,8 @@ class OptionsWindowTest : public QObject
 
     void startWindow()
     {
-        window_ = std::make_unique<MainWindow>(
-            ProgramPaths::ForFolders(programFolder_->path(), programFolder_->path()), &ui_);
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_->path(), programFolder_->path()),
+                                               &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         window_->show();
@@ -156,7 +156,8 @@ private slots:
     void resetKeepsTheDetectionTimerRunningUntilOk()
     {
         exitWindow();
-        writeSettingsFile("[SETTINGS]\nAutoDetect=1\n[ENCODING]\nLAME=/bin/sh\n[DRIVES]\nE=" + card_.path().toUtf8() + "\n");
+        writeSettingsFile("[SETTINGS]\nAutoDetect=1\n[ENCODING]\nLAME=/bin/sh\n[DRIVES]\nE=" + card_.path().toUtf8() +
+                          "\n");
         startWindow();
         QTimer *timer = Named<QTimer>(window_.get(), "TransFlashTimer");
         QVERIFY(timer->isActive());

@@ -6,21 +6,21 @@
 #include "common/FileFixture.h"
 #include "common/ScriptedCardLibrary.h"
 #include "common/TestRegistry.h"
-#include "shell/WindowLookup.h"
 #include "phonedb/PhoneDbFixture.h"
+#include "shell/WindowLookup.h"
 
 #include "platform/DriveTable.h"
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
-#include "shell/PhoneDriveWidget.h"
-#include "shell/PlaylistListWidget.h"
-#include "shell/SidePanelBar.h"
-#include "shell/TrackListView.h"
 #include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
+#include "shell/PhoneDriveWidget.h"
 #include "shell/PlaylistController.h"
+#include "shell/PlaylistListWidget.h"
+#include "shell/SidePanelBar.h"
 #include "shell/TrackListController.h"
+#include "shell/TrackListView.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -36,7 +36,8 @@ QStringList Sorted(QStringList list)
     return list;
 }
 
-const char *const kPanels[] = {"jvGroupActions", "jvGroupPlaylists", "jvGroupEditTags", "jvGroupMediaPlayer", "jvGroupLog"};
+const char *const kPanels[] = {"jvGroupActions", "jvGroupPlaylists", "jvGroupEditTags", "jvGroupMediaPlayer",
+                               "jvGroupLog"};
 
 } // namespace
 
@@ -60,8 +61,8 @@ class PhoneScanWindowTest : public QObject
     {
         FileFixture::WriteAll(programFolder_->filePath("brindle.ini"),
                               "[DRIVES]\nE=" + card_->path().toUtf8() + "\n" + settings);
-        window_ = std::make_unique<MainWindow>(
-            ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()), &ui_);
+        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_->path(), AudioFixture::BinDir()),
+                                               &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         if (scriptedLibrary) {
             auto library = std::make_unique<ScriptedCardLibrary>();
@@ -73,10 +74,7 @@ class PhoneScanWindowTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    QStringList column(const QString &name) const
-    {
-        return window_->store().TrackListHolder().column(name);
-    }
+    QStringList column(const QString &name) const { return window_->store().TrackListHolder().column(name); }
 
     void writeCard()
     {
@@ -111,7 +109,7 @@ private slots:
         const QStringList files = column(TrackColumn::FileName);
         QCOMPARE(files.size(), 6);
         QCOMPARE(files.mid(0, 4), QStringList({"E:\\mobile\\audio\\t1.mp3", "E:\\mobile\\audio\\t2.mp3",
-                                                "E:\\mobile\\audio\\t4.mp3", "E:\\mobile\\audio\\t5.mp3"}));
+                                               "E:\\mobile\\audio\\t4.mp3", "E:\\mobile\\audio\\t5.mp3"}));
         QCOMPARE(Sorted(files.mid(4)), QStringList({"E:\\mobile\\audio\\New One.mp3", "E:\\mobile\\audio\\new2.mp3"}));
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"3", "0", "1", "9", "0", "0"}));
         const int newOne = int(files.indexOf("E:\\mobile\\audio\\New One.mp3"));

@@ -7,8 +7,8 @@
 #include "shell/LogPanel.h"
 #include "shell/QtUi.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -30,11 +30,11 @@ private slots:
         QTest::addColumn<int>("buttons");
         const int yesNo = QMessageBox::Yes | QMessageBox::No;
         QTest::newRow("question") << true << -1 << int(QMessageBox::Question) << yesNo;
-        QTest::newRow("question in a warning box") << true << int(Ui::Kind::Warning) << int(QMessageBox::Warning)
-                                                   << yesNo;
+        QTest::newRow("question in a warning box")
+            << true << int(Ui::Kind::Warning) << int(QMessageBox::Warning) << yesNo;
         QTest::newRow("warning") << false << -1 << int(QMessageBox::Warning) << int(QMessageBox::Ok);
-        QTest::newRow("notice to confirm") << false << int(Ui::Kind::Confirmation) << int(QMessageBox::Question)
-                                           << int(QMessageBox::Ok);
+        QTest::newRow("notice to confirm")
+            << false << int(Ui::Kind::Confirmation) << int(QMessageBox::Question) << int(QMessageBox::Ok);
     }
 
     void theKindOfABoxIsItsIcon()

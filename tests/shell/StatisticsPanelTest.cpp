@@ -16,7 +16,8 @@
 
 namespace {
 
-void AddRow(TrackStore &store, const QString &time, const QString &bitRate, const QString &size, const QString &fileName)
+void AddRow(TrackStore &store, const QString &time, const QString &bitRate, const QString &size,
+            const QString &fileName)
 {
     store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Time, time},
                                                 {TrackColumn::BitRate, bitRate},
@@ -48,9 +49,7 @@ private slots:
         drive_ = u'E';
         space_ = {1048576000, 262144000};
         panel_ = std::make_unique<StatisticsPanel>(store_, settings_, [this] { return drive_; });
-        panel_->setDriveFiguresSource([this](QChar letter) {
-            return letter == u'E' ? space_ : DriveFigures();
-        });
+        panel_->setDriveFiguresSource([this](QChar letter) { return letter == u'E' ? space_ : DriveFigures(); });
         panel_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

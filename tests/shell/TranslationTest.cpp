@@ -20,15 +20,15 @@
 #include "trackstore/TrackStore.h"
 
 #include <QAccessible>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QGroupBox>
-#include <QSlider>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,8 +46,8 @@ QString LangFile(const QString &name)
 // technical names that read the same in every language.
 bool KeptByTranslation(const QString &text)
 {
-    static const QRegularExpression kept(QStringLiteral(
-        R"(^(Brindle|[0-9 %d.,:]*|LC|HE|CBR|VBR|ABR|iTunesDB|MediaPlayer|Version: 0\.8\.1)$)"));
+    static const QRegularExpression kept(
+        QStringLiteral(R"(^(Brindle|[0-9 %d.,:]*|LC|HE|CBR|VBR|ABR|iTunesDB|MediaPlayer|Version: 0\.8\.1)$)"));
     return kept.match(text).hasMatch();
 }
 
@@ -170,8 +170,8 @@ private slots:
         QStringList untranslated;
         for (auto it = english.cbegin(); it != english.cend(); ++it) {
             const QString object = it.key().section(u'/', 1, 1);
-            if (russian.value(it.key()) == it.value() && !KeptByTranslation(it.value())
-                && !LanguageDump::IsValue(object))
+            if (russian.value(it.key()) == it.value() && !KeptByTranslation(it.value()) &&
+                !LanguageDump::IsValue(object))
                 untranslated << it.key() + QLatin1String(": ") + it.value();
         }
         const auto russianMessages = MessageTexts::Instance().entries();
@@ -182,8 +182,7 @@ private slots:
                 untranslated << QLatin1String("Variables/") + key;
             // Counted texts hold one form per plural form, separated by "|": each form of the
             // translation keeps the placeholders of the English forms.
-            const qsizetype placeholders =
-                englishMessages.at(i).second.section(u'|', 0, 0).count(QLatin1String("%s"));
+            const qsizetype placeholders = englishMessages.at(i).second.section(u'|', 0, 0).count(QLatin1String("%s"));
             for (const QString &form : text.split(u'|'))
                 QVERIFY2(form.count(QLatin1String("%s")) == placeholders, qPrintable(key));
         }
@@ -227,8 +226,7 @@ private slots:
                           "</Form1></root>")
             << QStringList{};
         QTest::newRow("Name is never changed, a value that does not convert is skipped")
-            << QByteArray("<root><FORM1><btnScan Name=\"other\" Enabled=\"perhaps\"/></FORM1></root>")
-            << QStringList{};
+            << QByteArray("<root><FORM1><btnScan Name=\"other\" Enabled=\"perhaps\"/></FORM1></root>") << QStringList{};
         QTest::newRow("not well-formed: nothing, not even what came before the fault")
             << QByteArray("<root><Form1 Caption=\"Brindle!\"/><Form2 Caption=\"x\"></root>") << QStringList{};
         QTest::newRow("a list entry by index, one past the end skipped, a line break")

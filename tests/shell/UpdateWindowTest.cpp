@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,8 +64,8 @@ private slots:
         DriveTable::Instance().setDrive(u'E', card_.path());
         DriveTable::Instance().setDrive(u'C', work_.path(), DriveType::Fixed);
         ui_ = FakeUi();
-        window_ = std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()),
-                                               &ui_);
+        window_ =
+            std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()), &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
         window_->start();
         window_->phone().setPhoneDrive(u'E');
@@ -113,7 +113,8 @@ private slots:
         addTrack("a.mp3", "first");
         window_->RefreshViews();
         // The copy worker waits at its first file until the drop is done (or the test fails).
-        struct Hold {
+        struct Hold
+        {
             std::atomic<int> checks{0};
             std::atomic<bool> release{false};
         };
@@ -179,8 +180,8 @@ private slots:
     // close leaves nothing to ask.
     void closingAfterRemovingFromThePhone_data()
     {
-        QTest::addColumn<QString>("before");        // what happens between the removal and the close
-        QTest::addColumn<int>("answer");            // the Ui::Answer to the close question
+        QTest::addColumn<QString>("before"); // what happens between the removal and the close
+        QTest::addColumn<int>("answer");     // the Ui::Answer to the close question
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("listedAfterwards"); // the database still lists the removed file

@@ -1,7 +1,7 @@
 // brindle-db build, run as a program.
 
-#include "common/FileFixture.h"
 #include "common/DatabaseFixture.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
 #include "phonedb/iTunesDB.h"
@@ -19,7 +19,8 @@ QString Tool()
     return qEnvironmentVariable("BRINDLE_BIN_DIR") + "/brindle-db";
 }
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString err;
 };
@@ -50,10 +51,10 @@ private slots:
         QTest::addColumn<QStringList>("playlists");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<QStringList>>("playlistRows");
-        QTest::newRow("all music by default") << QStringList() << QStringList{"All Music"}
-                                              << QList<QStringList>{{"0", "1", "2"}};
-        QTest::newRow("playlists given") << QStringList{"--playlist", "Всё=2,0,1", "--playlist", "a=b=1,1",
-                                                        "--playlist", "Empty="}
+        QTest::newRow("all music by default")
+            << QStringList() << QStringList{"All Music"} << QList<QStringList>{{"0", "1", "2"}};
+        QTest::newRow("playlists given") << QStringList{"--playlist", "Всё=2,0,1",  "--playlist",
+                                                        "a=b=1,1",    "--playlist", "Empty="}
                                          << QStringList{"Всё", "a=b", "Empty"}
                                          << QList<QStringList>{{"2", "0", "1"}, {"1", "1"}, {}};
     }
@@ -71,9 +72,9 @@ private slots:
         const QString tracks = dir_.filePath("tracks.tsv");
         FileFixture::WriteAll(tracks, tsv.toUtf8());
         const QString out = dir_.filePath("out dir iTunesDB");
-        const Run run = RunTool(QStringList{"--drive", "e", "--upload-path", "\\mobile\\audio\\", "--tracks", tracks,
-                                            "-o", out} +
-                                playlists);
+        const Run run =
+            RunTool(QStringList{"--drive", "e", "--upload-path", "\\mobile\\audio\\", "--tracks", tracks, "-o", out} +
+                    playlists);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
 
@@ -82,17 +83,21 @@ private slots:
                                          {"", "B", "", "10:05", "12", "E:\\mobile\\audio\\b.m4a", "96"},
                                          {"Band", "C", "LP", "0:0", "5", "/home/ann/c d.mp3", "128"}};
         for (const QStringList &row : rows) {
-            store.AppendTrack(store.TrackListHolder(),
-                              {{TrackColumn::Artist, row[0]}, {TrackColumn::Title, row[1]}, {TrackColumn::Album, row[2]},
-                               {TrackColumn::Time, row[3]}, {TrackColumn::Size, row[4]},
-                               {TrackColumn::FileName, row[5]}, {TrackColumn::BitRate, row[6]}});
+            store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, row[0]},
+                                                        {TrackColumn::Title, row[1]},
+                                                        {TrackColumn::Album, row[2]},
+                                                        {TrackColumn::Time, row[3]},
+                                                        {TrackColumn::Size, row[4]},
+                                                        {TrackColumn::FileName, row[5]},
+                                                        {TrackColumn::BitRate, row[6]}});
         }
         store.PlaylistNames() = names;
         for (int i = 0; i < playlistRows.size(); ++i)
             store.PlaylistRows(i) = playlistRows.at(i);
         const QByteArray expected = iTunesDB::BuildDatabase(store, u'E', "\\mobile\\audio\\").bytes;
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(DatabaseFixture::WithoutRandomBytes(FileFixture::ReadAll(out)), DatabaseFixture::WithoutRandomBytes(expected));
+        QCOMPARE(DatabaseFixture::WithoutRandomBytes(FileFixture::ReadAll(out)),
+                 DatabaseFixture::WithoutRandomBytes(expected));
     }
 
     void badInputWritesNothing_data()
@@ -103,8 +108,8 @@ private slots:
         const QByteArray header = "Artist\tTitle\tAlbum\tTime\tSize\tFileName\tBitRate\n";
         QTest::newRow("missing column") << QByteArray("Artist\tTitle\tAlbum\tTime\tSize\tFileName\n") << QStringList()
                                         << "line 1: the column BitRate is missing";
-        QTest::newRow("time") << header + "a\tb\tc\t3\t1\tE:\\x.mp3\t128\n" << QStringList()
-                              << "line 2: Time \"3\" is not minutes:seconds";
+        QTest::newRow("time") << header + "a\tb\tc\t3\t1\tE:\\x.mp3\t128\n"
+                              << QStringList() << "line 2: Time \"3\" is not minutes:seconds";
         QTest::newRow("size") << header + "a\tb\tc\t3:00\t1\tE:\\x.mp3\t128\na\tb\tc\t3:00\tbig\tE:\\x.mp3\t128\n"
                               << QStringList() << "line 3: Size \"big\" is not a number";
         QTest::newRow("short line") << header + "a\tb\tc\n" << QStringList() << "line 2: 3 fields";

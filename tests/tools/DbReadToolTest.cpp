@@ -15,7 +15,8 @@ QString Tool()
     return qEnvironmentVariable("BRINDLE_BIN_DIR") + "/brindle-db";
 }
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, (QStringList{kOutHeader, "92\tA\\tB\tone\\ntwo\\rthree\tLP\t1:0\t1\t128\tE:\\mobile\\x.mp3",
                                        "playlist\tTab\\there\t92"})
-                              .join('\n') +
+                                  .join('\n') +
                               '\n');
     }
 

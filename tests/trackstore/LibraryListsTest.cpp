@@ -18,8 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 

@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 void AddRow(TrackTable &media, const QString &artist, const QString &title, const QString &time,
             const QString &fileName)

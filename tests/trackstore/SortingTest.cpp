@@ -8,8 +8,7 @@
 #include <QLocale>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 using namespace TrackColumn;
 

@@ -87,12 +87,12 @@ private slots:
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<bool>("phoneFileKept");
         // Lines 1 and 3 show A (phone) and C (phone); line 0 shows D (PC), line 2 B (PC).
-        QTest::newRow("no keeps files and rows") << QList<int>{0, 1} << Ui::Answer::No << true << "B,C" << "A,D"
-                                                 << true;
-        QTest::newRow("yes deletes phone files") << QList<int>{1, 2} << Ui::Answer::Yes << true << "D,C" << ""
-                                                 << false;
-        QTest::newRow("cancel changes nothing") << QList<int>{1, 3} << Ui::Answer::Cancel << true << "D,A,B,C" << ""
-                                                << true;
+        QTest::newRow("no keeps files and rows") << QList<int>{0, 1} << Ui::Answer::No << true << "B,C"
+                                                 << "A,D" << true;
+        QTest::newRow("yes deletes phone files") << QList<int>{1, 2} << Ui::Answer::Yes << true << "D,C"
+                                                 << "" << false;
+        QTest::newRow("cancel changes nothing") << QList<int>{1, 3} << Ui::Answer::Cancel << true << "D,A,B,C"
+                                                << "" << true;
         QTest::newRow("pc files only: no question") << QList<int>{0, 2} << Ui::Answer::Yes << false << "A,C"
                                                     << "B,D" << true;
     }
@@ -187,12 +187,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("complete") << "04:07" << "04:07";
-        QTest::newRow("one digit of minutes") << "4:07" << "4:07";
-        QTest::newRow("minutes only") << "3:" << "3:5";
-        QTest::newRow("one digit of seconds") << "3:0" << "3:5";
-        QTest::newRow("letters") << "ab:cd" << "3:5";
-        QTest::newRow("empty") << "" << "3:5";
+        QTest::newRow("complete") << "04:07"
+                                  << "04:07";
+        QTest::newRow("one digit of minutes") << "4:07"
+                                              << "4:07";
+        QTest::newRow("minutes only") << "3:"
+                                      << "3:5";
+        QTest::newRow("one digit of seconds") << "3:0"
+                                              << "3:5";
+        QTest::newRow("letters") << "ab:cd"
+                                 << "3:5";
+        QTest::newRow("empty") << ""
+                               << "3:5";
     }
 
     void timeIsStoredOnlyWhenComplete()
@@ -207,10 +213,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("visible");
-        QTest::newRow("time last") << "Foo - Bar (03:05)" << "Foo - Bar (03:05)";
-        QTest::newRow("file name") << "C:\\music\\a.mp3" << "C:\\music\\a";
-        QTest::newRow("dot in a folder") << "C:\\v1.0\\a" << "C:\\v1.0\\a";
-        QTest::newRow("no separators") << "Mr. Big" << "Mr";
+        QTest::newRow("time last") << "Foo - Bar (03:05)"
+                                   << "Foo - Bar (03:05)";
+        QTest::newRow("file name") << "C:\\music\\a.mp3"
+                                   << "C:\\music\\a";
+        QTest::newRow("dot in a folder") << "C:\\v1.0\\a"
+                                         << "C:\\v1.0\\a";
+        QTest::newRow("no separators") << "Mr. Big"
+                                       << "Mr";
     }
 
     void visibleLineText()

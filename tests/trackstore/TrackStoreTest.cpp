@@ -37,8 +37,8 @@ private slots:
     {
         TrackStore store;
         QCOMPARE(store.TrackListHolder().columnNames(),
-                 QStringList({"Artist", "Title", "Album", "Time", "Size", "FileName", "BitRate", "UID",
-                              "PlayCounts", "Rating"}));
+                 QStringList({"Artist", "Title", "Album", "Time", "Size", "FileName", "BitRate", "UID", "PlayCounts",
+                              "Rating"}));
         QCOMPARE(store.TempStringHolder().columnNames().last(), QStringLiteral("Playlists"));
         QCOMPARE(store.MediaDB().columnNames().size(), 8);
         QCOMPARE(store.DeletedHolder().columnNames().size(), 8);
@@ -78,8 +78,8 @@ private slots:
         TrackStore store;
         AddTrack(store, 3);
         AddTrack(store, 4);
-        const QStringList expected = {"Artist 4", "Title 4", "Album 4", "Other", "4:04",
-                                      "1004",     "E:\\t4.mp3", "132",   "44100"};
+        const QStringList expected = {"Artist 4", "Title 4",    "Album 4", "Other", "4:04",
+                                      "1004",     "E:\\t4.mp3", "132",     "44100"};
         for (int field = 0; field < expected.size(); ++field)
             QCOMPARE(store.GetTrackField(1, field), expected.at(field));
         QCOMPARE(store.GetTrackField(0, FieldGenre), QStringLiteral("Other"));
@@ -92,11 +92,16 @@ private slots:
         QTest::addColumn<int>("deleted");
         QTest::addColumn<QString>("slotBefore");
         QTest::addColumn<QString>("slotAfter");
-        QTest::newRow("all music") << 5 << 2 << "0,1,2,3,4" << "0,1,2,3";
-        QTest::newRow("repeats and order") << 5 << 2 << "4,2,0,2" << "3,0";
-        QTest::newRow("first row") << 4 << 0 << "2,0" << "1";
-        QTest::newRow("not numbers stay") << 3 << 1 << "x,2,,1,1.5" << "x,1,,1.5";
-        QTest::newRow("last row") << 3 << 2 << "2,2,2" << "";
+        QTest::newRow("all music") << 5 << 2 << "0,1,2,3,4"
+                                   << "0,1,2,3";
+        QTest::newRow("repeats and order") << 5 << 2 << "4,2,0,2"
+                                           << "3,0";
+        QTest::newRow("first row") << 4 << 0 << "2,0"
+                                   << "1";
+        QTest::newRow("not numbers stay") << 3 << 1 << "x,2,,1,1.5"
+                                          << "x,1,,1.5";
+        QTest::newRow("last row") << 3 << 2 << "2,2,2"
+                                  << "";
     }
 
     void deleteTrackRenumbersSlots()

@@ -5,12 +5,12 @@
 
 #include <QTest>
 
-namespace
-{
+namespace {
 
 enum class Use { TrackList, Library, Rename, Hint };
 
-struct Fields {
+struct Fields
+{
     QString artist = "Foo";
     QString title = "Bar";
     QString album = "X";

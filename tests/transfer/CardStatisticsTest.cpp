@@ -48,20 +48,24 @@ private slots:
         QTest::addColumn<QString>("freeText");
         const int measured = int(CardStatistics::Drive::Measured);
         const int notReachable = int(CardStatistics::Drive::NotReachable);
-        QTest::newRow("a quarter free") << QChar(u'E') << qint64(1048576000) << qint64(262144000) << measured << "E:"
-                                        << qint64(1024000) << qint64(768000) << "75%" << "256000 kb";
+        QTest::newRow("a quarter free") << QChar(u'E') << qint64(1048576000) << qint64(262144000) << measured
+                                        << "E:" << qint64(1024000) << qint64(768000) << "75%"
+                                        << "256000 kb";
         QTest::newRow("a letter chosen in lower case") << QChar(u'e') << qint64(1048576000) << qint64(262144000)
                                                        << measured << "E:" << qint64(1024000) << qint64(768000) << "75%"
                                                        << "256000 kb";
         QTest::newRow("fractions of a kb are dropped") << QChar(u'E') << qint64(10 * 1024 + 1023) << qint64(2047)
                                                        << measured << "E:" << qint64(10) << qint64(9) << "90%"
                                                        << "1 kb";
-        QTest::newRow("cannot be measured") << QChar(u'E') << qint64(-1) << qint64(-1) << notReachable << "E:"
-                                            << qint64(0) << qint64(0) << "0%" << "0 kb";
+        QTest::newRow("cannot be measured")
+            << QChar(u'E') << qint64(-1) << qint64(-1) << notReachable << "E:" << qint64(0) << qint64(0) << "0%"
+            << "0 kb";
         QTest::newRow("reports 0 bytes") << QChar(u'E') << qint64(0) << qint64(0) << notReachable << "E:" << qint64(0)
-                                         << qint64(0) << "0%" << "0 kb";
+                                         << qint64(0) << "0%"
+                                         << "0 kb";
         QTest::newRow("no drive chosen") << QChar() << qint64(1048576000) << qint64(262144000) << notReachable << ""
-                                         << qint64(0) << qint64(0) << "0%" << "0 kb";
+                                         << qint64(0) << qint64(0) << "0%"
+                                         << "0 kb";
     }
 
     void measuresTheDrive()
@@ -105,30 +109,42 @@ private slots:
         QTest::addColumn<int>("uncounted");
         QTest::addColumn<int>("bySize");
         const QString pcRow = "3:20|320|8192000|/music/a.mp3";
-        QTest::newRow("empty tracklist") << QStringList() << true << "128" << 0 << "00:00:00" << "0 KB" << "0 KB" << 0
-                                         << 0;
+        QTest::newRow("empty tracklist") << QStringList() << true << "128" << 0 << "00:00:00"
+                                         << "0 KB"
+                                         << "0 KB" << 0 << 0;
         QTest::newRow("PC row above the limit, auto encode on")
-            << QStringList{pcRow} << true << "128" << 1 << "00:03:20" << "3,200 KB" << "3,200 KB" << 0 << 0;
+            << QStringList{pcRow} << true << "128" << 1 << "00:03:20"
+            << "3,200 KB"
+            << "3,200 KB" << 0 << 0;
         QTest::newRow("PC row above the limit, auto encode off")
-            << QStringList{pcRow} << false << "128" << 1 << "00:03:20" << "8,000 KB" << "8,000 KB" << 0 << 0;
+            << QStringList{pcRow} << false << "128" << 1 << "00:03:20"
+            << "8,000 KB"
+            << "8,000 KB" << 0 << 0;
         QTest::newRow("PC row at the limit keeps its size")
-            << QStringList{"3:20|128|8192000|C:\\music\\a.mp3"} << true << "128" << 1 << "00:03:20" << "8,000 KB"
+            << QStringList{"3:20|128|8192000|C:\\music\\a.mp3"} << true << "128" << 1 << "00:03:20"
+            << "8,000 KB"
             << "8,000 KB" << 0 << 0;
         QTest::newRow("phone row counts only in all files, whatever its bit rate")
             << QStringList{"3:20|320|8192000|e:\\mobile\\audio\\a.mp3"} << true << "128" << 1 << "00:03:20"
-            << "8,000 KB" << "0 KB" << 0 << 0;
+            << "8,000 KB"
+            << "0 KB" << 0 << 0;
         QTest::newRow("durations add up past an hour")
             << QStringList{"0:40|128|1024|E:\\a.mp3", "1:25|128|1024|E:\\b.mp3", "59:00|128|1024|E:\\c.mp3"} << true
-            << "128" << 3 << "01:01:05" << "3 KB" << "0 KB" << 0 << 0;
+            << "128" << 3 << "01:01:05"
+            << "3 KB"
+            << "0 KB" << 0 << 0;
         // A row to convert without a play time, or without a bit rate to compare, counts by its Size,
         // as the update's space check counts it.
         QTest::newRow("rows with values that are no numbers")
             << QStringList{"abc|320|2048|/music/a.mp3", "1:00|x|3072|/music/b.mp3", "1:00|128|big|/music/c.mp3",
                            "2:00|128|1024|/music/d.mp3", "x:y|128|1024|E:\\e.mp3"}
-            << true << "128" << 5 << "00:04:00" << "7 KB" << "6 KB" << 3 << 2;
+            << true << "128" << 5 << "00:04:00"
+            << "7 KB"
+            << "6 KB" << 3 << 2;
         QTest::newRow("values a row does not use are not checked")
             << QStringList{"1:00|x|1024|E:\\a.mp3", "1:00|320|x|/music/b.mp3"} << true << "128" << 2 << "00:02:00"
-            << "961 KB" << "960 KB" << 0 << 0;
+            << "961 KB"
+            << "960 KB" << 0 << 0;
     }
 
     void countsTheTracklist()
@@ -139,8 +155,8 @@ private slots:
         TrackStore store;
         for (const QString &row : rows)
             AddRow(store, row);
-        const CardStatistics stats = ComputeStatistics(store.TrackListHolder(), u'E', {autoEncode, maxBitrate},
-                                                       Card(1024 * 1024, 1024));
+        const CardStatistics stats =
+            ComputeStatistics(store.TrackListHolder(), u'E', {autoEncode, maxBitrate}, Card(1024 * 1024, 1024));
         QVERIFY(stats.estimatesMade);
         QTEST(stats.trackCount, "files");
         QTEST(DurationText(stats.totalSeconds), "duration");
@@ -175,8 +191,8 @@ private slots:
         QTest::newRow("37.5 up") << qint64(3) << qint64(8) << 38;
         QTest::newRow("just above a half") << qint64(1001) << qint64(8000) << 13;
         QTest::newRow("full") << qint64(5) << qint64(5) << 100;
-        QTest::newRow("a card of several terabytes") << qint64(3) * 1024 * 1024 * 1024 << qint64(4) * 1024 * 1024 * 1024
-                                                     << 75;
+        QTest::newRow("a card of several terabytes")
+            << qint64(3) * 1024 * 1024 * 1024 << qint64(4) * 1024 * 1024 * 1024 << 75;
     }
 
     void roundsHalvesToEven()

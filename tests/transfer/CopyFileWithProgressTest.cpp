@@ -82,7 +82,8 @@ private slots:
         UploadFixture f;
         const QString source = f.makeFile("a.mp3", 10);
         QCOMPARE(CopyFileWithProgress(source, source, nullptr, {}).reason(), QString("Copy error"));
-        const WorkerOutcome missing = CopyFileWithProgress(f.pc.filePath("gone.mp3"), "E:\\mobile\\audio\\x.mp3", nullptr, {});
+        const WorkerOutcome missing =
+            CopyFileWithProgress(f.pc.filePath("gone.mp3"), "E:\\mobile\\audio\\x.mp3", nullptr, {});
         QVERIFY(missing.failed());
         QVERIFY2(missing.reason().contains("gone.mp3"), qPrintable(missing.reason()));
         const WorkerOutcome noFolder = CopyFileWithProgress(source, "E:\\no\\such\\folder\\a.mp3", nullptr, {});

@@ -68,8 +68,8 @@ private slots:
                 QVERIFY2(t.fileName(row).startsWith(folder), qPrintable(t.fileName(row)));
                 names << FilePaths::FileNamePart(t.fileName(row));
             }
-            QCOMPARE(names.mid(0, 4), QStringList({"A - Tab here.mp3", "A - Say 'Hi'.mp3", "A - Twin.mp3",
-                                                   "A - TWIN (2).mp3"}));
+            QCOMPARE(names.mid(0, 4),
+                     QStringList({"A - Tab here.mp3", "A - Say 'Hi'.mp3", "A - Twin.mp3", "A - TWIN (2).mp3"}));
             // Whichever of the two long names came second got " (2)" within the 255 characters.
             const QSet<QString> longNames{names.at(4), names.at(5)};
             QCOMPARE(longNames, QSet<QString>({"A - " + QString("t").repeated(247) + ".mp3",

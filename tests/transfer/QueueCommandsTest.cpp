@@ -25,7 +25,8 @@ using namespace QueueCommands;
 
 namespace {
 
-struct ProcessCase {
+struct ProcessCase
+{
     const char *name;
     // The starting tracklist, all in All Music: file names, "PC/" standing for the computer
     // folder, and "|n" after a name giving its play count.

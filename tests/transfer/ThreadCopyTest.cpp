@@ -137,8 +137,8 @@ private slots:
     {
         UploadFixture f;
         const QString b = f.makeFile("b.mp3", 100);
-        UploadJob job = UploadFixture::Job({UploadFixture::Row(1, f.pc.filePath("gone.mp3"), "128"),
-                                            UploadFixture::Row(2, b, "128")});
+        UploadJob job = UploadFixture::Job(
+            {UploadFixture::Row(1, f.pc.filePath("gone.mp3"), "128"), UploadFixture::Row(2, b, "128")});
         ThreadCopy worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY(r.outcome.done());

@@ -17,7 +17,8 @@ namespace {
 
 // The tracklist of every case: a.mp3 on the computer (row 0, 128 kbps, to copy) and b.mp3 on the
 // card (row 1). `change` sets a case up; `faults` are the refusal's lines.
-struct CheckCase {
+struct CheckCase
+{
     const char *name;
     std::function<void(UpdateRunFixture &, UploadSettings &)> change;
     std::function<QStringList(const UpdateRunFixture &, const UploadSettings &)> faults;
@@ -68,8 +69,7 @@ QList<CheckCase> RefusedCases()
          [](const UpdateRunFixture &, const UploadSettings &) {
              return QStringList{MsgWith(u"item_names_no_row", {"Road", "2", "7"})};
          }},
-        {"MaxBitrate not a whole number",
-         [](UpdateRunFixture &, UploadSettings &s) { s.maxBitrate = "128kbps"; },
+        {"MaxBitrate not a whole number", [](UpdateRunFixture &, UploadSettings &s) { s.maxBitrate = "128kbps"; },
          [](const UpdateRunFixture &, const UploadSettings &) {
              return QStringList{MsgWith(u"update_bad_max_bitrate", "128kbps")};
          }},

@@ -18,7 +18,8 @@
 #include <atomic>
 
 // An update run on a card folder with a track store, a recording Ui and the run gate.
-struct UpdateRunFixture {
+struct UpdateRunFixture
+{
     UploadFixture files;
     TrackStore store;
     FakeUi ui;
@@ -62,12 +63,14 @@ struct UpdateRunFixture {
     }
 
     // Appends a tracklist row for `path` (Size from the file) and puts it into All Music.
-    TrackTable::RowId addRow(const QString &path, const QString &bitRate, const QString &artist = QStringLiteral("Artist"),
-                             const QString &title = QStringLiteral("Title"), const QString &time = QStringLiteral("0:01"))
+    TrackTable::RowId addRow(const QString &path, const QString &bitRate,
+                             const QString &artist = QStringLiteral("Artist"),
+                             const QString &title = QStringLiteral("Title"),
+                             const QString &time = QStringLiteral("0:01"))
     {
         const QFileInfo info(HostPath(path));
-        const TrackTable::RowId id = store.AppendTrack(store.TrackListHolder(),
-                                                       {{TrackColumn::Artist, artist},
+        const TrackTable::RowId id =
+            store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, artist},
                                                         {TrackColumn::Title, title},
                                                         {TrackColumn::Album, QStringLiteral("Album")},
                                                         {TrackColumn::Time, time},
@@ -98,7 +101,10 @@ struct UpdateRunFixture {
         return run.Start(s, gate.enter(RunGate::Kind::Background, QStringLiteral("Update mobile")));
     }
 
-    QString databaseFile() const { return files.card.filePath(QStringLiteral("iTunes/iTunes_Control/iTunes/iTunesDB")); }
+    QString databaseFile() const
+    {
+        return files.card.filePath(QStringLiteral("iTunes/iTunes_Control/iTunes/iTunesDB"));
+    }
     QString playCountsFile() const
     {
         return files.card.filePath(QStringLiteral("iTunes/iTunes_Control/iTunes/Play Counts"));

@@ -23,7 +23,8 @@
 namespace {
 
 // The tracks and playlists of a database file as a scan reads them.
-struct ReadBack {
+struct ReadBack
+{
     QStringList locations;
     QStringList playlists;
     QList<qsizetype> items;
@@ -61,7 +62,8 @@ private slots:
         QVERIFY(!t.start(t.settings()));
         const qint64 reserved = UpdateDatabase::ReservedBytes(t.store, u'E', "\\mobile\\audio\\");
         QCOMPARE(t.ui.questions, QStringList{QString("Not enough space to store files on mobile.\rYou need to free "
-                                                     "%1 Kbytes.").arg((5000 + reserved - 1000) / 1024)});
+                                                     "%1 Kbytes.")
+                                                 .arg((5000 + reserved - 1000) / 1024)});
         // A question in a warning box.
         QCOMPARE(t.ui.questionKinds, QList<Ui::Kind>{Ui::Kind::Warning});
         QVERIFY(t.locks.isEmpty());
@@ -147,9 +149,9 @@ private slots:
         QCOMPARE(t.store.TrackListHolder().value(TrackColumn::BitRate, 0), QString("128"));
         QCOMPARE(t.fileName(3), QString("E:\\mobile\\audio\\Группа - Песня.mp3"));
         const ReadBack back = Read(kDatabase);
-        QCOMPARE(back.locations, QStringList({"E:\\mobile\\audio\\A - High.mp3", "E:\\mobile\\audio\\A - Low.mp3",
-                                              "E:\\mobile\\audio\\B - Tune.m4a",
-                                              "E:\\mobile\\audio\\Группа - Песня.mp3"}));
+        QCOMPARE(back.locations,
+                 QStringList({"E:\\mobile\\audio\\A - High.mp3", "E:\\mobile\\audio\\A - Low.mp3",
+                              "E:\\mobile\\audio\\B - Tune.m4a", "E:\\mobile\\audio\\Группа - Песня.mp3"}));
         QCOMPARE(back.playlists, QStringList({"All music", "Mix"}));
         QCOMPARE(back.items, QList<qsizetype>({4, 2}));
         QVERIFY(!QFile::exists(t.databaseFile() + ".bak"));
@@ -370,11 +372,11 @@ private slots:
         QVERIFY(t.ui.log.contains(high + " was added after its part of the update had ended; it stays on the "
                                          "computer until the next update."));
         QCOMPARE(t.fileName(5), untimed);
-        QVERIFY(t.ui.log.filter(untimed + " was added during the update, but the mobile's database cannot hold it").size()
-                == 1);
+        QVERIFY(t.ui.log.filter(untimed + " was added during the update, but the mobile's database cannot hold it")
+                    .size() == 1);
         QCOMPARE(t.files.uploadFolderFiles(), QStringList({"a (2).mp3", "a.mp3", "b.mp3"}));
-        QCOMPARE(Read(kDatabase).locations, QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3",
-                                                         "E:\\mobile\\audio\\a (2).mp3"}));
+        QCOMPARE(Read(kDatabase).locations,
+                 QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3", "E:\\mobile\\audio\\a (2).mp3"}));
     }
 
     // A row above MaxBitrate appended while the conversion worker still converts is converted

@@ -25,14 +25,15 @@ QByteArray DatabaseVersion(int n)
     const int tracks = n % 40 + 1;
     QStringList rows;
     for (int i = 0; i < tracks; ++i) {
-        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::Artist, QStringLiteral("Artist")},
-                                                    {TrackColumn::Title, QStringLiteral("Title %1").arg(i)},
-                                                    {TrackColumn::Album, QStringLiteral("Album")},
-                                                    {TrackColumn::Time, QStringLiteral("3:05")},
-                                                    {TrackColumn::Size, QString::number(1000 + i)},
-                                                    {TrackColumn::FileName, QStringLiteral("E:\\mobile\\%1.mp3").arg(i)},
-                                                    {TrackColumn::BitRate, QStringLiteral("128")},
-                                                    {TrackColumn::UID, QString::number(i)}});
+        store.AppendTrack(store.TrackListHolder(),
+                          {{TrackColumn::Artist, QStringLiteral("Artist")},
+                           {TrackColumn::Title, QStringLiteral("Title %1").arg(i)},
+                           {TrackColumn::Album, QStringLiteral("Album")},
+                           {TrackColumn::Time, QStringLiteral("3:05")},
+                           {TrackColumn::Size, QString::number(1000 + i)},
+                           {TrackColumn::FileName, QStringLiteral("E:\\mobile\\%1.mp3").arg(i)},
+                           {TrackColumn::BitRate, QStringLiteral("128")},
+                           {TrackColumn::UID, QString::number(i)}});
         rows << QString::number(i);
     }
     store.PlaylistNames() = {QStringLiteral("All Music")};
@@ -56,9 +57,10 @@ bool WriteVersion(const QString &kind, const QString &path, int n)
     if (kind == QLatin1String("library")) {
         TrackStore store;
         for (int i = 0; i < n % 30 + 1; ++i)
-            store.AppendTrack(store.MediaDB(), {{TrackColumn::Artist, QStringLiteral("Artist %1").arg(n)},
-                                                {TrackColumn::Title, QStringLiteral("Title %1").arg(i)},
-                                                {TrackColumn::FileName, QStringLiteral("/music/%1/%2.mp3").arg(n).arg(i)}});
+            store.AppendTrack(store.MediaDB(),
+                              {{TrackColumn::Artist, QStringLiteral("Artist %1").arg(n)},
+                               {TrackColumn::Title, QStringLiteral("Title %1").arg(i)},
+                               {TrackColumn::FileName, QStringLiteral("/music/%1/%2.mp3").arg(n).arg(i)}});
         return MediaLibraryFiles::Save(store.MediaDB(), path);
     }
     if (kind == QLatin1String("queue")) {
