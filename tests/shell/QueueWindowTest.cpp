@@ -43,6 +43,19 @@ class QueueWindowTest : public QObject
 
     QString onCard(const QString &name) const { return card_->filePath("mobile/audio/" + name); }
 
+    // one.mp3 on the card, listed by the tracklist and played three times.
+    void addPlayedCardTrack()
+    {
+        FileFixture::WriteAll(onCard("one.mp3"), "played");
+        TrackStore &store = window_->store();
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\one.mp3"},
+                                                    {TrackColumn::Time, "0:01"},
+                                                    {TrackColumn::Size, "6"},
+                                                    {TrackColumn::BitRate, "128"},
+                                                    {TrackColumn::PlayCounts, "3"}});
+        RebuildAllMusic(store);
+    }
+
     QStringList databaseFiles() const
     {
         TrackStore read;
@@ -171,14 +184,7 @@ private slots:
     // (the old database still lists it).
     void noUpdateNoDeletion()
     {
-        FileFixture::WriteAll(onCard("one.mp3"), "played");
-        TrackStore &store = window_->store();
-        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\one.mp3"},
-                                                    {TrackColumn::Time, "0:01"},
-                                                    {TrackColumn::Size, "6"},
-                                                    {TrackColumn::BitRate, "128"},
-                                                    {TrackColumn::PlayCounts, "3"}});
-        RebuildAllMusic(store);
+        addPlayedCardTrack();
         const QString queue = pc_->filePath("q.brq");
         FileFixture::WriteAll(queue, "[FILES]\n" + pc_->filePath("one.mp3").toUtf8() + "=0\n" +
                                          pc_->filePath("two.mp3").toUtf8() + "=1\n[PLACED]\n" +
@@ -191,7 +197,8 @@ private slots:
         QCOMPARE(ui_.questions.size(), 1); // the space question, answered No
         QVERIFY(!window_->gate().held());
         QVERIFY(QFile::exists(onCard("one.mp3")));
-        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{pc_->filePath("two.mp3")});
+        QCOMPARE(window_->store().TrackListHolder().column(TrackColumn::FileName),
+                 QStringList{pc_->filePath("two.mp3")});
         // two.mp3 did not reach the card: queued again for the next processing.
         QueueFile saved(queue);
         QVERIFY(saved.load());
@@ -252,14 +259,7 @@ private slots:
     // each of its added files once.
     void anOldQueueFileRemovesNothing()
     {
-        FileFixture::WriteAll(onCard("one.mp3"), "played");
-        TrackStore &store = window_->store();
-        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "E:\\mobile\\audio\\one.mp3"},
-                                                    {TrackColumn::Time, "0:01"},
-                                                    {TrackColumn::Size, "6"},
-                                                    {TrackColumn::BitRate, "128"},
-                                                    {TrackColumn::PlayCounts, "3"}});
-        RebuildAllMusic(store);
+        addPlayedCardTrack();
         const QString queue = pc_->filePath("old.brq");
         const QString key = pc_->filePath("one.mp3");
         FileFixture::WriteAll(queue, "[SETTINGS]\nDeleteAll=0\n[FILES]\n" + key.toUtf8() + "=0\n");
