@@ -43,4 +43,19 @@ public:
     virtual void setProgress(Bar bar, int value, int maximum) = 0;
     // Redisplays the track list and the deleted list.
     virtual void refreshViews() = 0;
+
+    // The window around a run. A console has no track list, panels, preview or timer, so by
+    // default these do nothing.
+    enum class Panel { Log, Playlists };
+    // A run that holds the run gate locks the track list while it works and unlocks it once the
+    // list may be used again; the window keeps the list disabled while any holder locks it.
+    virtual void lockTrackList(bool /*locked*/) {}
+    virtual void setPanelOpen(Panel /*panel*/, bool /*open*/) {}
+    // Stops and closes the media preview, which may be playing a file the run replaces.
+    virtual void closePreview() {}
+    // Whether the Log panel's Abort has something to stop.
+    virtual void setAbortAvailable(bool /*available*/) {}
+    // Pauses or resumes the card-detection timer.
+    virtual void setDetectionTimerEnabled(bool /*enabled*/) {}
+    virtual void beep() {}
 };
