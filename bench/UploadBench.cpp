@@ -5,9 +5,9 @@
 // - The upload conversion of 20 short MP3 files against the same 20 LAME command lines run back
 //   to back by a shell loop; the difference per file is the run's overhead.
 
-#include "converter/ThreadConvertA.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
+#include "transfer/ThreadConvertA.h"
 #include "transfer/ThreadCopy.h"
 
 #include <QDataStream>

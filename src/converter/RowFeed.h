@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UploadJob.h"
+#include "transfer/UploadJob.h"
 
 #include <QMutex>
 #include <QWaitCondition>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConvertSelectedJob.h"
-#include "RowWorker.h"
 #include "platform/CardNames.h"
+#include "platform/RowWorker.h"
 
 class ConversionSteps;
 

@@ -1,9 +1,9 @@
 #include "AacTrack.h"
 
 #include "TrackRow.h"
-#include "converter/EncoderCommand.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
+#include "platform/EncoderCommand.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
 

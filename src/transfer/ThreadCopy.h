@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/UploadWorker.h"
+#include "transfer/UploadWorker.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "UpdateCheck.h"
 
-#include "converter/UploadJob.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/ExecutablePath.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/UploadJob.h"
 
 namespace UpdateCheck {
 

@@ -2,12 +2,12 @@
 
 #include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QFile>
 #include <QFileInfo>

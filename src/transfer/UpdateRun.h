@@ -2,10 +2,10 @@
 
 #include "ThreadCopy.h"
 #include "UploadSettings.h"
-#include "converter/ThreadConvertA.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/RunGate.h"
 #include "platform/WorkerOutcome.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "converter/UploadJob.h"
-#include "converter/UploadWorker.h"
+#include "transfer/UploadJob.h"
+#include "transfer/UploadWorker.h"
 
 #include <QTemporaryDir>
 

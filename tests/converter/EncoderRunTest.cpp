@@ -1,9 +1,9 @@
 #include "common/AudioFixture.h"
 #include "common/TestRegistry.h"
 
-#include "converter/EncoderCommand.h"
 #include "converter/EncoderTemplates.h"
 #include "platform/DriveTable.h"
+#include "platform/EncoderCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>

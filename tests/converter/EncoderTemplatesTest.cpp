@@ -1,8 +1,8 @@
 #include "common/TestRegistry.h"
 
-#include "converter/EncoderCommand.h"
 #include "converter/EncoderTemplates.h"
 #include "platform/DriveTable.h"
+#include "platform/EncoderCommand.h"
 
 #include <QTest>
 

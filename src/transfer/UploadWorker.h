@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowWorker.h"
 #include "UploadJob.h"
+#include "platform/RowWorker.h"
 
 // A worker of the update run (the copy worker, the upload conversion worker): a row worker
 // whose body works on the run's UploadJob.

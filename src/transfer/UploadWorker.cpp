@@ -1,6 +1,6 @@
 #include "UploadWorker.h"
 
-#include "RowFeed.h"
+#include "converter/RowFeed.h"
 
 bool UploadWorker::start(UploadJob job)
 {

@@ -6,8 +6,8 @@
 #include "common/TestRegistry.h"
 #include "common/UploadFixture.h"
 
-#include "converter/ThreadConvertA.h"
 #include "platform/FileCopy.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowEdit.h"
 #include "platform/WorkerOutcome.h"
+#include "trackstore/RowEdit.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "EncoderCommand.h"
 
-#include "EncoderTemplates.h"
+#include "converter/EncoderTemplates.h"
 #include "i18n/MessageTexts.h"
 #include "platform/ExecutablePath.h"
 

@@ -1,7 +1,7 @@
 #include "ThreadConvertA.h"
 
-#include "ConversionSteps.h"
-#include "ConvertedFileCheck.h"
+#include "converter/ConversionSteps.h"
+#include "converter/ConvertedFileCheck.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"

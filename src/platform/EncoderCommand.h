@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EncoderSettings.h"
+#include "converter/EncoderSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/ConsoleProcess.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ConversionSteps.h"
-#include "EncoderSettings.h"
-#include "RowEdit.h"
-#include "RowSnapshot.h"
+#include "converter/ConversionSteps.h"
+#include "converter/EncoderSettings.h"
 #include "intake/IntakeSettings.h"
 #include "platform/FreeNames.h"
+#include "trackstore/RowEdit.h"
+#include "trackstore/RowSnapshot.h"
 #include "trackstore/TrackTable.h"
 
 #include <QChar>
