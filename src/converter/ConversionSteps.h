@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ConverterCommands.h"
 #include "EncoderSettings.h"
 #include "EncoderTemplates.h"
 #include "RedirectList.h"
-#include "platform/EncoderCommand.h"
 #include "platform/WorkerOutcome.h"
 #include "trackstore/RowEdit.h"
 

@@ -1,9 +1,9 @@
 #include "AacTrack.h"
 
+#include "AacdInfoCommand.h"
 #include "TrackRow.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
-#include "platform/EncoderCommand.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
 

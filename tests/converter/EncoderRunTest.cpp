@@ -1,7 +1,9 @@
 #include "common/AudioFixture.h"
 #include "common/TestRegistry.h"
 
+#include "converter/ConverterCommands.h"
 #include "converter/EncoderTemplates.h"
+#include "intake/AacdInfoCommand.h"
 #include "platform/DriveTable.h"
 #include "platform/EncoderCommand.h"
 

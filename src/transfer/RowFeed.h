@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/UploadJob.h"
+#include "UploadJob.h"
 
 #include <QMutex>
 #include <QWaitCondition>
