@@ -3,10 +3,11 @@
 #include "ConvertSelectedJob.h"
 #include "platform/CardNames.h"
 #include "platform/RowWorker.h"
+#include "trackstore/RowEdit.h"
 
 class ConversionSteps;
 
-// The "Convert selected..." worker: converts the job's rows one after the other with the shared
+// The converter panel's worker ("Convert selected..."): converts the job's rows one after the other with the shared
 // conversion steps and puts each new file in the destination folder or in place of its source.
 // A new file is copied from the work file to a temporary name beside its destination, checked
 // there (whole and as long as its source: CheckConvertedFile), and only then renamed into place;
@@ -25,6 +26,9 @@ public:
 
     // Starts the run; refused (false) while one goes on.
     bool start(ConvertSelectedJob job);
+
+signals:
+    void rowEdited(const RowEdit &edit);
 
 private:
     enum class FileResult { Converted, Failed, Aborted };

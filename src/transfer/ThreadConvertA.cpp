@@ -21,7 +21,7 @@ WorkerOutcome ThreadConvertA::execute(const UploadJob &job)
     ConversionSink sink;
     sink.log = [this](const QString &line) { emit logLine(line); };
     sink.encoderProgress = [this](int percent) { emit fileProgress(percent); };
-    ConversionSteps steps(job.encoder, job.programs, cancelFlag(), sink);
+    ConversionSteps steps(job.settings.encoder, job.settings.programs, cancelFlag(), sink);
 
     emit fileProgress(0);
     // The job's rows, then the rows appended to the tracklist while they were converted, until
@@ -56,8 +56,8 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
         if (cancelFlag())
             return WorkerOutcome::Aborted();
         const QString sourceName = FilePaths::FileNamePart(row.fileName);
-        if (!DriveIsReachable(job.phoneDrive))
-            return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
+        if (!DriveIsReachable(job.settings.phoneDrive))
+            return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
         if (!QFileInfo(HostPath(row.fileName)).isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
             ++failedFiles_;
@@ -71,7 +71,8 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
         source.playSeconds = std::max(0, TimeToSeconds(row.time));
         source.size = row.size.toLongLong();
         // The new file must play as long as the source does before it may reach the card.
-        const std::optional<qint64> sourceMilliseconds = SourcePlayMilliseconds(row.fileName, row.time, job.aacInfo);
+        const std::optional<qint64> sourceMilliseconds =
+            SourcePlayMilliseconds(row.fileName, row.time, job.settings.aacInfo);
         const WorkerOutcome converted = steps.Convert(source);
         if (converted.aborted())
             return converted;
@@ -84,40 +85,26 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
         }
 
         const QString asked = FilePaths::ChangeExtension(job.wantedName(row), steps.TargetExtension());
-        const QString wanted = job.cardName(asked);
-        if (wanted != asked)
-            emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
-        const QString name = job.names->claim(wanted);
-        if (name.compare(wanted, Qt::CaseInsensitive) != 0)
-            emit logLine(MsgWith(u"name_taken", {wanted, name}));
-        const QString destination = job.uploadFolder + name;
-        if (!aac)
-            emit logLine(MsgWith(u"Copying file: %s", sourceName));
         // The copy on the card is checked before it takes its name; an AAC file's play time comes
         // from that check.
         qint64 seconds = 0;
-        FileCopy::Options options;
-        options.cancel = &cancelFlag();
-        options.progress = [this](int percent) { emit fileProgress(percent); };
-        options.check = [&](const QString &temporary) {
-            return CheckConvertedFile(temporary, aac, sourceMilliseconds, job.aacInfo, &seconds);
+        const auto check = [&](const QString &temporary) {
+            return CheckConvertedFile(temporary, aac, sourceMilliseconds, job.settings.aacInfo, &seconds);
         };
-        const WorkerOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), HostPath(destination), options);
+        const QString copying = aac ? QString() : MsgWith(u"Copying file: %s", sourceName);
+        const Placement placed = place(job, steps.WorkOutput(), asked, copying, check, false);
         ConversionSteps::RemoveWorkFiles();
-        if (!placed.done()) {
-            job.names->release(name);
-            if (placed.aborted())
-                return placed;
-            if (!DriveIsReachable(job.phoneDrive))
-                return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
-            emit logLine(MsgWith(u"convert_failed", {sourceName, placed.reason()}));
+        if (!placed.outcome.done()) {
+            if (placed.outcome.aborted() || placed.cardLost)
+                return placed.outcome;
+            emit logLine(MsgWith(u"convert_failed", {sourceName, placed.outcome.reason()}));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
 
-        emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
-        emit logLine(MsgWith(u"%s was converted", name));
+        emit rowEdited(steps.ConvertedEdit(row.id, placed.destination, seconds));
+        emit logLine(MsgWith(u"%s was converted", placed.name));
         emit overallStep(0, 100);
     }
     return WorkerOutcome::Done();

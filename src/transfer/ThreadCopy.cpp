@@ -22,6 +22,7 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
     FileCopy::Options options;
     options.cancel = cancel;
     options.progress = sink.progress;
+    options.check = sink.check;
     const WorkerOutcome outcome = FileCopy::Copy(from, to, options);
     if (outcome.done() && sink.log)
         sink.log(target + Msg(u" was successfully copied"));
@@ -56,7 +57,9 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
 WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full)
 {
     const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
-    auto cardLost = [&job] { return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
+    auto cardLost = [&job] {
+        return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
+    };
 
     // Counting pass: files already there under their own name are taken as they are.
     std::vector<bool> present(rows.size(), false);
@@ -67,12 +70,12 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         // A file's own name the card refuses was placed under the name the card takes.
         const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
         const QFileInfo source(HostPath(row.fileName));
-        const QFileInfo there(HostPath(job.uploadFolder + own));
+        const QFileInfo there(HostPath(job.uploadFolder() + own));
         if (source.isFile() && there.isFile() && there.size() == source.size() && job.names->take(own)) {
             present[i] = true;
             RowEdit edit;
             edit.id = row.id;
-            edit.fileName = job.uploadFolder + own;
+            edit.fileName = job.uploadFolder() + own;
             emit rowEdited(edit);
             emit logLine(MsgWith(u"No sense to copy %s. Same file already exists.", own));
         } else {
@@ -96,10 +99,10 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             continue;
         }
 
-        const qint64 free = freeBytes(job.phoneDrive);
-        if (free < 0 && !DriveIsReachable(job.phoneDrive))
+        const qint64 free = freeBytes(job.settings.phoneDrive);
+        if (free < 0 && !DriveIsReachable(job.settings.phoneDrive))
             return cardLost();
-        if (job.checkFreeSpace && free >= 0 && free < source.size()) {
+        if (job.settings.checkFreeSpace && free >= 0 && free < source.size()) {
             emit logLine(MsgWith(u"skeeping_file", sourceName));
             RowEdit edit;
             edit.kind = RowEdit::Kind::MoveToDeleted;
@@ -115,32 +118,19 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             break;
         }
 
-        const QString asked = job.wantedName(row);
-        const QString wanted = job.cardName(asked);
-        if (wanted != asked)
-            emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
-        const QString name = job.names->claim(wanted);
-        if (name.compare(wanted, Qt::CaseInsensitive) != 0)
-            emit logLine(MsgWith(u"name_taken", {wanted, name}));
-        emit logLine(MsgWith(u"Copying file: %s", sourceName));
-        CopySink sink;
-        sink.log = [this](const QString &line) { emit logLine(line); };
-        sink.progress = [this](int percent) { emit fileProgress(percent); };
-        const WorkerOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
-        if (!copied.done()) {
-            job.names->release(name);
-            if (copied.aborted())
-                return copied;
-            if (!DriveIsReachable(job.phoneDrive))
-                return cardLost();
-            emit logLine(MsgWith(u"copy_failed", {sourceName, copied.reason()}));
+        const Placement placed =
+            place(job, row.fileName, job.wantedName(row), MsgWith(u"Copying file: %s", sourceName), {}, true);
+        if (!placed.outcome.done()) {
+            if (placed.outcome.aborted() || placed.cardLost)
+                return placed.outcome;
+            emit logLine(MsgWith(u"copy_failed", {sourceName, placed.outcome.reason()}));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
         RowEdit edit;
         edit.id = row.id;
-        edit.fileName = job.uploadFolder + name;
+        edit.fileName = placed.destination;
         emit rowEdited(edit);
         emit overallStep(0, 100);
     }

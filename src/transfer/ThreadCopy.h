@@ -1,17 +1,17 @@
 #pragma once
 
+#include "platform/SystemVolumes.h"
 #include "transfer/UploadWorker.h"
 
 #include <functional>
-
-// Free bytes of a drive by letter, -1 when it cannot be measured: DriveFreeBytes, or a test's own.
-using DriveSpaceSource = std::function<qint64(QChar letter)>;
 
 // What CopyFileWithProgress reports; any member may be empty.
 struct CopySink
 {
     std::function<void(const QString &line)> log;
     std::function<void(int percent)> progress;
+    // Checks the complete temporary copy before it takes its name (FileCopy::Options::check).
+    std::function<QString(const QString &temporary)> check;
 };
 
 // Copies one file (program paths) in blocks of 131072 bytes through a temporary name beside the

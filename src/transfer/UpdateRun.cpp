@@ -1,9 +1,10 @@
 #include "UpdateRun.h"
 
 #include "RequiredBytes.h"
+#include "RowFeed.h"
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
-#include "converter/RowFeed.h"
+#include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/CardNames.h"
@@ -152,15 +153,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
 UploadJob UpdateRun::makeJob()
 {
     UploadJob job;
-    job.phoneDrive = settings_.phoneDrive;
-    job.uploadFolder = settings_.uploadFolder();
-    job.rename = settings_.rename;
-    job.autoEncode = settings_.autoEncode;
-    job.maxBitrate = settings_.maxBitrate;
-    job.checkFreeSpace = settings_.checkFreeSpace;
-    job.encoder = settings_.encoder;
-    job.programs = settings_.programs;
-    job.aacInfo = settings_.aacInfo;
+    job.settings = settings_;
 
     const TrackTable &tracks = store_.TrackListHolder();
     const int count = tracks.rowCount();
@@ -171,12 +164,12 @@ UploadJob UpdateRun::makeJob()
         UploadRow r = snapshot(tracks, store_.PlaylistRows(0), row);
         lastSeenRow_ = std::max(lastSeenRow_, r.id);
         // Files other rows point at keep their names.
-        if (job.onPhone(r) && FilePaths::FolderPart(r.fileName).compare(job.uploadFolder, Qt::CaseInsensitive) == 0)
+        if (job.onPhone(r) && FilePaths::FolderPart(r.fileName).compare(job.uploadFolder(), Qt::CaseInsensitive) == 0)
             taken << FilePaths::FileNamePart(r.fileName);
         job.rows.push_back(std::move(r));
     }
     // The card's name rules, and the stricter length limit of a folder that stands for the card.
-    job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder), true));
+    job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder()), true));
     rules_ = job;
     rules_.rows.clear();
     return job;
@@ -217,7 +210,7 @@ void UpdateRun::takeAppendedRows()
             if (abortRequested_)
                 continue;
             if (rules_.onPhone(r)) {
-                if (FilePaths::FolderPart(r.fileName).compare(rules_.uploadFolder, Qt::CaseInsensitive) == 0)
+                if (FilePaths::FolderPart(r.fileName).compare(rules_.uploadFolder(), Qt::CaseInsensitive) == 0)
                     rules_.names->take(FilePaths::FileNamePart(r.fileName));
                 continue;
             }
@@ -265,25 +258,8 @@ void UpdateRun::takeAppendedRows()
 
 void UpdateRun::applyEdit(const RowEdit &edit)
 {
-    using namespace TrackColumn;
-    TrackTable &tracks = store_.TrackListHolder();
-    const int row = tracks.rowOfId(edit.id);
-    if (row < 0)
-        return;
-    switch (edit.kind) {
-    case RowEdit::Kind::Repoint:
-        tracks.setValue(FileName, row, edit.fileName);
-        break;
-    case RowEdit::Kind::Converted:
-        tracks.setValue(FileName, row, edit.fileName);
-        tracks.setValue(Size, row, edit.size);
-        tracks.setValue(BitRate, row, edit.bitRate);
-        break;
-    case RowEdit::Kind::MoveToDeleted:
-        store_.DeleteTrack(row, true);
+    if (store_.ApplyRowEdit(edit))
         ui_.refreshViews();
-        break;
-    }
 }
 
 void UpdateRun::overallStep(int addToMaximum, int addToPosition)
@@ -354,6 +330,8 @@ void UpdateRun::workersFinished()
         return;
     }
     built_ = job;
+    // The conversions are over: their work files go before the database is written.
+    ConversionSteps::RemoveWorkFiles();
     if (!build_.start(std::move(job)))
         finishRun(WorkerOutcome::Failed(Msg(u"build_already_running")));
 }
@@ -380,11 +358,8 @@ void UpdateRun::buildFinished(const WorkerOutcome &outcome)
     }
     if (!oldLocations_.isEmpty() &&
         !UpdateDatabase::PlayCountsStillValid(oldLocations_, UpdateDatabase::JobLocations(*built_))) {
-        QString asideError;
-        if (UpdateDatabase::SetPlayCountsAside(drive, &asideError))
-            ui_.addLogLine(Msg(u"play_counts_moved"));
-        else if (!asideError.isEmpty())
-            ui_.addLogLine(asideError);
+        if (const std::optional<WorkerOutcome> aside = UpdateDatabase::SetPlayCountsAside(drive))
+            ui_.addLogLine(aside->done() ? Msg(u"play_counts_moved") : aside->reason());
     }
     // The database now lists what the tracklist holds: no removed file any more.
     store_.SetPhoneDatabaseOutdated(false);

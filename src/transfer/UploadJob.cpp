@@ -5,23 +5,23 @@
 
 bool UploadJob::onPhone(const UploadRow &row) const
 {
-    return FilePaths::IsOnDrive(row.fileName, phoneDrive);
+    return FilePaths::IsOnDrive(row.fileName, settings.phoneDrive);
 }
 
 bool UploadJob::leftToConversion(const UploadRow &row) const
 {
-    if (!autoEncode || onPhone(row))
+    if (!settings.autoEncode || onPhone(row))
         return false;
     bool rowOk = false;
     bool maxOk = false;
     const int bitRate = row.bitRate.trimmed().toInt(&rowOk);
-    const int maximum = maxBitrate.trimmed().toInt(&maxOk);
+    const int maximum = settings.maxBitrate.trimmed().toInt(&maxOk);
     return rowOk && maxOk && bitRate > maximum;
 }
 
 QString UploadJob::wantedName(const UploadRow &row) const
 {
-    if (rename && !row.renamedName.trimmed().isEmpty())
+    if (settings.rename && !row.renamedName.trimmed().isEmpty())
         return row.renamedName;
     return FilePaths::FileNamePart(row.fileName);
 }

@@ -1,6 +1,9 @@
 #include "UploadWorker.h"
 
-#include "converter/RowFeed.h"
+#include "RowFeed.h"
+#include "ThreadCopy.h"
+#include "i18n/MessageTexts.h"
+#include "platform/SystemVolumes.h"
 
 bool UploadWorker::start(UploadJob job)
 {
@@ -17,4 +20,37 @@ std::vector<UploadRow> UploadWorker::moreRows(const UploadJob &job)
     if (!job.appended)
         return {};
     return job.appended->take(cancelFlag(), [this] { emit rowsWanted(); });
+}
+
+UploadWorker::Placement UploadWorker::place(const UploadJob &job, const QString &source, const QString &asked,
+                                            const QString &copying,
+                                            const std::function<QString(const QString &temporary)> &check,
+                                            bool logSuccess)
+{
+    const QString wanted = job.cardName(asked);
+    if (wanted != asked)
+        emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
+    const QString name = job.names->claim(wanted);
+    if (name.compare(wanted, Qt::CaseInsensitive) != 0)
+        emit logLine(MsgWith(u"name_taken", {wanted, name}));
+    if (!copying.isEmpty())
+        emit logLine(copying);
+
+    Placement placed;
+    placed.name = name;
+    placed.destination = job.uploadFolder() + name;
+    CopySink sink;
+    if (logSuccess)
+        sink.log = [this](const QString &line) { emit logLine(line); };
+    sink.progress = [this](int percent) { emit fileProgress(percent); };
+    sink.check = check;
+    placed.outcome = CopyFileWithProgress(source, placed.destination, &cancelFlag(), sink);
+    if (!placed.outcome.done()) {
+        job.names->release(name);
+        if (!placed.outcome.aborted() && !DriveIsReachable(job.settings.phoneDrive)) {
+            placed.cardLost = true;
+            placed.outcome = WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
+        }
+    }
+    return placed;
 }

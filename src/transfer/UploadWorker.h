@@ -2,6 +2,7 @@
 
 #include "UploadJob.h"
 #include "platform/RowWorker.h"
+#include "trackstore/RowEdit.h"
 
 // A worker of the update run (the copy worker, the upload conversion worker): a row worker
 // whose body works on the run's UploadJob.
@@ -17,10 +18,26 @@ public:
     bool start(UploadJob job);
 
 signals:
+    void rowEdited(const RowEdit &edit);
     // The body has worked through its rows and waits for rows appended meanwhile (RowFeed).
     void rowsWanted();
 
 protected:
+    // How a finished file went into the upload folder.
+    struct Placement
+    {
+        WorkerOutcome outcome;
+        QString name;          // the name in the upload folder; released again when not done
+        QString destination;   // drive form
+        bool cardLost = false; // failed because the card is gone: the run ends with `outcome`
+    };
+    // Places the file `source` (drive form) in the upload folder under a free name the card
+    // takes for `asked`, logging a name that had to change; `copying` (when not empty) is logged
+    // before the copy. The copy goes through a temporary name beside its place, is checked by
+    // `check` (when given) and only then takes its name (CopyFileWithProgress); the copy worker
+    // logs its success (`logSuccess`). Worker thread.
+    Placement place(const UploadJob &job, const QString &source, const QString &asked, const QString &copying,
+                    const std::function<QString(const QString &temporary)> &check, bool logSuccess);
     // The body, on the worker thread. Counts failed files in failedFiles_.
     virtual WorkerOutcome execute(const UploadJob &job) = 0;
     // The rows appended to the tracklist since the last call, from the job's feed; nothing when

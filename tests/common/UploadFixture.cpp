@@ -94,11 +94,11 @@ UploadJob UploadFixture::Job(std::vector<UploadRow> rows)
 {
     UploadJob job;
     job.rows = std::move(rows);
-    job.phoneDrive = u'E';
-    job.uploadFolder = QStringLiteral("E:\\mobile\\audio\\");
-    job.rename = false;
-    job.programs = Programs();
-    job.aacInfo.aacd = job.programs.aacd;
+    job.settings.phoneDrive = u'E';
+    job.settings.uploadPath = QStringLiteral("\\mobile\\audio\\");
+    job.settings.rename = false;
+    job.settings.programs = Programs();
+    job.settings.aacInfo.aacd = job.settings.programs.aacd;
     return job;
 }
 
@@ -117,12 +117,14 @@ UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob
         worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
 }
 
-UploadFixture::Recorded UploadFixture::Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs)
+UploadFixture::Recorded UploadFixture::RecordRun(RowWorker &worker,
+                                                 const std::function<void(QObject &, Recorded &)> &connectEdits,
+                                                 const std::function<bool()> &start, int timeoutMs)
 {
     Recorded r;
     QObject context;
     QObject::connect(&worker, &RowWorker::logLine, &context, [&r](const QString &line) { r.log << line; });
-    QObject::connect(&worker, &RowWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+    connectEdits(context, r);
     QObject::connect(&worker, &RowWorker::fileProgress, &context, [&r](int p) { r.progress << p; });
     QObject::connect(&worker, &RowWorker::overallStep, &context, [&r](int max, int pos) {
         r.overallMaximum += max;

@@ -50,8 +50,20 @@ public:
     };
     // Starts the worker on `job` and waits (with the event loop running) for its end.
     static Recorded RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs = 120000);
-    // Records what `worker` sends while `start` starts it, until its end.
-    static Recorded Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs = 120000);
+    // Records what `worker` (a row worker with its rowEdited signal) sends while `start` starts
+    // it, until its end.
+    template <typename Worker>
+    static Recorded Record(Worker &worker, const std::function<bool()> &start, int timeoutMs = 120000)
+    {
+        return RecordRun(
+            worker,
+            [&worker](QObject &context, Recorded &r) {
+                QObject::connect(&worker, &Worker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+            },
+            start, timeoutMs);
+    }
+    static Recorded RecordRun(RowWorker &worker, const std::function<void(QObject &, Recorded &)> &connectEdits,
+                              const std::function<bool()> &start, int timeoutMs);
 
     QTemporaryDir card;
     QTemporaryDir work;

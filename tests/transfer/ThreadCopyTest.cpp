@@ -39,7 +39,7 @@ private slots:
         UploadRow row = UploadFixture::Row(1, x, "128");
         row.renamedName = "A - B.mp3";
         UploadJob job = UploadFixture::Job({row, UploadFixture::Row(2, y, "192")});
-        job.rename = true;
+        job.settings.rename = true;
         ThreadCopy worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY(r.outcome.done());
@@ -101,7 +101,7 @@ private slots:
         const QString big = f.makeFile("big.mp3", 5000);
         const QString small = f.makeFile("small.mp3", 100);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, big, "128"), UploadFixture::Row(2, small, "128")});
-        job.checkFreeSpace = true;
+        job.settings.checkFreeSpace = true;
         ThreadCopy worker;
         worker.setDriveSpaceSource([](QChar) { return qint64(1000); });
         const auto r = UploadFixture::RunWorker(worker, job);
