@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileFate.h"
 #include "RowEdit.h"
 #include "platform/WorkerOutcome.h"
 
@@ -36,6 +37,8 @@ signals:
     // Adds to the maximum and to the position of the overall bar.
     void overallStep(int addToMaximum, int addToPosition);
     void rowEdited(const RowEdit &edit);
+    // What became of one file of the run.
+    void fileSettled(const FileFate &fate);
     // The body ended; `failedFiles` files were not placed for a reason of their own.
     void finished(const WorkerOutcome &outcome, int failedFiles);
 

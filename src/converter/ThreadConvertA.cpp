@@ -60,6 +60,8 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
             return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
         if (!QFileInfo(HostPath(row.fileName)).isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
+            emit fileSettled(
+                FileFate{FileFate::Action::Failed, row.fileName, {}, 0, MsgWith(u"source_missing", row.fileName)});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -78,6 +80,7 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
         if (converted.failed()) {
             ConversionSteps::RemoveWorkFiles();
             emit logLine(MsgWith(u"convert_failed", {sourceName, converted.reason()}));
+            emit fileSettled(FileFate{FileFate::Action::Failed, row.fileName, {}, source.size, converted.reason()});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -111,12 +114,15 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
             if (!DriveIsReachable(job.phoneDrive))
                 return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
             emit logLine(MsgWith(u"convert_failed", {sourceName, placed.reason()}));
+            emit fileSettled(FileFate{FileFate::Action::Failed, row.fileName, {}, source.size, placed.reason()});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
 
-        emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
+        const RowEdit edit = steps.ConvertedEdit(row.id, destination, seconds);
+        emit rowEdited(edit);
+        emit fileSettled(FileFate{FileFate::Action::Converted, row.fileName, destination, edit.size.toLongLong(), {}});
         emit logLine(MsgWith(u"%s was converted", name));
         emit overallStep(0, 100);
     }
