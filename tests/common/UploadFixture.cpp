@@ -123,6 +123,7 @@ UploadFixture::Recorded UploadFixture::Record(RowWorker &worker, const std::func
     QObject context;
     QObject::connect(&worker, &RowWorker::logLine, &context, [&r](const QString &line) { r.log << line; });
     QObject::connect(&worker, &RowWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+    QObject::connect(&worker, &RowWorker::fileSettled, &context, [&r](const FileFate &fate) { r.fates << fate; });
     QObject::connect(&worker, &RowWorker::fileProgress, &context, [&r](int p) { r.progress << p; });
     QObject::connect(&worker, &RowWorker::overallStep, &context, [&r](int max, int pos) {
         r.overallMaximum += max;
