@@ -26,6 +26,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTimer>
 
 #include <optional>
 #include <unistd.h>
@@ -322,6 +323,9 @@ int RunDbUpdate(const QStringList &arguments)
     // A stop is the window's Abort; a database write in progress still ends whole, since the
     // build checks the abort only before it starts writing.
     QObject::connect(&stop, &StopSignals::stopRequested, &run, [&run] { run.Abort(); });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &run, [&report] { report.tick(); });
+    ticks.start(1000);
 
     if (!run.Start(upload, gate.enter(RunGate::Kind::Background, QStringLiteral("Update mobile")))) {
         if (stop.received())

@@ -19,6 +19,8 @@ public:
     UpdateReport(FILE *out, FILE *progress, int files);
 
     void fileSettled(const FileFate &fate);
+    // Redraws the progress line (a large file takes a while between two fates).
+    void tick() { drawProgress(); }
     // The summary of a run: files placed, converted, failed, bytes written, seconds.
     void summary();
 
