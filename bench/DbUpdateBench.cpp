@@ -2,7 +2,8 @@
 // empty card folder, and the floor of both: `cp` of the same files into the upload folder, then
 // `sync` of them. The window's run is timed from its scan of the card to its end (scan, intake,
 // copies, database), in this process; the command from its start to its exit. Each run gets a
-// fresh card folder on the disk of the build folder (or BRINDLE_BENCH_DIR).
+// fresh card folder on the disk of the build folder (or BRINDLE_BENCH_DIR). The copies of both
+// are written one by one, each flushed before it takes its name, which a bare `cp` does not do.
 
 #include "QuietUi.h"
 #include "demo/ToneWav.h"
@@ -103,62 +104,79 @@ struct NoHost : PhoneScanHost
     void betweenFiles() override {}
 };
 
-void BM_WindowUpdateRun(benchmark::State &state)
+// The window's run in this process, from its scan of the card to its end; its seconds, or a
+// negative number when it did not end well.
+double WindowRun(Music &music)
 {
-    Music &music = TheMusic();
-    for (auto _ : state) {
-        const QString card = music.newCard();
-        DriveTable::Instance().setDrive(u'E', card);
-        TrackStore store;
-        QuietUi ui;
-        NoHost host;
-        const Settings settings =
-            DefaultSettings(ProgramPaths::ForFolders(music.work.path(), QCoreApplication::applicationDirPath()));
-        QElapsedTimer clock;
-        clock.start();
-        PhoneScan scan(store, ui, host);
-        scan.ScanMobile(u'E', {true, true, IntakeSettingsOf(settings)});
-        FileIntake intake(store, ui, IntakeSettingsOf(settings));
-        QStringList files;
-        CollectMusicFiles(music.folder, files);
-        intake.AddFilesToTracklist(files, true);
-        RunGate gate;
-        UpdateRun run(store, ui);
-        QEventLoop loop;
-        bool done = false;
-        QObject::connect(&run, &UpdateRun::finished, &loop, [&](const WorkerOutcome &outcome) {
-            done = outcome.done();
-            loop.quit();
-        });
-        if (!run.Start(UploadSettingsOf(settings, u'E'),
-                       gate.enter(RunGate::Kind::Background, QStringLiteral("Update"))))
-            state.SkipWithError("the run did not start");
-        else if (run.running())
-            loop.exec();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!done)
-            state.SkipWithError("the run did not end well");
-    }
-    PerFile(state);
+    const QString card = music.newCard();
+    DriveTable::Instance().setDrive(u'E', card);
+    TrackStore store;
+    QuietUi ui;
+    NoHost host;
+    const Settings settings =
+        DefaultSettings(ProgramPaths::ForFolders(music.work.path(), QCoreApplication::applicationDirPath()));
+    QElapsedTimer clock;
+    clock.start();
+    PhoneScan scan(store, ui, host);
+    scan.ScanMobile(u'E', {true, true, IntakeSettingsOf(settings)});
+    FileIntake intake(store, ui, IntakeSettingsOf(settings));
+    QStringList files;
+    CollectMusicFiles(music.folder, files);
+    intake.AddFilesToTracklist(files, true);
+    RunGate gate;
+    UpdateRun run(store, ui);
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(&run, &UpdateRun::finished, &loop, [&](const WorkerOutcome &outcome) {
+        done = outcome.done();
+        loop.quit();
+    });
+    if (!run.Start(UploadSettingsOf(settings, u'E'), gate.enter(RunGate::Kind::Background, QStringLiteral("Update"))))
+        return -1;
+    if (run.running())
+        loop.exec();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return done ? seconds : -1;
 }
 
-void BM_DbUpdateCommand(benchmark::State &state)
+// brindle-db update from its start to its exit; its seconds, or a negative number when it failed.
+double CommandRun(Music &music)
+{
+    const QString card = music.newCard();
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/brindle-db"),
+                  {QStringLiteral("update"), card, QStringLiteral("--ini"), music.settings, QStringLiteral("--add"),
+                   music.folder});
+    process.waitForFinished(-1);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? seconds : -1;
+}
+
+// Both, one after the other in each iteration, so that both meet the same load on a shared
+// machine. The time is the command's; the counters give both and their ratio.
+void BM_WindowThenCommand(benchmark::State &state)
 {
     Music &music = TheMusic();
-    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/brindle-db");
+    double window = 0;
+    double command = 0;
     for (auto _ : state) {
-        const QString card = music.newCard();
-        QElapsedTimer clock;
-        clock.start();
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(tool, {QStringLiteral("update"), card, QStringLiteral("--ini"), music.settings,
-                             QStringLiteral("--add"), music.folder});
-        process.waitForFinished(-1);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            state.SkipWithError("brindle-db update failed");
+        const double w = WindowRun(music);
+        const double c = CommandRun(music);
+        if (w < 0 || c < 0) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        window += w;
+        command += c;
+        state.SetIterationTime(c);
     }
+    const double n = double(state.iterations());
+    state.counters["window_s"] = window / n;
+    state.counters["command_s"] = command / n;
+    state.counters["command_over_window"] = window > 0 ? command / window : 0;
     PerFile(state);
 }
 
@@ -182,6 +200,5 @@ void BM_CpThenSync(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WindowUpdateRun)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
-BENCHMARK(BM_DbUpdateCommand)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
-BENCHMARK(BM_CpThenSync)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowThenCommand)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CpThenSync)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);

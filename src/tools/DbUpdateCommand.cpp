@@ -162,7 +162,7 @@ public:
 bool SelectPlaylist(TrackStore &store, ConsoleUi &ui, const QString &name)
 {
     const qsizetype existing = store.PlaylistNames().indexOf(name);
-    if (existing > 0) {
+    if (existing >= 0) {
         store.SetSelectedPlaylist(int(existing));
         return true;
     }

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -188,15 +189,15 @@ class DbUpdateToolTest : public QObject
         return CopyTree(demo_.cardFolder, card) ? card : QString();
     }
 
-    // A settings file with the demo's programs; `extra` is appended as it is.
-    QString ini(const QByteArray &extra = {})
+    // A settings file with the demo's programs, FirstRun as `firstRun`; `extra` is appended as it is.
+    QString ini(const QByteArray &extra = {}, bool firstRun = false)
     {
         const QString path = dir_.filePath(QString("brindle%1.ini").arg(++cards_));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(
-            "[SETTINGS]\nFirstRun=0\n[ENCODING]\nLAME=lame\nAACD=" + AudioFixture::Tool("brindle-aacd").toUtf8() +
-            "\nAACP=" + AudioFixture::Tool("brindle-aacp").toUtf8() + "\n" + extra);
+        file.write(QByteArray("[SETTINGS]\nFirstRun=") + (firstRun ? "1" : "0") +
+                   "\n[ENCODING]\nLAME=lame\nAACD=" + AudioFixture::Tool("brindle-aacd").toUtf8() +
+                   "\nAACP=" + AudioFixture::Tool("brindle-aacp").toUtf8() + "\n" + extra);
         return path;
     }
 
@@ -219,8 +220,13 @@ private slots:
     void updatePlacesEveryFileAndWritesTheDatabase()
     {
         const QString card = newCard();
-        const Run run = RunTool({"update", card, "--ini", ini(), "--add", demo_.computerFolder, "--playlist", "New"});
+        // A first run: the discovery of the encoders runs, and the settings file stays as it is.
+        const QString settings = ini({}, true);
+        const QByteArray settingsBytes = ReadAll(settings);
+        const Run run =
+            RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--playlist", "New"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(ReadAll(settings), settingsBytes);
 
         // A line per added file, each placed at the card path it names.
         const QMap<QString, QString> placed = CardPaths(run.out, {"copied", "converted"});
@@ -258,9 +264,13 @@ private slots:
         const QString card = newCard();
         const QString settings = ini();
         const QStringList before = TreeState(card);
+        // A dry run changes nothing, so a window holding the lock does not stop it.
+        auto window = std::make_unique<InstanceLock>();
+        QCOMPARE(window->acquire(AudioFixture::BinDir() + "/"), InstanceLock::Status::Acquired);
         const Run plan = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--dry-run"});
         QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
         QCOMPARE(TreeState(card), before);
+        window.reset();
 
         const QMap<QString, QString> planned = CardPaths(plan.out, {"copy", "convert"});
         const QStringList added = musicToAdd();
