@@ -60,6 +60,8 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
             return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
         if (!QFileInfo(HostPath(row.fileName)).isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
+            emit fileSettled(
+                FileFate{FileFate::Action::Failed, row.fileName, {}, 0, MsgWith(u"source_missing", row.fileName)});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -79,6 +81,7 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
         if (converted.failed()) {
             ConversionSteps::RemoveWorkFiles();
             emit logLine(MsgWith(u"convert_failed", {sourceName, converted.reason()}));
+            emit fileSettled(FileFate{FileFate::Action::Failed, row.fileName, {}, source.size, converted.reason()});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -98,12 +101,17 @@ WorkerOutcome ThreadConvertA::convertRows(ConversionSteps &steps, const UploadJo
             if (placed.outcome.aborted() || placed.cardLost)
                 return placed.outcome;
             emit logLine(MsgWith(u"convert_failed", {sourceName, placed.outcome.reason()}));
+            emit fileSettled(
+                FileFate{FileFate::Action::Failed, row.fileName, {}, source.size, placed.outcome.reason()});
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
 
-        emit rowEdited(steps.ConvertedEdit(row.id, placed.destination, seconds));
+        const RowEdit edit = steps.ConvertedEdit(row.id, placed.destination, seconds);
+        emit rowEdited(edit);
+        emit fileSettled(
+            FileFate{FileFate::Action::Converted, row.fileName, placed.destination, edit.size.toLongLong(), {}});
         emit logLine(MsgWith(u"%s was converted", placed.name));
         emit overallStep(0, 100);
     }

@@ -29,6 +29,15 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
     return outcome;
 }
 
+QString PresentOnCard(const UploadJob &job, const UploadRow &row)
+{
+    // A file's own name the card refuses was placed under the name the card takes.
+    const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
+    const QFileInfo source(HostPath(row.fileName));
+    const QFileInfo there(HostPath(job.uploadFolder() + own));
+    return source.isFile() && there.isFile() && there.size() == source.size() ? own : QString();
+}
+
 ThreadCopy::~ThreadCopy()
 {
     cancel();
@@ -67,17 +76,15 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const UploadRow &row = rows[i];
         if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
             continue;
-        // A file's own name the card refuses was placed under the name the card takes.
-        const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
-        const QFileInfo source(HostPath(row.fileName));
-        const QFileInfo there(HostPath(job.uploadFolder() + own));
-        if (source.isFile() && there.isFile() && there.size() == source.size() && job.names->take(own)) {
+        const QString own = PresentOnCard(job, row);
+        if (!own.isEmpty() && job.names->take(own)) {
             present[i] = true;
             RowEdit edit;
             edit.id = row.id;
             edit.fileName = job.uploadFolder() + own;
             emit rowEdited(edit);
             emit logLine(MsgWith(u"No sense to copy %s. Same file already exists.", own));
+            settled(FileFate::Action::Present, row, edit.fileName, QFileInfo(HostPath(edit.fileName)).size());
         } else {
             emit overallStep(100, 0);
         }
@@ -94,6 +101,7 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const QFileInfo source(HostPath(row.fileName));
         if (!source.isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
+            settled(FileFate::Action::Failed, row, {}, 0, MsgWith(u"source_missing", row.fileName));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -104,6 +112,7 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             return cardLost();
         if (job.settings.checkFreeSpace && free >= 0 && free < source.size()) {
             emit logLine(MsgWith(u"skeeping_file", sourceName));
+            settled(FileFate::Action::Skipped, row, {}, source.size(), MsgWith(u"skeeping_file", sourceName));
             RowEdit edit;
             edit.kind = RowEdit::Kind::MoveToDeleted;
             edit.id = row.id;
@@ -112,9 +121,15 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             continue;
         }
         if (free >= 0 && free - source.size() < reserved_) {
-            emit logLine(MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024)));
+            const QString why = MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024));
+            emit logLine(why);
             ++failedFiles_;
             *full = true;
+            // This file and every later one of the pass stay on the computer.
+            for (size_t k = i; k < rows.size(); ++k) {
+                if (!job.onPhone(rows[k]) && !job.leftToConversion(rows[k]) && !present[k])
+                    settled(FileFate::Action::Failed, rows[k], {}, QFileInfo(HostPath(rows[k].fileName)).size(), why);
+            }
             break;
         }
 
@@ -124,6 +139,7 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             if (placed.outcome.aborted() || placed.cardLost)
                 return placed.outcome;
             emit logLine(MsgWith(u"copy_failed", {sourceName, placed.outcome.reason()}));
+            settled(FileFate::Action::Failed, row, {}, source.size(), placed.outcome.reason());
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
@@ -132,7 +148,14 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         edit.id = row.id;
         edit.fileName = placed.destination;
         emit rowEdited(edit);
+        settled(FileFate::Action::Copied, row, edit.fileName, source.size());
         emit overallStep(0, 100);
     }
     return WorkerOutcome::Done();
+}
+
+void ThreadCopy::settled(FileFate::Action action, const UploadRow &row, const QString &cardPath, qint64 bytes,
+                         const QString &reason)
+{
+    emit fileSettled(FileFate{action, row.fileName, cardPath, bytes, reason});
 }

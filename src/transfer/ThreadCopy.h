@@ -21,6 +21,10 @@ struct CopySink
 WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
                                    const CopySink &sink);
 
+// The name under which the file of `row` already lies in the upload folder (its own name as the
+// card takes it, with the same size), or empty when it is not there. Takes no name. Any thread.
+QString PresentOnCard(const UploadJob &job, const UploadRow &row);
+
 // The copy worker of the update run (ThreadCopyExecute): every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
@@ -46,6 +50,8 @@ private:
     // The counting pass and the copy pass over `rows`; `full` is set when copying stopped to keep
     // the room for the database.
     WorkerOutcome copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full);
+    void settled(FileFate::Action action, const UploadRow &row, const QString &cardPath, qint64 bytes,
+                 const QString &reason = {});
 
     DriveSpaceSource space_;
     qint64 reserved_ = 0;

@@ -4,6 +4,7 @@
 #include "RowFeed.h"
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
+#include "UploadJobOf.h"
 #include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
@@ -35,6 +36,8 @@ UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
     connect(&copy_, &UploadWorker::overallStep, this, &UpdateRun::overallStep);
     connect(&convert_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
     connect(&copy_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
+    connect(&convert_, &UploadWorker::fileSettled, this, &UpdateRun::fileSettled);
+    connect(&copy_, &UploadWorker::fileSettled, this, &UpdateRun::fileSettled);
     connect(&convert_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&copy_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&convert_, &UploadWorker::finished, this, &UpdateRun::convertFinished);
@@ -152,24 +155,11 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
 
 UploadJob UpdateRun::makeJob()
 {
-    UploadJob job;
-    job.settings = settings_;
-
-    const TrackTable &tracks = store_.TrackListHolder();
-    const int count = tracks.rowCount();
-    QStringList taken;
-    job.rows.reserve(size_t(count));
-    lastSeenRow_ = 0;
-    for (int row = 0; row < count; ++row) {
-        UploadRow r = snapshot(tracks, store_.PlaylistRows(0), row);
-        lastSeenRow_ = std::max(lastSeenRow_, r.id);
-        // Files other rows point at keep their names.
-        if (job.onPhone(r) && FilePaths::FolderPart(r.fileName).compare(job.uploadFolder(), Qt::CaseInsensitive) == 0)
-            taken << FilePaths::FileNamePart(r.fileName);
-        job.rows.push_back(std::move(r));
-    }
     // The card's name rules, and the stricter length limit of a folder that stands for the card.
-    job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder()), true));
+    UploadJob job = UploadJobOf(store_, settings_, CardNames::RulesOf(HostPath(settings_.uploadFolder()), true));
+    lastSeenRow_ = 0;
+    for (const UploadRow &r : job.rows)
+        lastSeenRow_ = std::max(lastSeenRow_, r.id);
     rules_ = job;
     rules_.rows.clear();
     return job;
@@ -177,12 +167,7 @@ UploadJob UpdateRun::makeJob()
 
 UploadRow UpdateRun::snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const
 {
-    UploadRow r;
-    static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
-    r.bitRate = tracks.value(TrackColumn::BitRate, row);
-    if (settings_.rename && !FilePaths::IsOnDrive(r.fileName, settings_.phoneDrive))
-        r.renamedName = BuildUploadName(tracks, allMusic, row, settings_.texts);
-    return r;
+    return UploadRowOf(tracks, allMusic, row, settings_);
 }
 
 void UpdateRun::takeAppendedRows()

@@ -68,6 +68,8 @@ signals:
     // Whether Abort has something to stop.
     void abortAvailable(bool available);
     void beep();
+    // What became of one file of the run, once it is known.
+    void fileSettled(const FileFate &fate);
     // The run has ended (after the build's finish step, or without a build).
     void finished(const WorkerOutcome &outcome);
 

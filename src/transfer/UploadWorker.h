@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileFate.h"
 #include "UploadJob.h"
 #include "platform/RowWorker.h"
 #include "trackstore/RowEdit.h"
@@ -19,6 +20,8 @@ public:
 
 signals:
     void rowEdited(const RowEdit &edit);
+    // What became of one file of the run.
+    void fileSettled(const FileFate &fate);
     // The body has worked through its rows and waits for rows appended meanwhile (RowFeed).
     void rowsWanted();
 

@@ -113,8 +113,14 @@ RowEdit UploadFixture::Recorded::edit(TrackTable::RowId id) const
 
 UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs)
 {
-    return Record(
-        worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
+    return RecordRun(
+        worker,
+        [&worker](QObject &context, Recorded &r) {
+            QObject::connect(&worker, &UploadWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+            QObject::connect(&worker, &UploadWorker::fileSettled, &context,
+                             [&r](const FileFate &fate) { r.fates << fate; });
+        },
+        [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
 }
 
 UploadFixture::Recorded UploadFixture::RecordRun(RowWorker &worker,

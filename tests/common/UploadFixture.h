@@ -40,6 +40,7 @@ public:
     {
         QStringList log;
         QList<RowEdit> edits;
+        QList<FileFate> fates;
         QList<int> progress;
         int overallMaximum = 0;
         int overallPosition = 0;
