@@ -8,9 +8,9 @@
 
 using namespace ObjectNames;
 
-QueueController::QueueController(const WindowContext &context, UpdateRun &update, QObject *parent)
+QueueController::QueueController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , update_(update)
+    , update_(context.updateRun)
 {
     addAction(kOpenQueue, QStringLiteral("Open and process queue..."), &QueueController::Openqueue1Click);
     addAction(kCreateQueue, QStringLiteral("Create queue from current playlist..."),
@@ -24,7 +24,7 @@ void QueueController::Openqueue1Click()
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, caption);
     if (!ticket)
         return;
-    UploadSettings settings = UploadSettingsOf(context_.settings, context_.phoneDrive());
+    UploadSettings settings = UploadSettingsOf(context_.settings, context_.phoneDrive);
     // The files keep their own names on the phone, so that a later processing finds them there.
     // Only this run's snapshot says so; the Rename setting itself stays as the user set it.
     settings.rename = false;
@@ -45,8 +45,7 @@ void QueueController::Openqueue1Click()
 
 void QueueController::Createqueuefromcurrentplaylist1Click()
 {
-    QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive ? context_.phoneDrive() : QChar(),
-                               action(kCreateQueue)->text());
+    QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive, action(kCreateQueue)->text());
 }
 
 void QueueController::updateFinished(const WorkerOutcome &outcome)
