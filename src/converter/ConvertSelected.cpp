@@ -45,10 +45,10 @@ bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, cons
         return false;
     ticket_ = std::move(ticket);
 
-    emit trackListLocked(true);
-    emit closePreviewRequested();
-    emit logPanelRequested();
-    emit abortAvailable(true);
+    ui_.lockTrackList(true);
+    ui_.closePreview();
+    ui_.setPanelOpen(Ui::Panel::Log, true);
+    ui_.setAbortAvailable(true);
 
     overallMaximum_ = std::max(lineCount - 1, 1);
     ui_.setProgress(Ui::Bar::Encoding, 0, 100);
@@ -91,7 +91,7 @@ void ConvertSelected::Abort()
     if (!running())
         return;
     worker_.cancel();
-    emit abortAvailable(false);
+    ui_.setAbortAvailable(false);
 }
 
 void ConvertSelected::workerFinished(const WorkerOutcome &outcome, int failedFiles)
@@ -107,9 +107,9 @@ void ConvertSelected::workerFinished(const WorkerOutcome &outcome, int failedFil
     ui_.refreshViews();
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
     ui_.setProgress(Ui::Bar::Encoding, 100, 100);
-    // The gate is left first, so that the list is unlocked unless another command holds it.
+    // Unlocked while the run still holds the gate, so that an add beside it keeps the list.
+    ui_.lockTrackList(false);
+    ui_.setAbortAvailable(false);
     ticket_.release();
-    emit trackListLocked(false);
-    emit abortAvailable(false);
     emit finished(outcome);
 }

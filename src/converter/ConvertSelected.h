@@ -15,7 +15,8 @@ class Ui;
 // Size and BitRate by its stable row identity. The run holds the run gate (a Background ticket
 // the caller passes) and keeps the track list locked from its start until its worker has ended,
 // also after Abort; its finish step redisplays the views, fills the bars, unlocks the list and
-// leaves the gate. A window controller drives it and follows its signals. User-interface thread.
+// leaves the gate. A window controller drives it; the run tells the window what it needs (the
+// lock, the preview, the Log panel, Abort) through the Ui port. User-interface thread.
 class ConvertSelected : public QObject
 {
     Q_OBJECT
@@ -40,12 +41,6 @@ public:
     static QString DefaultDestinationFolder();
 
 signals:
-    // The tracklist lock: true disables the track list view, false enables it again.
-    void trackListLocked(bool locked);
-    void closePreviewRequested();
-    void logPanelRequested();
-    // Whether Abort has something to stop.
-    void abortAvailable(bool available);
     // The run has ended (after its finish step).
     void finished(const WorkerOutcome &outcome);
 

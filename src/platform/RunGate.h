@@ -66,6 +66,8 @@ public:
 
     // Whether any command holds the gate.
     bool held() const { return background_ || exclusive_ || append_; }
+    // How many commands hold the gate now: two while an Append runs beside another.
+    int holderCount() const { return int(background_) + int(exclusive_) + int(append_); }
     // The caption of the running command that refused the last enter().
     QString refusal() const { return refusal_; }
     // The caption of the command holding the gate (the Background or Exclusive one before an

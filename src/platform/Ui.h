@@ -48,7 +48,8 @@ public:
     // default these do nothing.
     enum class Panel { Log, Playlists };
     // A run that holds the run gate locks the track list while it works and unlocks it once the
-    // list may be used again; the window keeps the list disabled while any holder locks it.
+    // list may be used again, before it leaves the gate; the window keeps the list disabled while
+    // any holder locks it.
     virtual void lockTrackList(bool /*locked*/) {}
     virtual void setPanelOpen(Panel /*panel*/, bool /*open*/) {}
     // Stops and closes the media preview, which may be playing a file the run replaces.

@@ -1,6 +1,5 @@
 #include "shell/ConverterController.h"
 
-#include "platform/MediaPreview.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/CollapsiblePanel.h"
 #include "shell/ConverterPanel.h"
@@ -8,6 +7,7 @@
 #include "shell/ObjectNames.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
+#include "shell/WindowSettings.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -32,14 +32,7 @@ ConverterController::ConverterController(const WindowContext &context, QObject *
     };
     connect(context_.sideBar, &SidePanelBar::panelOpened, this, refresh);
     connect(context_.sideBar, &SidePanelBar::panelClosed, this, refresh);
-
-    // The list stays locked while another command holds the gate (an add beside the run).
-    connect(&run_, &ConvertSelected::trackListLocked, this,
-            [this](bool locked) { context_.trackList->setEnabled(!locked && !context_.gate.held()); });
-    connect(&run_, &ConvertSelected::closePreviewRequested, this, [this] { context_.preview->close(); });
-    connect(&run_, &ConvertSelected::logPanelRequested, this,
-            [this] { context_.sideBar->setPanelOpen(QLatin1String(kLogPanel), true); });
-    connect(&run_, &ConvertSelected::abortAvailable, context_.log->abortButton(), &QPushButton::setEnabled);
+    connect(&context_.applied, &WindowSettings::converterSettingsApplied, this, &ConverterController::showSettings);
 }
 
 void ConverterController::btnConvertSelectedClick()

@@ -7,9 +7,9 @@ class ConverterPanel;
 struct Settings;
 
 // The "Music converter" side panel and its "Convert selected..." command. The run itself lives
-// in converter/ConvertSelected; this controller takes the settings' snapshot and the run gate's
-// ticket, shows what the run asks for (the track list lock, the preview closed, the Log panel,
-// the Abort button) and keeps the panel's controls in step with the settings.
+// in converter/ConvertSelected and reaches the window through the Ui port; this controller takes
+// the settings' snapshot and the run gate's ticket and keeps the panel's controls in step with
+// the settings.
 class ConverterController : public FeatureController
 {
     Q_OBJECT

@@ -28,53 +28,53 @@ ConverterPanel::ConverterPanel(Settings &settings, QWidget *parent)
     : QWidget(parent)
     , settings_(settings)
     , binding_(new ControlBinding(this))
-    , btnConvertSelected(new QPushButton(QStringLiteral("Convert selected..."), this))
-    , cbReplaceSourceFiles(new QCheckBox(QStringLiteral("Replace source files"), this))
+    , convertButton_(new QPushButton(QStringLiteral("Convert selected..."), this))
+    , replaceSourceBox_(new QCheckBox(QStringLiteral("Replace source files"), this))
     , destinationLabel_(new QLabel(QStringLiteral("Put new files into directory:"), this))
-    , DestinationDirEdit(new QLineEdit(this))
+    , destinationFolder_(new QLineEdit(this))
     , browse_(new QPushButton(Msg(u"converter_browse"), this))
-    , cbCustomConvert(new QCheckBox(QStringLiteral("Custom settings"), this))
+    , customConvertBox_(new QCheckBox(QStringLiteral("Custom settings"), this))
     , formatLabel_(new QLabel(QStringLiteral("Encode to:"), this))
-    , ComboFormat(new QComboBox(this))
+    , formatBox_(new QComboBox(this))
     , groups_(new ConverterSetGroups(settings.customConverterSet, this, ConverterSetGroups::Placement::SidePanel))
 {
-    btnConvertSelected->setObjectName(QLatin1String(kConvertSelectedButton));
-    cbReplaceSourceFiles->setObjectName(QLatin1String(kReplaceSourceBox));
+    convertButton_->setObjectName(QLatin1String(kConvertSelectedButton));
+    replaceSourceBox_->setObjectName(QLatin1String(kReplaceSourceBox));
     destinationLabel_->setObjectName(QLatin1String(kDestinationDirLabel));
-    DestinationDirEdit->setObjectName(QLatin1String(kDestinationDirBox));
+    destinationFolder_->setObjectName(QLatin1String(kDestinationDirBox));
     browse_->setObjectName(QLatin1String(kDestinationDirBrowse));
     LanguageLoader::ShowMessageText(browse_, QStringLiteral("converter_browse"));
-    cbCustomConvert->setObjectName(QLatin1String(kCustomConvertBox));
+    customConvertBox_->setObjectName(QLatin1String(kCustomConvertBox));
     formatLabel_->setObjectName(QLatin1String(kFormatLabel));
-    ComboFormat->setObjectName(QLatin1String(kFormatList));
+    formatBox_->setObjectName(QLatin1String(kFormatList));
 
     destinationLabel_->setWordWrap(true);
-    destinationLabel_->setBuddy(DestinationDirEdit);
-    cbCustomConvert->setToolTip(QStringLiteral("If NOT checked then settings from \"options\" dialog are used"));
-    formatLabel_->setBuddy(ComboFormat);
-    ComboFormat->addItems(FormatNames());
+    destinationLabel_->setBuddy(destinationFolder_);
+    customConvertBox_->setToolTip(QStringLiteral("If NOT checked then settings from \"options\" dialog are used"));
+    formatLabel_->setBuddy(formatBox_);
+    formatBox_->addItems(FormatNames());
 
-    binding_->check(cbReplaceSourceFiles, settings_.customReplace);
-    binding_->check(cbCustomConvert, settings_.customConvert);
-    binding_->index(ComboFormat, settings_.convertToFormatCustom);
+    binding_->check(replaceSourceBox_, settings_.customReplace);
+    binding_->check(customConvertBox_, settings_.customConvert);
+    binding_->index(formatBox_, settings_.convertToFormatCustom);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(btnConvertSelected);
-    layout->addWidget(cbReplaceSourceFiles);
+    layout->addWidget(convertButton_);
+    layout->addWidget(replaceSourceBox_);
     layout->addWidget(destinationLabel_);
     auto *folderLine = new QHBoxLayout;
-    folderLine->addWidget(DestinationDirEdit, 1);
+    folderLine->addWidget(destinationFolder_, 1);
     folderLine->addWidget(browse_);
     layout->addLayout(folderLine);
-    layout->addWidget(cbCustomConvert);
+    layout->addWidget(customConvertBox_);
     layout->addWidget(formatLabel_);
-    layout->addWidget(ComboFormat);
+    layout->addWidget(formatBox_);
     layout->addWidget(groups_);
 
-    for (QCheckBox *box : {cbReplaceSourceFiles, cbCustomConvert})
+    for (QCheckBox *box : {replaceSourceBox_, customConvertBox_})
         connect(box, &QCheckBox::toggled, this, &ConverterPanel::applyVisibility);
-    connect(ComboFormat, &QComboBox::currentIndexChanged, this, &ConverterPanel::applyVisibility);
+    connect(formatBox_, &QComboBox::currentIndexChanged, this, &ConverterPanel::applyVisibility);
 
     showSettings();
 }
@@ -88,24 +88,24 @@ void ConverterPanel::showSettings()
 
 void ConverterPanel::applyVisibility()
 {
-    const bool replace = cbReplaceSourceFiles->isChecked();
+    const bool replace = replaceSourceBox_->isChecked();
     destinationLabel_->setVisible(!replace);
-    DestinationDirEdit->setVisible(!replace);
+    destinationFolder_->setVisible(!replace);
     browse_->setVisible(!replace);
 
-    const bool custom = cbCustomConvert->isChecked();
+    const bool custom = customConvertBox_->isChecked();
     formatLabel_->setVisible(custom);
-    ComboFormat->setVisible(custom);
+    formatBox_->setVisible(custom);
     groups_->setVisible(custom);
-    groups_->showGroups(ComboFormat->currentIndex() == kFormatAac);
+    groups_->showGroups(formatBox_->currentIndex() == kFormatAac);
 }
 
 QString ConverterPanel::destinationFolder() const
 {
-    return DestinationDirEdit->text().trimmed();
+    return destinationFolder_->text().trimmed();
 }
 
 void ConverterPanel::setDestinationFolder(const QString &folder)
 {
-    DestinationDirEdit->setText(folder);
+    destinationFolder_->setText(folder);
 }

@@ -34,20 +34,20 @@ public:
     QString destinationFolder() const;
     void setDestinationFolder(const QString &folder);
 
-    QPushButton *convertButton() const { return btnConvertSelected; }
+    QPushButton *convertButton() const { return convertButton_; }
     QPushButton *browseButton() const { return browse_; }
 
 private:
     Settings &settings_;
     ControlBinding *binding_;
 
-    QPushButton *btnConvertSelected;
-    QCheckBox *cbReplaceSourceFiles;
+    QPushButton *convertButton_;
+    QCheckBox *replaceSourceBox_;
     QLabel *destinationLabel_;
-    QLineEdit *DestinationDirEdit;
+    QLineEdit *destinationFolder_;
     QPushButton *browse_;
-    QCheckBox *cbCustomConvert;
+    QCheckBox *customConvertBox_;
     QLabel *formatLabel_;
-    QComboBox *ComboFormat;
+    QComboBox *formatBox_;
     ConverterSetGroups *groups_;
 };

@@ -36,41 +36,41 @@ QLabel *NamedLabel(const QString &text, const char *objectName, QWidget *parent)
 
 DatabaseView::DatabaseView(QWidget *parent)
     : QDialog(parent)
-    , Button1(new QPushButton(QStringLiteral("Open DB"), this))
-    , Label1(NamedLabel(QStringLiteral("0"), kDatabaseViewSize, this))
-    , Memo1(new QListView(this))
+    , openButton_(new QPushButton(QStringLiteral("Open DB"), this))
+    , sizeLabel_(NamedLabel(QStringLiteral("0"), kDatabaseViewSize, this))
+    , lines_(new QListView(this))
     , model_(new DatabaseDescriptionModel(this))
 {
     setObjectName(QLatin1String(kDatabaseView));
     setWindowTitle(QStringLiteral("BD decoder"));
     resize(496, 583);
-    Button1->setObjectName(QLatin1String(kDatabaseViewOpen));
-    connect(Button1, &QPushButton::clicked, this, &DatabaseView::openRequested);
+    openButton_->setObjectName(QLatin1String(kDatabaseViewOpen));
+    connect(openButton_, &QPushButton::clicked, this, &DatabaseView::openRequested);
 
-    Memo1->setObjectName(QLatin1String(kDatabaseViewLines));
-    Memo1->setAccessibleName(QStringLiteral("Description"));
-    Memo1->setModel(model_);
+    lines_->setObjectName(QLatin1String(kDatabaseViewLines));
+    lines_->setAccessibleName(QStringLiteral("Description"));
+    lines_->setModel(model_);
     // Equal line heights let the view place a million lines without asking for each one.
-    Memo1->setUniformItemSizes(true);
-    Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    Memo1->setTextElideMode(Qt::ElideNone);
-    auto *copy = new QAction(Msg(u"copy_lines"), Memo1);
+    lines_->setUniformItemSizes(true);
+    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lines_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lines_->setTextElideMode(Qt::ElideNone);
+    auto *copy = new QAction(Msg(u"copy_lines"), lines_);
     copy->setObjectName(QLatin1String(kDatabaseViewCopy));
     LanguageLoader::ShowMessageText(copy, QStringLiteral("copy_lines"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &DatabaseView::copySelectedLines);
-    Memo1->addAction(copy);
-    Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lines_->addAction(copy);
+    lines_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(Button1);
+    top->addWidget(openButton_);
     top->addSpacing(16);
     top->addWidget(NamedLabel(QStringLiteral("Size:"), kDatabaseViewSizeLabel, this));
-    top->addWidget(Label1);
+    top->addWidget(sizeLabel_);
     top->addStretch(1);
 
     auto *headings = new QHBoxLayout;
@@ -82,14 +82,14 @@ DatabaseView::DatabaseView(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(headings);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(lines_, 1);
 }
 
 void DatabaseView::showDescription(std::shared_ptr<const iTunesDB::DatabaseDescription> description, qint64 fileSize)
 {
     model_->setDescription(std::move(description));
     model_->setLineSize(lineSize());
-    Label1->setText(QString::number(std::max<qint64>(fileSize, 0)));
+    sizeLabel_->setText(QString::number(std::max<qint64>(fileSize, 0)));
 }
 
 QSize DatabaseView::lineSize() const
@@ -97,7 +97,7 @@ QSize DatabaseView::lineSize() const
     const int lines = model_->rowCount();
     if (lines == 0)
         return {};
-    const QFontMetrics metrics(Memo1->font());
+    const QFontMetrics metrics(lines_->font());
     const int step = std::max(1, lines / kWidthSample);
     int widest = 0;
     for (int line = 0; line < lines; line += step)
@@ -116,7 +116,7 @@ void DatabaseView::hideEvent(QHideEvent *event)
 
 void DatabaseView::copySelectedLines()
 {
-    const QModelIndexList selected = Memo1->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = lines_->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
     QMimeData *data = model_->mimeData(selected);

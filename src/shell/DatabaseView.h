@@ -24,7 +24,7 @@ public:
     // Shows the lines of `description` (none when null) and its file size ("0" when it has none).
     void showDescription(std::shared_ptr<const iTunesDB::DatabaseDescription> description, qint64 fileSize);
 
-    QListView *lines() const { return Memo1; }
+    QListView *lines() const { return lines_; }
     DatabaseDescriptionModel *model() const { return model_; }
 
     // Puts the selected lines on the clipboard, in line order.
@@ -43,8 +43,8 @@ private:
     // horizontal scroll bar reaches the ends of long lines without every line being measured.
     QSize lineSize() const;
 
-    QPushButton *Button1;
-    QLabel *Label1;
-    QListView *Memo1;
+    QPushButton *openButton_;
+    QLabel *sizeLabel_;
+    QListView *lines_;
     DatabaseDescriptionModel *model_;
 };

@@ -49,7 +49,7 @@ void DatabaseViewController::ParseiTunesDB1Click()
 
 void DatabaseViewController::Button1Click()
 {
-    const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
+    const QChar drive = context_.phoneDrive;
     QString path = context_.ui.pickFiles(QStringLiteral("Open DB"), QString()).value(0);
     if (path.isEmpty())
         path = !lastPath_.isEmpty() || drive.isNull() ? lastPath_ : DatabasePath(drive);
@@ -64,7 +64,7 @@ void DatabaseViewController::read(const QString &path)
     // The window's reads only describe: the program's tables and the reader's flags stay as the
     // phone's last read left them.
     TrackStore scratch;
-    const QChar drive = context_.phoneDrive ? context_.phoneDrive() : QChar();
+    const QChar drive = context_.phoneDrive;
     const iTunesDB::DatabaseReadResult result =
         iTunesDB::ReadDatabase(path, scratch, drive.isNull() ? u'E' : drive, collector_.sink());
     if (!result.ok())

@@ -8,13 +8,13 @@
 
 DeletedListPanel::DeletedListPanel(TrackTableModel *model, QWidget *parent)
     : QWidget(parent)
-    , DeletedList(new TrackTableView(this))
+    , list_(new TrackTableView(this))
 {
-    DeletedList->setObjectName(QLatin1String(ObjectNames::kDeletedList));
-    DeletedList->setAccessibleName(QStringLiteral("Deleted"));
-    DeletedList->setModel(model);
-    DeletedList->setMinimumHeight(160);
+    list_->setObjectName(QLatin1String(ObjectNames::kDeletedList));
+    list_->setAccessibleName(QStringLiteral("Deleted"));
+    list_->setModel(model);
+    list_->setMinimumHeight(160);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DeletedList);
+    layout->addWidget(list_);
 }

@@ -14,8 +14,8 @@ class DeletedListPanel : public QWidget
 public:
     DeletedListPanel(TrackTableModel *model, QWidget *parent = nullptr);
 
-    TrackTableView *list() const { return DeletedList; }
+    TrackTableView *list() const { return list_; }
 
 private:
-    TrackTableView *DeletedList;
+    TrackTableView *list_;
 };

@@ -1,9 +1,9 @@
 #include "shell/IntakeController.h"
 
 #include "intake/FileIntake.h"
+#include "platform/Ui.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/ObjectNames.h"
-#include "shell/TrackListView.h"
 
 #include <QApplication>
 
@@ -30,13 +30,12 @@ template <typename Command> void IntakeController::runIntake(const QString &name
         return;
     // The track list is locked while files come in, so that no command of it can start inside
     // the run; the window still repaints and shows progress between files.
-    context_.trackList->setEnabled(false);
+    context_.ui.lockTrackList(true);
     FileIntake intake(context_.store, context_.ui, IntakeSettingsOf(context_.settings));
     intake.setBetweenFiles([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     command(intake);
-    ticket.release();
-    // Beside an update run the list stays locked until that run ends.
-    context_.trackList->setEnabled(!context_.gate.held());
+    // Unlocked while the ticket is held: beside an update run the list stays locked for that run.
+    context_.ui.lockTrackList(false);
 }
 
 void IntakeController::btnAddFileClick()

@@ -171,10 +171,10 @@ void LibraryController::Copytotracklist1Click()
     if (!ticket)
         return;
     // The track list is locked while files come in, as for any add.
-    context_.trackList->setEnabled(false);
+    context_.ui.lockTrackList(true);
     intake().CopyMediaToTracklist(panel_->list()->selectedLines());
-    ticket.release();
-    context_.trackList->setEnabled(!context_.gate.held());
+    // Unlocked while the ticket is held: beside an update run the list stays locked for that run.
+    context_.ui.lockTrackList(false);
 }
 
 void LibraryController::btnSearchClick()

@@ -17,6 +17,7 @@
 #include "shell/LibraryController.h"
 #include "shell/LogPanel.h"
 #include "shell/MediaLibraryPanel.h"
+#include "shell/MediaPlayerController.h"
 #include "shell/MediaPlayerPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/OptionsController.h"
@@ -34,9 +35,11 @@
 #include "shell/TrackListView.h"
 #include "shell/UpdateController.h"
 #include "shell/ViewRefresh.h"
+#include "shell/WindowEvents.h"
 #include "shell/WindowPlacement.h"
 #include "shell/WindowSettings.h"
 #include "shell/WindowUi.h"
+#include "transfer/UpdateRun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +47,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -52,55 +56,65 @@ using namespace ObjectNames;
 MainWindow::MainWindow(const ProgramPaths &paths, Ui *ui, QWidget *parent)
     : QMainWindow(parent)
     , views_(new ViewRefresh(this))
-    , JvPlaylist(new TrackListView(this))
+    , events_(new WindowEvents(this))
+    , trackList_(new TrackListView(this))
     , sideBar_(new SidePanelBar(this))
     , log_(new LogPanel(this))
     , editTags_(new EditTagsPanel(store_, this))
     , preview_(new MediaPreview(this))
+    , detectionTimer_(new QTimer(this))
+    // The button panel joins the window once the features' actions are placed on it.
+    , buttonPanel_(new QToolBar(QStringLiteral("Buttons")))
+    , windowSettings_(new WindowSettings(settings_, buttonPanel_, detectionTimer_, this))
 {
     setObjectName(QLatin1String(kMainWindow));
     setWindowTitle(QStringLiteral("Brindle"));
     setAcceptDrops(true); // music files dropped from the desktop
-    JvPlaylist->setObjectName(QLatin1String(kTrackList));
+    trackList_->setObjectName(QLatin1String(kTrackList));
     sideBar_->setObjectName(QLatin1String(kSideBar));
+    detectionTimer_->setObjectName(QLatin1String(kDetectionTimer));
 
     if (!ui)
         dialogs_ = std::make_unique<QtUi>(this, log_);
-    ui_ = std::make_unique<WindowUi>(ui ? *ui : *dialogs_, *views_);
+    ui_ = std::make_unique<WindowUi>(ui ? *ui : *dialogs_, *views_, gate_, trackList_, sideBar_, preview_, log_,
+                                     detectionTimer_);
+    updateRun_ = std::make_unique<UpdateRun>(store_, *ui_);
 
-    WindowContext context{this, store_, settings_, *ui_, gate_, *views_, sideBar_, JvPlaylist, log_, preview_, {}, {}};
-    context.phoneDrive = [this] { return phone_->phoneDrive(); };
+    WindowContext context{this,     store_,           settings_,       *ui_,        gate_,    *views_,
+                          *events_, *windowSettings_, *updateRun_,     phoneDrive_, sideBar_, trackList_,
+                          log_,     preview_,         detectionTimer_, {}};
+    // The diagnostic view describes every read of a database, so it comes first and lends its
+    // sink to the others.
     databaseView_ = new DatabaseViewController(context, this);
     context.databaseReads = databaseView_->readSink();
-    trackList_ = new TrackListController(context, editTags_, this);
+    // One line a feature.
+    trackListController_ = new TrackListController(context, editTags_, this);
     playlists_ = new PlaylistController(context, this);
     phone_ = new PhoneController(context, paths, this);
     intake_ = new IntakeController(context, this);
     update_ = new UpdateController(context, this);
-    queue_ = new QueueController(context, update_->run(), this);
+    queue_ = new QueueController(context, this);
     sort_ = new SortController(context, this);
     library_ = new LibraryController(context, this);
     deleted_ = new DeletedListController(context, this);
     converter_ = new ConverterController(context, this);
-    connect(update_, &UpdateController::detectionTimerEnabled, phone_, &PhoneController::setDetectionTimerEnabled);
-    connect(phone_, &PhoneController::programReset, update_, &UpdateController::ResetFlags);
+    mediaPlayer_ = new MediaPlayerController(context, this);
     statistics_ = new StatisticsController(context, this);
+    connect(windowSettings_, &WindowSettings::languageRequested, this, &MainWindow::LoadLanguage);
 
     buildSidePanels();
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(sideBar_);
-    splitter->addWidget(JvPlaylist);
+    splitter->addWidget(trackList_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({201, 543});
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
-    buildSpeedBar();
-    windowSettings_ = new WindowSettings(settings_, *phone_, *trackList_, SpeedBar, this);
-    // The options dialog applies the settings through the window's SettingsView.
+    buildButtonPanel();
+    // The options dialog applies the settings through the window's SettingsView. Made after the
+    // button panel, so that language files list the window's captions in their order.
     options_ = new OptionsController(context, paths, *windowSettings_, this);
     buildMenus();
-    connect(windowSettings_, &WindowSettings::converterSettingsApplied, converter_, &ConverterController::showSettings);
-    connect(windowSettings_, &WindowSettings::languageRequested, this, &MainWindow::LoadLanguage);
     // The windows are made in the program's order: this one, the options dialog, the database
     // view (with its controller), the About box.
     about_ = new AboutDialog(this);
@@ -141,7 +155,9 @@ void MainWindow::finish()
 void MainWindow::buildSidePanels()
 {
     sideBar_->setMinimumWidth(201);
-    sideBar_->addPanel(kActionsPanel, QStringLiteral("Actions"))->contentLayout()->addWidget(phone_->actionsPanel());
+    ActionsPanel *actions = phone_->actionsPanel();
+    actions->setUpdateAction(update_->action(kUpdateMobile));
+    sideBar_->addPanel(kActionsPanel, QStringLiteral("Actions"))->contentLayout()->addWidget(actions);
     sideBar_->addPanel(kPlaylistsPanel, QStringLiteral("Playlists"))
         ->contentLayout()
         ->addWidget(playlists_->playlistList());
@@ -149,7 +165,7 @@ void MainWindow::buildSidePanels()
     sideBar_->addPanel(kMediaDBPanel, QStringLiteral("Media DB"))->contentLayout()->addWidget(library_->panel());
     sideBar_->addPanel(kMediaPlayerPanel, QStringLiteral("MediaPlayer"))
         ->contentLayout()
-        ->addWidget(new MediaPlayerPanel(*preview_, this));
+        ->addWidget(mediaPlayer_->panel());
     sideBar_->addPanel(kConverterPanel, QStringLiteral("Music converter"))
         ->contentLayout()
         ->addWidget(converter_->panel());
@@ -160,12 +176,6 @@ void MainWindow::buildSidePanels()
     // Shown like the others so that removed tracks can be brought back; it stays open when
     // another panel opens.
     sideBar_->addPanel(kDeletedPanel, QStringLiteral("Deleted"), true)->contentLayout()->addWidget(deleted_->panel());
-
-    // Opening the player shows the focused line's track in it.
-    connect(sideBar_, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
-        if (opened->objectName() == QLatin1String(kMediaPlayerPanel))
-            trackList_->JvPlaylistClick();
-    });
 }
 
 void MainWindow::buildMenus()
@@ -194,8 +204,8 @@ void MainWindow::buildMenus()
     tracklist->addActions(
         {intake_->action(kAddFiles), intake_->action(kAddDirectory), playlists_->action(kCheckDeadFiles)});
     tracklist->addSeparator();
-    tracklist->addActions({trackList_->action(kRemoveSelected), trackList_->action(kSelectAll),
-                           trackList_->action(kInvertSelection), trackList_->action(kSelectNone)});
+    tracklist->addActions({trackListController_->action(kRemoveSelected), trackListController_->action(kSelectAll),
+                           trackListController_->action(kInvertSelection), trackListController_->action(kSelectNone)});
     addMenu(tracklist, kPlaylistMenu, QStringLiteral("Playlist"))
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
                       playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
@@ -213,27 +223,27 @@ void MainWindow::buildMenus()
     QAction *about = help->addAction(QStringLiteral("About..."), this, &MainWindow::JvSpeedItem1Click);
     about->setObjectName(QLatin1String(kAbout));
 
-    QMenu *popup = trackList_->popupMenu();
-    popup->addActions({intake_->action(kPopupAddFiles), trackList_->action(kPopupRemove), trackList_->action(kMoveUp),
-                       trackList_->action(kMoveDown)});
+    QMenu *popup = trackListController_->popupMenu();
+    popup->addActions({intake_->action(kPopupAddFiles), trackListController_->action(kPopupRemove),
+                       trackListController_->action(kMoveUp), trackListController_->action(kMoveDown)});
     popup->addMenu(playlists_->copyToPlaylistMenu());
     addMenu(popup, kPopupSortMenu, QStringLiteral("Sort"))->addActions(sort_->popupActions());
 }
 
-void MainWindow::buildSpeedBar()
+void MainWindow::buildButtonPanel()
 {
-    SpeedBar = addToolBar(QStringLiteral("Buttons"));
-    SpeedBar->setObjectName(QLatin1String(kSpeedBar));
-    SpeedBar->setMovable(false);
-    SpeedBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    SpeedBar->setIconSize(QSize(40, 40));
-    SpeedBar->setFixedHeight(91);
+    addToolBar(buttonPanel_);
+    buttonPanel_->setObjectName(QLatin1String(kSpeedBar));
+    buttonPanel_->setMovable(false);
+    buttonPanel_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    buttonPanel_->setIconSize(QSize(40, 40));
+    buttonPanel_->setFixedHeight(91);
     const QStyle *s = style();
     auto place = [this](QAction *action, const QIcon &icon) {
         action->setIcon(icon);
         // A tool button drops a trailing "..." from its text; the button keeps the full caption.
         action->setIconText(action->text());
-        SpeedBar->addAction(action);
+        buttonPanel_->addAction(action);
     };
     place(phone_->action(kSpeedScan),
           QIcon::fromTheme(QStringLiteral("drive-removable-media"), s->standardIcon(QStyle::SP_BrowserReload)));
@@ -241,9 +251,9 @@ void MainWindow::buildSpeedBar()
           QIcon::fromTheme(QStringLiteral("document-send"), s->standardIcon(QStyle::SP_ArrowRight)));
     place(intake_->action(kSpeedAddFile), s->standardIcon(QStyle::SP_FileIcon));
     place(intake_->action(kSpeedAddDirectory), s->standardIcon(QStyle::SP_DirIcon));
-    place(trackList_->action(kSpeedRemove), s->standardIcon(QStyle::SP_TrashIcon));
-    place(trackList_->action(kSpeedMoveDown), s->standardIcon(QStyle::SP_ArrowDown));
-    place(trackList_->action(kSpeedMoveUp), s->standardIcon(QStyle::SP_ArrowUp));
+    place(trackListController_->action(kSpeedRemove), s->standardIcon(QStyle::SP_TrashIcon));
+    place(trackListController_->action(kSpeedMoveDown), s->standardIcon(QStyle::SP_ArrowDown));
+    place(trackListController_->action(kSpeedMoveUp), s->standardIcon(QStyle::SP_ArrowUp));
 }
 
 void MainWindow::RefreshViews()

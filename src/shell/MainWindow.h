@@ -18,11 +18,13 @@ class IntakeController;
 class LibraryController;
 class Lifecycle;
 class LogPanel;
+class MediaPlayerController;
 class MediaPreview;
 class OptionsController;
 class PhoneController;
 class PlaylistController;
 class QueueController;
+class QTimer;
 class QToolBar;
 class SidePanelBar;
 class StatisticsController;
@@ -31,14 +33,17 @@ class TrackListController;
 class TrackListView;
 class Ui;
 class UpdateController;
+class UpdateRun;
 class ViewRefresh;
+class WindowEvents;
 class WindowSettings;
 class WindowUi;
 
-// The main window ("Form1"): it owns the track store, the settings, the run gate and the shared
-// widgets, and places what each feature's controller gives it in the menus, the button panel and
-// the side bar. The commands live in the controllers and the subsystem folders. Creating it reads
-// the media library of the program folder.
+// The main window ("Form1"): it owns the track store, the settings, the run gate, the update run
+// and the shared widgets, makes one controller per feature and places what each gives it in the
+// menus, the button panel and the side bar. It connects no controller to another: features reach
+// each other through the window context. The commands live in the controllers and the subsystem
+// folders. Creating it reads the media library of the program folder.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -58,7 +63,7 @@ public:
     RunGate &gate() { return gate_; }
     Ui &ui();
 
-    TrackListController &trackList() { return *trackList_; }
+    TrackListController &trackList() { return *trackListController_; }
     PlaylistController &playlists() { return *playlists_; }
     PhoneController &phone() { return *phone_; }
     IntakeController &intake() { return *intake_; }
@@ -100,7 +105,7 @@ protected:
 private:
     void buildSidePanels();
     void buildMenus();
-    void buildSpeedBar();
+    void buildButtonPanel();
 
     TrackStore store_;
     Settings settings_;
@@ -108,16 +113,22 @@ private:
     std::unique_ptr<Ui> dialogs_;
     std::unique_ptr<WindowUi> ui_;
     std::unique_ptr<Lifecycle> lifecycle_;
+    QChar phoneDrive_; // PhoneDrive
 
     ViewRefresh *views_;
-    TrackListView *JvPlaylist;
+    WindowEvents *events_;
+    TrackListView *trackList_;
     SidePanelBar *sideBar_;
     LogPanel *log_;
     EditTagsPanel *editTags_;
     MediaPreview *preview_;
-    QToolBar *SpeedBar = nullptr;
+    QTimer *detectionTimer_;
+    QToolBar *buttonPanel_;
+    WindowSettings *windowSettings_;
+    // Made after the Ui port and ended before it.
+    std::unique_ptr<UpdateRun> updateRun_;
 
-    TrackListController *trackList_ = nullptr;
+    TrackListController *trackListController_ = nullptr;
     PlaylistController *playlists_ = nullptr;
     PhoneController *phone_ = nullptr;
     IntakeController *intake_ = nullptr;
@@ -128,7 +139,7 @@ private:
     ConverterController *converter_ = nullptr;
     DatabaseViewController *databaseView_ = nullptr;
     QueueController *queue_ = nullptr;
-    WindowSettings *windowSettings_ = nullptr;
+    MediaPlayerController *mediaPlayer_ = nullptr;
     OptionsController *options_ = nullptr;
     StatisticsController *statistics_ = nullptr;
     AboutDialog *about_ = nullptr;

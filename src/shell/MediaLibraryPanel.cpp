@@ -31,35 +31,35 @@ bool TypesCharacter(const QKeyEvent *event)
 MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     : QWidget(parent)
     , model_(model)
-    , MediaDBList(new TrackTableView(this))
+    , list_(new TrackTableView(this))
     , searchBox_(new QLineEdit(this))
-    , btnSearch(new QPushButton(QStringLiteral("Next"), this))
+    , searchButton_(new QPushButton(QStringLiteral("Next"), this))
 {
-    MediaDBList->setObjectName(QLatin1String(ObjectNames::kMediaLibraryList));
-    MediaDBList->setAccessibleName(QStringLiteral("Media library"));
-    MediaDBList->setModel(model_);
-    MediaDBList->installEventFilter(this);
-    MediaDBList->setMinimumHeight(200);
-    (new EmptyListHint(MediaDBList, QStringLiteral("empty_media_library")))
+    list_->setObjectName(QLatin1String(ObjectNames::kMediaLibraryList));
+    list_->setAccessibleName(QStringLiteral("Media library"));
+    list_->setModel(model_);
+    list_->installEventFilter(this);
+    list_->setMinimumHeight(200);
+    (new EmptyListHint(list_, QStringLiteral("empty_media_library")))
         ->setObjectName(QLatin1String(ObjectNames::kEmptyMediaLibraryHint));
 
     auto *label = new QLabel(QStringLiteral("Search:"), this);
     label->setObjectName(QLatin1String(ObjectNames::kSearchLabel));
     label->setBuddy(searchBox_);
     searchBox_->setObjectName(QLatin1String(ObjectNames::kSearchBox));
-    btnSearch->setObjectName(QLatin1String(ObjectNames::kSearchNextButton));
+    searchButton_->setObjectName(QLatin1String(ObjectNames::kSearchNextButton));
 
     auto *search = new QHBoxLayout;
     search->addWidget(label);
     search->addWidget(searchBox_, 1);
-    search->addWidget(btnSearch);
+    search->addWidget(searchButton_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MediaDBList, 1);
+    layout->addWidget(list_, 1);
     layout->addLayout(search);
 
     connect(searchBox_, &QLineEdit::textChanged, this, &MediaLibraryPanel::searchFromTop);
-    connect(btnSearch, &QPushButton::clicked, this, &MediaLibraryPanel::btnSearchClick);
+    connect(searchButton_, &QPushButton::clicked, this, &MediaLibraryPanel::btnSearchClick);
 }
 
 void MediaLibraryPanel::searchFromTop()
@@ -69,20 +69,20 @@ void MediaLibraryPanel::searchFromTop()
 
 void MediaLibraryPanel::btnSearchClick()
 {
-    const int focused = MediaDBList->focusedLine();
-    const int start = focused < 0 || focused + 1 >= MediaDBList->lineCount() ? 0 : focused + 1;
+    const int focused = list_->focusedLine();
+    const int start = focused < 0 || focused + 1 >= list_->lineCount() ? 0 : focused + 1;
     focusFound(model_->findLine(searchBox_->text(), start));
 }
 
 void MediaLibraryPanel::focusFound(int line)
 {
     if (line >= 0)
-        MediaDBList->showLine(line);
+        list_->showLine(line);
 }
 
 bool MediaLibraryPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == MediaDBList && event->type() == QEvent::KeyPress)
+    if (watched == list_ && event->type() == QEvent::KeyPress)
         return searchKey(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@ class MediaLibraryPanel : public QWidget
 public:
     MediaLibraryPanel(TrackTableModel *model, QWidget *parent = nullptr);
 
-    TrackTableView *list() const { return MediaDBList; }
+    TrackTableView *list() const { return list_; }
     QLineEdit *searchBox() const { return searchBox_; }
 
     // "Next": from the line after the focused one (line 0 when none is focused or the last one
@@ -36,7 +36,7 @@ private:
     void focusFound(int line);
 
     TrackTableModel *model_;
-    TrackTableView *MediaDBList;
+    TrackTableView *list_;
     QLineEdit *searchBox_;
-    QPushButton *btnSearch;
+    QPushButton *searchButton_;
 };

@@ -3,7 +3,6 @@
 #include "demo/DemoCard.h"
 #include "i18n/MessageTexts.h"
 #include "platform/CardLibrary.h"
-#include "platform/MediaPreview.h"
 #include "platform/Ui.h"
 #include "settings/Settings.h"
 #include "settings/SettingsForRuns.h"
@@ -14,6 +13,8 @@
 #include "shell/PhoneDriveWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
+#include "shell/WindowEvents.h"
+#include "shell/WindowSettings.h"
 #include "transfer/PhoneDriveChoices.h"
 
 #include <QApplication>
@@ -29,15 +30,17 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     : FeatureController(context, parent)
     , installFolder_(paths.installFolder)
     , demoFolder_(paths.dataFolder + QLatin1String("Demo"))
+    , phoneDrive_(context_.phoneDrive)
     , offeredDriveTypes_(OfferedDriveTypes(true))
     , volumes_(MountedVolumes)
     , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui, static_cast<PhoneScanHost &>(*this)))
     , actions_(new ActionsPanel(context.window))
-    , TransFlashTimer(new QTimer(this))
 {
     phoneScan_->setDatabaseSink(context.databaseReads);
-    TransFlashTimer->setObjectName(QLatin1String(kDetectionTimer));
-    connect(TransFlashTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
+    connect(context_.detectionTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
+    connect(&context_.applied, &WindowSettings::driveSelectorVisibleChanged, this,
+            &PhoneController::setDriveSelectorVisible);
+    connect(&context_.applied, &WindowSettings::offeredDriveTypesChanged, this, &PhoneController::setOfferedDriveTypes);
 
     addAction(kScanMobile, QStringLiteral("Scan mobile"), &PhoneController::btnScanClick);
     addAction(kScanForFiles, QStringLiteral("Scan mobile for files"), &PhoneController::btnScanMobileClick);
@@ -125,19 +128,6 @@ void PhoneController::showDriveSelector()
     actions_->setDriveSelectorVisible(driveSelectorVisible_);
 }
 
-void PhoneController::setDetectionTimerEnabled(bool enabled)
-{
-    if (enabled)
-        TransFlashTimer->start();
-    else
-        TransFlashTimer->stop();
-}
-
-void PhoneController::setDetectionInterval(int milliseconds)
-{
-    TransFlashTimer->setInterval(milliseconds);
-}
-
 void PhoneController::setOfferedDriveTypes(const QList<DriveType> &types)
 {
     offeredDriveTypes_ = types;
@@ -195,8 +185,8 @@ bool PhoneController::useDemoCard()
         return false;
     }
     // The player may hold a file of the earlier demo card, which is about to be replaced.
-    context_.preview->close();
-    context_.sideBar->setPanelOpen(QLatin1String(kLogPanel), true);
+    ui.closePreview();
+    ui.setPanelOpen(Ui::Panel::Log, true);
     ui.addLogLine(MsgWith(u"demo_card_making", QDir::toNativeSeparators(demoFolder_)));
     const Settings &settings = context_.settings;
     const DemoCard::Made made =
@@ -227,19 +217,19 @@ void PhoneController::TransFlashTimerTimer()
 
 void PhoneController::setTrackListEnabled(bool enabled)
 {
-    context_.trackList->setEnabled(enabled);
+    context_.ui.lockTrackList(!enabled);
 }
 
 void PhoneController::setPanelOpen(Panel which, bool open)
 {
-    context_.sideBar->setPanelOpen(QLatin1String(which == Panel::Log ? kLogPanel : kPlaylistsPanel), open);
+    context_.ui.setPanelOpen(which == Panel::Log ? Ui::Panel::Log : Ui::Panel::Playlists, open);
 }
 
 void PhoneController::resetWindow()
 {
     context_.trackList->clearSelection();
-    TransFlashTimer->start();
-    emit programReset();
+    context_.detectionTimer->start();
+    emit context_.events.programReset();
 }
 
 void PhoneController::betweenFiles()
@@ -264,7 +254,7 @@ int PhoneController::detectIntervalMs() const
 
 void PhoneController::setDetectionPeriod(int milliseconds)
 {
-    TransFlashTimer->setInterval(milliseconds);
+    context_.detectionTimer->setInterval(milliseconds);
 }
 
 void PhoneController::selectDetectedDrive(QChar letter)

@@ -15,8 +15,9 @@ class QTimer;
 
 // The phone: the "Actions" panel with its scan commands and the phone-drive selector, the
 // "Mobile phone" menu's reading commands, "Delete phone DB", "Use demo card", and the
-// card-detection timer with the card library. It owns the phone's drive letter (PhoneDrive). The
-// commands themselves live in phonedb/PhoneScan, transfer/CardDetection and demo/DemoCard.
+// card-detection timer's ticks with the card library. It chooses the phone's drive letter
+// (PhoneDrive), which the window keeps for every feature. The commands themselves live in phonedb/PhoneScan,
+// transfer/CardDetection and demo/DemoCard.
 class PhoneController : public FeatureController, private PhoneScanHost, private CardDetectionHost
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
     ~PhoneController() override;
 
     ActionsPanel *actionsPanel() const { return actions_; }
-    QTimer *detectionTimer() const { return TransFlashTimer; }
+    QTimer *detectionTimer() const { return context_.detectionTimer; }
     const PhoneScan &phoneScan() const { return *phoneScan_; }
 
     // The phone's drive letter (PhoneDrive), the selection of the phone-drive selector.
@@ -47,8 +48,6 @@ public:
 
     // What the settings change.
     void setDriveSelectorVisible(bool visible);
-    void setDetectionTimerEnabled(bool enabled);
-    void setDetectionInterval(int milliseconds);
     void setOfferedDriveTypes(const QList<DriveType> &types);
 
     // Command handlers.
@@ -61,10 +60,6 @@ public:
     // "Use demo card": makes the demo card afresh, names it as a drive for this run only (never
     // in the settings file's [DRIVES]), selects it and scans it. One command for the gate.
     void Usedemocard1Click();
-
-signals:
-    // "Reset program" ran: the run flags of other features go back to their start values.
-    void programReset();
 
 private:
     // PhoneScanHost
@@ -88,7 +83,7 @@ private:
 
     QString installFolder_;
     QString demoFolder_;
-    QChar phoneDrive_;
+    QChar &phoneDrive_; // the window's
     QList<DriveType> offeredDriveTypes_;
     bool driveSelectorVisible_ = true;
     VolumeSource volumes_;
@@ -96,5 +91,4 @@ private:
     std::unique_ptr<CardLibrary> cardLibrary_;
     std::unique_ptr<CardDetection> detection_;
     ActionsPanel *actions_;
-    QTimer *TransFlashTimer;
 };

@@ -15,11 +15,11 @@ using namespace ObjectNames;
 
 PlaylistController::PlaylistController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , ListBoxPlayLists(new PlaylistListWidget(context.window))
+    , playlistList_(new PlaylistListWidget(context.window))
     , copyTo_(new QMenu(QStringLiteral("Copy to playlist"), context.window))
 {
-    ListBoxPlayLists->setObjectName(QLatin1String(kPlaylistList));
-    ListBoxPlayLists->setMinimumHeight(160);
+    playlistList_->setObjectName(QLatin1String(kPlaylistList));
+    playlistList_->setMinimumHeight(160);
     copyTo_->setObjectName(QLatin1String(kCopyToPlaylistMenu));
 
     addAction(kNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick);
@@ -28,7 +28,7 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
     addAction(kClearPlaylists, QStringLiteral("Clear playlists"), &PlaylistController::Clearplaylists2Click);
     addAction(kCheckDeadFiles, QStringLiteral("Check for dead files"), &PlaylistController::Checkforbadfiles1Click);
 
-    auto *popup = new QMenu(ListBoxPlayLists);
+    auto *popup = new QMenu(playlistList_);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
     popup->addAction(
         addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick));
@@ -36,13 +36,13 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
                                &PlaylistController::Renameplaylist1Click));
     popup->addAction(
         addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
-    ListBoxPlayLists->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBoxPlayLists, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint &point) { popup->exec(ListBoxPlayLists->viewport()->mapToGlobal(point)); });
+    playlistList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(playlistList_, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint &point) { popup->exec(playlistList_->viewport()->mapToGlobal(point)); });
 
-    connect(ListBoxPlayLists, &QListWidget::itemClicked, this, &PlaylistController::ListBoxPlayListsClick);
-    connect(ListBoxPlayLists, &QListWidget::itemDoubleClicked, this, &PlaylistController::Renameplaylist1Click);
-    connect(ListBoxPlayLists, &PlaylistListWidget::droppedOnEntry, this, &PlaylistController::ListBoxPlayListsDragDrop);
+    connect(playlistList_, &QListWidget::itemClicked, this, &PlaylistController::ListBoxPlayListsClick);
+    connect(playlistList_, &QListWidget::itemDoubleClicked, this, &PlaylistController::Renameplaylist1Click);
+    connect(playlistList_, &PlaylistListWidget::droppedOnEntry, this, &PlaylistController::ListBoxPlayListsDragDrop);
     // Built afresh on each opening from the playlists as they are now.
     connect(copyTo_, &QMenu::aboutToShow, this, &PlaylistController::fillCopyToPlaylistMenu);
     connect(&context_.views, &ViewRefresh::refreshed, this, &PlaylistController::showPlaylistNames);
@@ -51,9 +51,9 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
 
 void PlaylistController::showPlaylistNames()
 {
-    ListBoxPlayLists->clear();
-    ListBoxPlayLists->addItems(context_.store.PlaylistNames());
-    ListBoxPlayLists->setCurrentRow(context_.store.SelectedPlaylist());
+    playlistList_->clear();
+    playlistList_->addItems(context_.store.PlaylistNames());
+    playlistList_->setCurrentRow(context_.store.SelectedPlaylist());
     copyTo_->setEnabled(context_.store.PlaylistNames().size() > 1);
 }
 
@@ -117,7 +117,7 @@ void PlaylistController::CopyToPlayListPopup1Click(int entry)
 void PlaylistController::ListBoxPlayListsClick()
 {
     // Choosing which playlist the track list shows changes nothing in the store's tracks.
-    const int entry = ListBoxPlayLists->currentRow();
+    const int entry = playlistList_->currentRow();
     if (entry >= 0)
         SelectPlaylist(context_.store, context_.ui, entry);
 }

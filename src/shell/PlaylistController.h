@@ -14,7 +14,7 @@ class PlaylistController : public FeatureController
 public:
     explicit PlaylistController(const WindowContext &context, QObject *parent = nullptr);
 
-    PlaylistListWidget *playlistList() const { return ListBoxPlayLists; }
+    PlaylistListWidget *playlistList() const { return playlistList_; }
     // The "Copy to playlist" submenu, rebuilt from the playlists each time it is about to show.
     QMenu *copyToPlaylistMenu() const { return copyTo_; }
 
@@ -33,6 +33,6 @@ private:
     void showPlaylistNames();
     void fillCopyToPlaylistMenu();
 
-    PlaylistListWidget *ListBoxPlayLists;
+    PlaylistListWidget *playlistList_;
     QMenu *copyTo_;
 };

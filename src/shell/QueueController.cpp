@@ -6,9 +6,9 @@
 
 using namespace ObjectNames;
 
-QueueController::QueueController(const WindowContext &context, UpdateRun &update, QObject *parent)
+QueueController::QueueController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , run_(context.store, context.ui, update)
+    , run_(context.store, context.ui, context.updateRun)
 {
     addAction(kOpenQueue, QStringLiteral("Open and process queue..."), &QueueController::Openqueue1Click);
     addAction(kCreateQueue, QStringLiteral("Create queue from current playlist..."),
@@ -21,11 +21,10 @@ void QueueController::Openqueue1Click()
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, caption);
     if (!ticket)
         return;
-    run_.Start(UploadSettingsOf(context_.settings, context_.phoneDrive()), std::move(ticket), caption);
+    run_.Start(UploadSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket), caption);
 }
 
 void QueueController::Createqueuefromcurrentplaylist1Click()
 {
-    QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive ? context_.phoneDrive() : QChar(),
-                               action(kCreateQueue)->text());
+    QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive, action(kCreateQueue)->text());
 }

@@ -13,7 +13,7 @@ class QueueController : public FeatureController
     Q_OBJECT
 
 public:
-    QueueController(const WindowContext &context, UpdateRun &update, QObject *parent = nullptr);
+    QueueController(const WindowContext &context, QObject *parent = nullptr);
 
     // Where the processing learns the card's free space (DriveFreeBytes unless a test says
     // otherwise).

@@ -11,7 +11,8 @@ using namespace ObjectNames;
 
 StatisticsController::StatisticsController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , panel_(new StatisticsPanel(context.store, context.settings, context.phoneDrive, context.window))
+    , panel_(new StatisticsPanel(
+          context.store, context.settings, [&drive = context.phoneDrive] { return drive; }, context.window))
 {
     connect(context_.sideBar, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
         if (opened->objectName() == QLatin1String(kStatisticsPanel))

@@ -4,6 +4,7 @@
 #include "platform/MediaPreview.h"
 #include "platform/Ui.h"
 #include "settings/Settings.h"
+#include "shell/CollapsiblePanel.h"
 #include "shell/EditTagsPanel.h"
 #include "shell/EmptyListHint.h"
 #include "shell/InfoHintPanel.h"
@@ -11,6 +12,7 @@
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
+#include "shell/WindowSettings.h"
 #include "trackstore/TrackListEditing.h"
 #include "trackstore/TrackListModel.h"
 #include "trackstore/TrackStore.h"
@@ -83,6 +85,13 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     editTags_->setTimeFormatter([](const QString &time) { return FormatPlayTime(time); });
     connect(editTags_, &EditTagsPanel::tagTyped, this, &TrackListController::TagTyped);
     connect(&context_.views, &ViewRefresh::refreshed, this, &TrackListController::refresh);
+    // Opening the player shows the focused line's track in it.
+    connect(context_.sideBar, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
+        if (opened->objectName() == QLatin1String(kMediaPlayerPanel))
+            JvPlaylistClick();
+    });
+    connect(&context_.applied, &WindowSettings::trackListWordWrapChanged, this, &TrackListController::setWordWrap);
+    connect(&context_.applied, &WindowSettings::infoHintsChanged, this, &TrackListController::setInfoHints);
 }
 
 void TrackListController::setWordWrap(bool wrap)
@@ -125,7 +134,7 @@ void TrackListController::btnRemoveClick()
 {
     runExclusive(QStringLiteral("Remove"), [this] {
         const TrackListEditing::RemoveResult result = TrackListEditing::RemoveSelected(
-            context_.store, context_.trackList->selectedLines(), context_.phoneDrive(), context_.ui);
+            context_.store, context_.trackList->selectedLines(), context_.phoneDrive, context_.ui);
         if (result.cancelled)
             return;
         context_.RefreshViews();

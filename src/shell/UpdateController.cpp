@@ -1,15 +1,13 @@
 #include "shell/UpdateController.h"
 
 #include "i18n/MessageTexts.h"
-#include "platform/MediaPreview.h"
 #include "platform/Ui.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
-#include "shell/SidePanelBar.h"
-#include "shell/TrackListView.h"
+#include "shell/WindowEvents.h"
+#include "transfer/UpdateRun.h"
 
-#include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -18,26 +16,15 @@ using namespace ObjectNames;
 
 UpdateController::UpdateController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , run_(context.store, context.ui)
 {
     addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::btnUpdateMobileClick);
     addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::btnUpdateMobileClick)
         ->setToolTip(QStringLiteral("Copy the tracklist to the mobile and write its database"));
-    // The Actions panel's button (the phone's panel holds it) and the Log panel's "Abort".
-    if (auto *button = context_.window->findChild<QPushButton *>(QLatin1String(kUpdateMobileButton)))
-        connect(button, &QPushButton::clicked, this, &UpdateController::btnUpdateMobileClick);
     connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::btnCancelClick);
-
-    connect(&run_, &UpdateRun::trackListLocked, this, [this](bool locked) { context_.trackList->setEnabled(!locked); });
-    connect(&run_, &UpdateRun::closePreviewRequested, this, [this] { context_.preview->close(); });
-    connect(&run_, &UpdateRun::logPanelRequested, this,
-            [this] { context_.sideBar->setPanelOpen(QLatin1String(kLogPanel), true); });
-    connect(&run_, &UpdateRun::detectionTimerEnabled, this, &UpdateController::detectionTimerEnabled);
-    connect(&run_, &UpdateRun::abortAvailable, context_.log->abortButton(), &QPushButton::setEnabled);
-    connect(&run_, &UpdateRun::beep, this, [] { QApplication::beep(); });
+    connect(&context_.events, &WindowEvents::programReset, this, &UpdateController::ResetFlags);
     // The close that waited for this run goes on once the run has ended, whatever its outcome:
     // what went wrong was shown.
-    connect(&run_, &UpdateRun::finished, this, [this] {
+    connect(&run(), &UpdateRun::finished, this, [this] {
         if (closeAfterRun_)
             QTimer::singleShot(0, context_.window, [window = context_.window] { window->close(); });
     });
@@ -47,23 +34,23 @@ void UpdateController::btnUpdateMobileClick()
 {
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Background, QStringLiteral("Update mobile"));
     if (ticket)
-        run_.Start(UploadSettingsOf(context_.settings, context_.phoneDrive()), std::move(ticket));
+        run().Start(UploadSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
 }
 
 void UpdateController::btnCancelClick()
 {
-    run_.Abort();
+    run().Abort();
 }
 
 void UpdateController::ResetFlags()
 {
-    run_.ResetFlags();
+    run().ResetFlags();
 }
 
 bool UpdateController::closeRequested()
 {
     if (closeAfterRun_)
-        return !run_.running();
+        return !run().running();
     if (!context_.store.PhoneDatabaseOutdated())
         return true;
     switch (context_.ui.ask(Msg(u"close_update_phone"), true)) {
@@ -74,9 +61,9 @@ bool UpdateController::closeRequested()
     case Ui::Answer::Yes:
         break;
     }
-    if (!run_.running())
+    if (!run().running())
         btnUpdateMobileClick();
     // An update that did not start (no card, not enough room) has said why; the window stays.
-    closeAfterRun_ = run_.running();
+    closeAfterRun_ = run().running();
     return false;
 }

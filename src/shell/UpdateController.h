@@ -3,10 +3,10 @@
 #include "shell/FeatureController.h"
 #include "transfer/UpdateRun.h"
 
-// "Update mobile...": the Actions panel's button, the button panel's and the "Mobile phone"
-// menu's entry, and the Log panel's "Abort". The run itself lives in transfer/UpdateRun; this
-// controller takes the settings' snapshot and the run gate's ticket and shows what the run asks
-// for (the track list lock, the preview closed, the Log panel, the Abort button, the beep).
+// "Update mobile...": the actions of the Actions panel's button, the button panel and the
+// "Mobile phone" menu, and the Log panel's "Abort". The run itself lives in transfer/UpdateRun
+// (the window's, since queue processing starts it too) and reaches the window through the Ui
+// port; this controller takes the settings' snapshot and the run gate's ticket.
 class UpdateController : public FeatureController
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ class UpdateController : public FeatureController
 public:
     UpdateController(const WindowContext &context, QObject *parent = nullptr);
 
-    UpdateRun &run() { return run_; }
+    UpdateRun &run() { return context_.updateRun; }
 
     // Command handlers.
     void btnUpdateMobileClick();
@@ -28,11 +28,6 @@ public:
     // ends; No closes; Cancel keeps the window open.
     bool closeRequested();
 
-signals:
-    // The run stops or starts the card-detection timer.
-    void detectionTimerEnabled(bool enabled);
-
 private:
-    UpdateRun run_;
     bool closeAfterRun_ = false; // the window closes when the run ends
 };

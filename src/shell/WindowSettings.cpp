@@ -1,44 +1,44 @@
 #include "shell/WindowSettings.h"
 
 #include "settings/Settings.h"
-#include "shell/PhoneController.h"
-#include "shell/TrackListController.h"
 
+#include <QTimer>
 #include <QToolBar>
 
-WindowSettings::WindowSettings(const Settings &settings, PhoneController &phone, TrackListController &trackList,
-                               QToolBar *speedBar, QObject *parent)
+WindowSettings::WindowSettings(const Settings &settings, QToolBar *buttonPanel, QTimer *detectionTimer, QObject *parent)
     : QObject(parent)
     , settings_(settings)
-    , phone_(phone)
-    , trackList_(trackList)
-    , speedBar_(speedBar)
+    , buttonPanel_(buttonPanel)
+    , detectionTimer_(detectionTimer)
 {
 }
 
 void WindowSettings::setDriveSelectorVisible(bool visible)
 {
-    phone_.setDriveSelectorVisible(visible);
+    emit driveSelectorVisibleChanged(visible);
 }
 
 void WindowSettings::setDetectionTimerEnabled(bool enabled)
 {
-    phone_.setDetectionTimerEnabled(enabled);
+    if (enabled)
+        detectionTimer_->start();
+    else
+        detectionTimer_->stop();
 }
 
 void WindowSettings::setDetectionInterval(int milliseconds)
 {
-    phone_.setDetectionInterval(milliseconds);
+    detectionTimer_->setInterval(milliseconds);
 }
 
 void WindowSettings::setButtonPanelVisible(bool visible)
 {
-    speedBar_->setVisible(visible);
+    buttonPanel_->setVisible(visible);
 }
 
 void WindowSettings::setOfferedDriveTypes(const QList<DriveType> &types)
 {
-    phone_.setOfferedDriveTypes(types);
+    emit offeredDriveTypesChanged(types);
 }
 
 void WindowSettings::loadLanguage(const QString &languageFile)
@@ -48,12 +48,12 @@ void WindowSettings::loadLanguage(const QString &languageFile)
 
 void WindowSettings::setTrackListWordWrap(bool wrap)
 {
-    trackList_.setWordWrap(wrap);
+    emit trackListWordWrapChanged(wrap);
 }
 
 void WindowSettings::setInfoHintDelays(int showAfterMs, int hideAfterMs)
 {
-    trackList_.setInfoHints(settings_.infoHints, showAfterMs, hideAfterMs);
+    emit infoHintsChanged(settings_.infoHints, showAfterMs, hideAfterMs);
 }
 
 void WindowSettings::showConverterGroups(const Settings &settings)

@@ -4,20 +4,19 @@
 
 #include <QObject>
 
-class PhoneController;
+class QTimer;
 class QToolBar;
-class TrackListController;
 
-// What applying the settings changes in the main window, handed to the controller or panel each
-// setting concerns. Features that exist only in later windows (the language, the converter
-// groups) listen to its signals. User-interface thread.
+// What applying the settings changes in the main window. The window's own parts (the button
+// panel, the card-detection timer) it sets itself; what belongs to a feature it announces by a
+// signal that the feature's controller listens to, so that it knows no controller.
+// User-interface thread.
 class WindowSettings : public QObject, public SettingsView
 {
     Q_OBJECT
 
 public:
-    WindowSettings(const Settings &settings, PhoneController &phone, TrackListController &trackList, QToolBar *speedBar,
-                   QObject *parent = nullptr);
+    WindowSettings(const Settings &settings, QToolBar *buttonPanel, QTimer *detectionTimer, QObject *parent = nullptr);
 
     void setDriveSelectorVisible(bool visible) override;
     void setDetectionTimerEnabled(bool enabled) override;
@@ -30,6 +29,11 @@ public:
     void showConverterGroups(const Settings &settings) override;
 
 signals:
+    void driveSelectorVisibleChanged(bool visible);
+    void offeredDriveTypesChanged(const QList<DriveType> &types);
+    void trackListWordWrapChanged(bool wrap);
+    // Whether info hints are on, and their delays.
+    void infoHintsChanged(bool on, int showAfterMs, int hideAfterMs);
     // A language file (host path) is to be loaded into every window and the message texts.
     void languageRequested(const QString &languageFile);
     // The converter settings were applied; the groups that show them follow.
@@ -37,7 +41,6 @@ signals:
 
 private:
     const Settings &settings_;
-    PhoneController &phone_;
-    TrackListController &trackList_;
-    QToolBar *speedBar_;
+    QToolBar *buttonPanel_;
+    QTimer *detectionTimer_;
 };

@@ -1,60 +1,74 @@
 #include "shell/WindowUi.h"
 
+#include "platform/MediaPreview.h"
+#include "platform/RunGate.h"
+#include "shell/LogPanel.h"
+#include "shell/ObjectNames.h"
+#include "shell/SidePanelBar.h"
+#include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
 
-WindowUi::WindowUi(Ui &dialogs, ViewRefresh &views)
-    : dialogs_(dialogs)
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+WindowUi::WindowUi(Ui &dialogs, ViewRefresh &views, const RunGate &gate, TrackListView *trackList,
+                   SidePanelBar *sideBar, MediaPreview *preview, LogPanel *log, QTimer *detectionTimer)
+    : ForwardingUi(dialogs)
     , views_(views)
+    , gate_(gate)
+    , trackList_(trackList)
+    , sideBar_(sideBar)
+    , preview_(preview)
+    , log_(log)
+    , detectionTimer_(detectionTimer)
 {
-}
-
-Ui::Answer WindowUi::ask(const QString &text, bool withCancel, Kind kind)
-{
-    return dialogs_.ask(text, withCancel, kind);
-}
-
-void WindowUi::warn(const QString &text, Kind kind)
-{
-    dialogs_.warn(text, kind);
-}
-
-std::optional<QString> WindowUi::askText(const QString &caption, const QString &prompt, const QString &initialText)
-{
-    return dialogs_.askText(caption, prompt, initialText);
-}
-
-QStringList WindowUi::pickFiles(const QString &caption, const QString &filter)
-{
-    return dialogs_.pickFiles(caption, filter);
-}
-
-QString WindowUi::pickFolder(const QString &caption)
-{
-    return dialogs_.pickFolder(caption);
-}
-
-QString WindowUi::pickSaveFile(const QString &caption, const QString &filter)
-{
-    return dialogs_.pickSaveFile(caption, filter);
-}
-
-QString WindowUi::pickProgram(const QString &caption, const QString &windowsFilter)
-{
-    return dialogs_.pickProgram(caption, windowsFilter);
-}
-
-void WindowUi::addLogLine(const QString &message)
-{
-    dialogs_.addLogLine(message);
-}
-
-void WindowUi::setProgress(Bar bar, int value, int maximum)
-{
-    dialogs_.setProgress(bar, value, maximum);
 }
 
 void WindowUi::refreshViews()
 {
-    dialogs_.refreshViews();
+    ForwardingUi::refreshViews();
     views_.RefreshViews();
+}
+
+void WindowUi::lockTrackList(bool locked)
+{
+    if (locked) {
+        ++trackListLocks_;
+        trackListLocked_ = true;
+    } else {
+        if (trackListLocks_ > 0)
+            --trackListLocks_;
+        trackListLocked_ = trackListLocks_ > 0 || gate_.holderCount() > 1;
+    }
+    trackList_->setEnabled(!trackListLocked_);
+}
+
+void WindowUi::setPanelOpen(Panel panel, bool open)
+{
+    using namespace ObjectNames;
+    sideBar_->setPanelOpen(QLatin1String(panel == Panel::Log ? kLogPanel : kPlaylistsPanel), open);
+}
+
+void WindowUi::closePreview()
+{
+    preview_->close();
+}
+
+void WindowUi::setAbortAvailable(bool available)
+{
+    log_->abortButton()->setEnabled(available);
+}
+
+void WindowUi::setDetectionTimerEnabled(bool enabled)
+{
+    if (enabled)
+        detectionTimer_->start();
+    else
+        detectionTimer_->stop();
+}
+
+void WindowUi::beep()
+{
+    QApplication::beep();
 }

@@ -1,5 +1,6 @@
 #include "Sorting.h"
 
+#include "FastLower.h"
 #include "TrackStore.h"
 
 #include <QCollator>
@@ -54,18 +55,10 @@ QString LibraryKey(const ColumnLists &lists, int row)
     return key;
 }
 
-// The text case-folded; ASCII text, the common case, without the Unicode tables.
+// The text case-folded, the sort keys' case.
 QString CaseFolded(const QString &text)
 {
-    QString folded(text.size(), Qt::Uninitialized);
-    QChar *out = folded.data();
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (code >= 0x80)
-            return text.toCaseFolded();
-        *out++ = code >= u'A' && code <= u'Z' ? QChar(code + (u'a' - u'A')) : ch;
-    }
-    return folded;
+    return FastLower(text, [](const QString &unicode) { return unicode.toCaseFolded(); });
 }
 
 } // namespace

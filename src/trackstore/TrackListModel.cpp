@@ -1,9 +1,8 @@
 #include "TrackListModel.h"
 
+#include "LinesMimeData.h"
 #include "TrackListEditing.h"
 #include "TrackStore.h"
-
-#include <QMimeData>
 
 const QString TrackListModel::kLinesMimeType = QStringLiteral("application/x-brindle-track-lines");
 
@@ -56,13 +55,7 @@ QStringList TrackListModel::mimeTypes() const
 
 QMimeData *TrackListModel::mimeData(const QModelIndexList &indexes) const
 {
-    // The drag carries line numbers only; every drop reads the lines afresh.
-    QStringList lines;
-    for (const QModelIndex &index : indexes)
-        lines << QString::number(index.row());
-    auto *mime = new QMimeData;
-    mime->setData(kLinesMimeType, lines.join(u',').toUtf8());
-    return mime;
+    return LinesMimeData(indexes, kLinesMimeType);
 }
 
 void TrackListModel::refresh()

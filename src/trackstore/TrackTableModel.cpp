@@ -1,25 +1,17 @@
 #include "TrackTableModel.h"
 
+#include "FastLower.h"
+#include "LinesMimeData.h"
 #include "TrackListEditing.h"
 #include "TrackTable.h"
 #include "i18n/MessageTexts.h"
 
-#include <QMimeData>
-
 namespace {
 
-// The text lower-cased; ASCII text, the common case, without the Unicode tables.
+// The text lower-cased, as the search compares it.
 QString LowerCased(const QString &text)
 {
-    QString lower(text.size(), Qt::Uninitialized);
-    QChar *out = lower.data();
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (code >= 0x80)
-            return text.toLower();
-        *out++ = code >= u'A' && code <= u'Z' ? QChar(code + (u'a' - u'A')) : ch;
-    }
-    return lower;
+    return FastLower(text, [](const QString &unicode) { return unicode.toLower(); });
 }
 
 } // namespace
@@ -115,10 +107,5 @@ QStringList TrackTableModel::mimeTypes() const
 QMimeData *TrackTableModel::mimeData(const QModelIndexList &indexes) const
 {
     // The lines only name the list: the command reads the list's selection when it runs.
-    QStringList lines;
-    for (const QModelIndex &index : indexes)
-        lines << QString::number(index.row());
-    auto *mime = new QMimeData;
-    mime->setData(mimeType_, lines.join(u',').toUtf8());
-    return mime;
+    return LinesMimeData(indexes, mimeType_);
 }

@@ -4,7 +4,10 @@
 
 class CardLibrary;
 
-// What card detection needs from the main window.
+// What card detection needs from the phone feature that runs it: the detection settings, its
+// own timer's period, the phone-drive selector and the scan command. These belong to that
+// feature, not to the window around a run, so they are not part of the Ui port; detection
+// itself changes neither the track list nor the panels.
 class CardDetectionHost
 {
 public:

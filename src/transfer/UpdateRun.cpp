@@ -108,12 +108,13 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     if (free >= 0)
         roomLeft_ = double(free) - double(required.bytes) - double(reserved);
 
-    // 2.-3. Lock, preview, card detection, log panel.
-    emit trackListLocked(true);
-    emit closePreviewRequested();
-    emit detectionTimerEnabled(false);
-    emit logPanelRequested();
-    emit abortAvailable(true);
+    // The list is locked, the preview lets go of its file, card detection pauses and the log
+    // shows the run.
+    ui_.lockTrackList(true);
+    ui_.closePreview();
+    ui_.setDetectionTimerEnabled(false);
+    ui_.setPanelOpen(Ui::Panel::Log, true);
+    ui_.setAbortAvailable(true);
 
     // 4.-5. Flags and bars.
     abortRequested_ = false;
@@ -294,7 +295,7 @@ void UpdateRun::workersFinished()
         const QString why = DriveIsReachable(drive) ? failed.reason() : MsgWith(u"card_lost_update", QString(drive));
         ui_.addLogLine(why);
         ui_.warn(why);
-        emit detectionTimerEnabled(true);
+        ui_.setDetectionTimerEnabled(true);
         finishRun(WorkerOutcome::Failed(why));
         return;
     }
@@ -359,9 +360,9 @@ void UpdateRun::finishRun(const WorkerOutcome &outcome)
     overallPosition_ = overallMaximum_;
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
     ui_.refreshViews();
-    emit trackListLocked(false);
-    emit abortAvailable(false);
-    emit beep();
+    ui_.lockTrackList(false);
+    ui_.setAbortAvailable(false);
+    ui_.beep();
     built_.reset();
     ticket_.release();
     emit finished(outcome);
@@ -371,7 +372,7 @@ void UpdateRun::Abort()
 {
     if (!running())
         return;
-    emit trackListLocked(false);
+    ui_.lockTrackList(false);
     abortRequested_ = true;
     convert_.cancel();
     copy_.cancel();
@@ -379,8 +380,8 @@ void UpdateRun::Abort()
     // next run's build.
     if (build_.isRunning())
         build_.requestAbort();
-    emit detectionTimerEnabled(true);
-    emit abortAvailable(false);
+    ui_.setDetectionTimerEnabled(true);
+    ui_.setAbortAvailable(false);
 }
 
 void UpdateRun::ResetFlags()

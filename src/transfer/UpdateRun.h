@@ -25,8 +25,10 @@ class Ui;
 // the old Play Counts aside when track positions changed. Abort stops both workers (the
 // programs they run included) and skips the build. The run holds the run gate (a Background
 // ticket the caller passes) from the space check to the build's finish step, whatever way it ends; adding rows stays
-// possible meanwhile. A window controller drives it and follows its signals; the Ui port gets
-// the questions, log lines, progress bars and refreshes. User-interface thread only.
+// possible meanwhile. A window controller drives it; the Ui port gets the questions, log lines,
+// progress bars and refreshes, and the window around the run: the track list lock (ended at once
+// by Abort), the preview, the Log panel, Abort, card detection and the beep. User-interface
+// thread only.
 //
 // Rows appended to the tracklist while the workers run join the run: snapshots of them go to the
 // copy worker, or to the conversion worker when they are above MaxBitrate, as long as that worker
@@ -60,14 +62,6 @@ public:
     bool abortRequested() const { return abortRequested_; }
 
 signals:
-    // The tracklist lock: true disables the track list view, false enables it again.
-    void trackListLocked(bool locked);
-    void closePreviewRequested();
-    void logPanelRequested();
-    void detectionTimerEnabled(bool enabled);
-    // Whether Abort has something to stop.
-    void abortAvailable(bool available);
-    void beep();
     // What became of one file of the run, once it is known.
     void fileSettled(const FileFate &fate);
     // The run has ended (after the build's finish step, or without a build).

@@ -62,3 +62,33 @@ void FakeUi::refreshViews()
 {
     ++refreshCount;
 }
+
+void FakeUi::lockTrackList(bool locked)
+{
+    trackListLocks << locked;
+}
+
+void FakeUi::setPanelOpen(Panel panel, bool open)
+{
+    panels.append({panel, open});
+}
+
+void FakeUi::closePreview()
+{
+    ++previewCloses;
+}
+
+void FakeUi::setAbortAvailable(bool available)
+{
+    abortAvailable << available;
+}
+
+void FakeUi::setDetectionTimerEnabled(bool enabled)
+{
+    detectionTimer << enabled;
+}
+
+void FakeUi::beep()
+{
+    ++beeps;
+}

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 
 // A scripted stand-in for the person at the screen: answers come from queues filled by the
 // test (an empty queue answers No, cancels the text dialog and picks nothing), and everything
@@ -34,6 +35,13 @@ public:
         int maximum;
     };
     QList<Progress> progress;
+    // The window around a run, in the order asked for.
+    QList<bool> trackListLocks;
+    QList<bool> detectionTimer;
+    QList<bool> abortAvailable;
+    QList<std::pair<Panel, bool>> panels;
+    int previewCloses = 0;
+    int beeps = 0;
 
     Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) override;
     void warn(const QString &text, Kind kind = Kind::Warning) override;
@@ -44,4 +52,10 @@ public:
     void addLogLine(const QString &message) override;
     void setProgress(Bar bar, int value, int maximum) override;
     void refreshViews() override;
+    void lockTrackList(bool locked) override;
+    void setPanelOpen(Panel panel, bool open) override;
+    void closePreview() override;
+    void setAbortAvailable(bool available) override;
+    void setDetectionTimerEnabled(bool enabled) override;
+    void beep() override;
 };

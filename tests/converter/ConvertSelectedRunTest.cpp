@@ -59,8 +59,7 @@ private slots:
         const QString out = f.pc.filePath("out");
 
         ConvertSelected run(store, ui);
-        QList<bool> locks;
-        connect(&run, &ConvertSelected::trackListLocked, this, [&](bool locked) { locks << locked; });
+        const QList<bool> &locks = ui.trackListLocks;
         QSignalSpy finished(&run, &ConvertSelected::finished);
         QVERIFY(run.Start({0, 1, 2}, 3, Settings(out), gate.enter(RunGate::Kind::Background, "Convert selected")));
         QVERIFY(gate.held());
@@ -102,8 +101,7 @@ private slots:
         settings.programs.lame = lame;
 
         ConvertSelected run(store, ui);
-        QList<bool> locks;
-        connect(&run, &ConvertSelected::trackListLocked, this, [&](bool locked) { locks << locked; });
+        const QList<bool> &locks = ui.trackListLocks;
         QSignalSpy finished(&run, &ConvertSelected::finished);
         QVERIFY(run.Start({0}, 1, settings, gate.enter(RunGate::Kind::Background, "Convert selected")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);

@@ -25,9 +25,10 @@ struct UpdateRunFixture
     FakeUi ui;
     RunGate gate;
     UpdateRun run{store, ui};
-    QList<bool> locks;
-    QList<bool> timer;
-    int beeps = 0;
+    // What the run asked of the window.
+    QList<bool> &locks = ui.trackListLocks;
+    QList<bool> &timer = ui.detectionTimer;
+    int &beeps = ui.beeps;
     // The free space the run sees; a test can hold the copy worker at its space check.
     std::atomic<qint64> free{qint64(1) << 40};
     std::atomic<int> spaceChecks{0};
@@ -39,9 +40,6 @@ struct UpdateRunFixture
     UpdateRunFixture()
     {
         store.PlaylistNames() = {QStringLiteral("All music")};
-        QObject::connect(&run, &UpdateRun::trackListLocked, [this](bool on) { locks << on; });
-        QObject::connect(&run, &UpdateRun::detectionTimerEnabled, [this](bool on) { timer << on; });
-        QObject::connect(&run, &UpdateRun::beep, [this] { ++beeps; });
         run.setDriveSpaceSource([this](QChar) {
             const int n = ++spaceChecks;
             if (n == holdAtCheck.load()) {
