@@ -243,6 +243,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("card_unreachable", "The phone's card (%s:) cannot be reached. Nothing was changed."),
         pair("card_gone_during_scan", "The phone's card (%s:) went away during the scan. The scan stopped; the "
                                       "tracks read so far are kept."),
+        pair("scan_aborted", "Abort: the search for files stopped in %s after %s new file; the tracks read so "
+                             "far are kept.|Abort: the search for files stopped in %s after %s new files; the tracks "
+                             "read so far are kept."),
         pair("database_record_past_end", "%s is damaged: the record at byte %s runs past the end of the file "
                                          "(%s byte)|%s is damaged: the record at byte %s runs past the end of the "
                                          "file (%s bytes)"),

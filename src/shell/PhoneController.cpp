@@ -10,13 +10,13 @@
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
 #include "shell/LanguageLoader.h"
+#include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/PhoneDriveWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
 #include "transfer/PhoneDriveChoices.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QMainWindow>
@@ -25,17 +25,70 @@
 
 using namespace ObjectNames;
 
+// The window's Ui port for the phone commands, with the side panels that a scan opens and
+// closes; everything else goes to the window's own port.
+class PhoneController::CommandUi : public Ui
+{
+public:
+    CommandUi(Ui &window, SidePanelBar &panels)
+        : window_(window)
+        , panels_(panels)
+    {
+    }
+
+    Answer ask(const QString &text, bool withCancel, Kind kind) override { return window_.ask(text, withCancel, kind); }
+    void warn(const QString &text, Kind kind) override { window_.warn(text, kind); }
+    std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initial) override
+    {
+        return window_.askText(caption, prompt, initial);
+    }
+    QStringList pickFiles(const QString &caption, const QString &filter) override
+    {
+        return window_.pickFiles(caption, filter);
+    }
+    QString pickFolder(const QString &caption) override { return window_.pickFolder(caption); }
+    QString pickSaveFile(const QString &caption, const QString &filter) override
+    {
+        return window_.pickSaveFile(caption, filter);
+    }
+    void addLogLine(const QString &message) override { window_.addLogLine(message); }
+    void setProgress(Bar bar, int value, int maximum) override { window_.setProgress(bar, value, maximum); }
+    void refreshViews() override { window_.refreshViews(); }
+    void lockTrackList(bool locked) override { window_.lockTrackList(locked); }
+    void setPanelOpen(Panel panel, bool open) override
+    {
+        window_.setPanelOpen(panel, open);
+        panels_.setPanelOpen(QLatin1String(panel == Panel::Log ? kLogPanel : kPlaylistsPanel), open);
+    }
+    void closePreview() override { window_.closePreview(); }
+    void setAbortAvailable(bool available) override { window_.setAbortAvailable(available); }
+    void setDetectionTimerEnabled(bool enabled) override { window_.setDetectionTimerEnabled(enabled); }
+    void beep() override { window_.beep(); }
+
+private:
+    Ui &window_;
+    SidePanelBar &panels_;
+};
+
 PhoneController::PhoneController(const WindowContext &context, const ProgramPaths &paths, QObject *parent)
     : FeatureController(context, parent)
     , installFolder_(paths.installFolder)
     , demoFolder_(paths.dataFolder + QLatin1String("Demo"))
     , offeredDriveTypes_(OfferedDriveTypes(true))
     , volumes_(MountedVolumes)
-    , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui, static_cast<PhoneScanHost &>(*this)))
+    , commandUi_(std::make_unique<CommandUi>(context.ui, *context.sideBar))
+    , phoneScan_(std::make_unique<PhoneScan>(context.store, *commandUi_))
     , actions_(new ActionsPanel(context.window))
     , TransFlashTimer(new QTimer(this))
 {
     phoneScan_->setDatabaseSink(context.databaseReads);
+    connect(phoneScan_.get(), &PhoneScan::windowReset, this, &PhoneController::resetWindow);
+    connect(phoneScan_.get(), &PhoneScan::finished, this, [this] {
+        if (std::exchange(collapseAfterScan_, false))
+            context_.sideBar->collapseAll();
+    });
+    // The Log panel's Abort stops a long search for files (and whatever else runs).
+    connect(context.log->abortButton(), &QPushButton::clicked, phoneScan_.get(), &PhoneScan::Abort);
     TransFlashTimer->setObjectName(QLatin1String(kDetectionTimer));
     connect(TransFlashTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
 
@@ -153,20 +206,27 @@ PhoneScan::Options PhoneController::scanOptions() const
     return options;
 }
 
+RunGate::Ticket PhoneController::enterForScan(const QString &name)
+{
+    return context_.enter(RunGate::Kind::Exclusive, name);
+}
+
 void PhoneController::btnScanClick()
 {
-    runExclusive(QStringLiteral("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile")))
+        phoneScan_->ScanMobile(phoneDrive_, scanOptions(), std::move(ticket));
 }
 
 void PhoneController::ReadiTuneDB1Click()
 {
-    runExclusive(QStringLiteral("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Read iTunesDB")))
+        phoneScan_->ReadDatabase(phoneDrive_, std::move(ticket));
 }
 
 void PhoneController::btnScanMobileClick()
 {
-    runExclusive(QStringLiteral("Scan mobile for files"),
-                 [this] { phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings)); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile for files")))
+        phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
 void PhoneController::btnResetProgClick()
@@ -182,10 +242,11 @@ void PhoneController::DeletephoneDB1Click()
 
 void PhoneController::Usedemocard1Click()
 {
-    runExclusive(Msg(u"demo_card_menu"), [this] { useDemoCard(); });
+    if (RunGate::Ticket ticket = enterForScan(Msg(u"demo_card_menu")))
+        useDemoCard(std::move(ticket));
 }
 
-bool PhoneController::useDemoCard()
+bool PhoneController::useDemoCard(RunGate::Ticket ticket)
 {
     Ui &ui = context_.ui;
     const QString card = DemoCard::CardFolder(demoFolder_);
@@ -200,10 +261,8 @@ bool PhoneController::useDemoCard()
     ui.addLogLine(MsgWith(u"demo_card_making", QDir::toNativeSeparators(demoFolder_)));
     const Settings &settings = context_.settings;
     const DemoCard::Made made =
-        DemoCard::Make(demoFolder_, {settings.lame, settings.aacp, settings.aacd}, [this, &ui](int done, int total) {
-            ui.setProgress(Ui::Bar::Overall, done, total);
-            betweenFiles();
-        });
+        DemoCard::Make(demoFolder_, {settings.lame, settings.aacp, settings.aacd},
+                       [&ui](int done, int total) { ui.setProgress(Ui::Bar::Overall, done, total); });
     ui.setProgress(Ui::Bar::Overall, 0, 1);
     if (!made.ok()) {
         ui.addLogLine(made.error);
@@ -215,7 +274,7 @@ bool PhoneController::useDemoCard()
     setPhoneDrive(letter);
     ui.addLogLine(MsgWith(u"demo_card_ready", {QString(letter), QDir::toNativeSeparators(made.cardFolder),
                                                QDir::toNativeSeparators(made.computerFolder)}));
-    return phoneScan_->ScanMobile(letter, scanOptions());
+    return phoneScan_->ScanMobile(letter, scanOptions(), std::move(ticket));
 }
 
 void PhoneController::TransFlashTimerTimer()
@@ -225,26 +284,11 @@ void PhoneController::TransFlashTimerTimer()
         detection_->tick();
 }
 
-void PhoneController::setTrackListEnabled(bool enabled)
-{
-    context_.trackList->setEnabled(enabled);
-}
-
-void PhoneController::setPanelOpen(Panel which, bool open)
-{
-    context_.sideBar->setPanelOpen(QLatin1String(which == Panel::Log ? kLogPanel : kPlaylistsPanel), open);
-}
-
 void PhoneController::resetWindow()
 {
     context_.trackList->clearSelection();
     TransFlashTimer->start();
     emit programReset();
-}
-
-void PhoneController::betweenFiles()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool PhoneController::autoDetectOn() const
@@ -277,8 +321,7 @@ void PhoneController::selectDetectedDrive(QChar letter)
 
 void PhoneController::runAutomaticScan()
 {
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, QStringLiteral("Scan mobile"));
-    if (!ticket || !phoneScan_->ScanMobile(phoneDrive_, scanOptions()))
-        return;
-    context_.sideBar->collapseAll();
+    RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile"));
+    if (ticket && phoneScan_->ScanMobile(phoneDrive_, scanOptions(), std::move(ticket)))
+        collapseAfterScan_ = true;
 }

@@ -17,7 +17,7 @@ class QTimer;
 // "Mobile phone" menu's reading commands, "Delete phone DB", "Use demo card", and the
 // card-detection timer with the card library. It owns the phone's drive letter (PhoneDrive). The
 // commands themselves live in phonedb/PhoneScan, transfer/CardDetection and demo/DemoCard.
-class PhoneController : public FeatureController, private PhoneScanHost, private CardDetectionHost
+class PhoneController : public FeatureController, private CardDetectionHost
 {
     Q_OBJECT
 
@@ -67,11 +67,9 @@ signals:
     void programReset();
 
 private:
-    // PhoneScanHost
-    void setTrackListEnabled(bool enabled) override;
-    void setPanelOpen(Panel panel, bool open) override;
-    void resetWindow() override;
-    void betweenFiles() override;
+    // The window's steps of "Reset program" around PhoneScan::ResetStore: the run flags, the
+    // track list's selection, the card-detection timer.
+    void resetWindow();
     // CardDetectionHost
     bool autoDetectOn() const override;
     bool autoReadDBOn() const override;
@@ -80,8 +78,12 @@ private:
     void selectDetectedDrive(QChar letter) override;
     void runAutomaticScan() override;
 
+    class CommandUi;
+
     PhoneScan::Options scanOptions() const;
-    bool useDemoCard();
+    // The run gate's ticket for a reading command, which keeps it until the command ends.
+    RunGate::Ticket enterForScan(const QString &name);
+    bool useDemoCard(RunGate::Ticket ticket);
     void showDriveSelector();
     // Lists the drives of the table in the selector; until a phone drive is chosen, the first.
     void listDrives();
@@ -92,9 +94,11 @@ private:
     QList<DriveType> offeredDriveTypes_;
     bool driveSelectorVisible_ = true;
     VolumeSource volumes_;
+    std::unique_ptr<CommandUi> commandUi_;
     std::unique_ptr<PhoneScan> phoneScan_;
     std::unique_ptr<CardLibrary> cardLibrary_;
     std::unique_ptr<CardDetection> detection_;
     ActionsPanel *actions_;
     QTimer *TransFlashTimer;
+    bool collapseAfterScan_ = false; // an automatic scan folds the side panels when it ends
 };

@@ -1,19 +1,18 @@
 #include "MediaLibrary.h"
 
 #include "TrackTable.h"
-#include "platform/DriveTable.h"
-
-#include <QFileInfo>
+#include "platform/PathPresence.h"
 
 #include <vector>
 
 int DeleteDeadLinks(TrackTable &library)
 {
     const QStringList &files = library.column(TrackColumn::FileName);
+    // One listing per folder rather than one status call per row.
+    PathPresence presence;
     std::vector<int> dead;
     for (qsizetype row = 0; row < files.size(); ++row) {
-        const QString host = HostPath(files.at(row));
-        if (host.isEmpty() || !QFileInfo::exists(host))
+        if (!presence.exists(files.at(row)))
             dead.push_back(int(row));
     }
     library.removeRows(dead);

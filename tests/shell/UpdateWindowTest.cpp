@@ -230,6 +230,7 @@ private slots:
 
         if (before == "scan")
             window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         ui_.answers.push_back(Ui::Answer(answer));
         window_->close();
         QCOMPARE(ui_.questions.size(), asked ? 1 : 0);
