@@ -233,6 +233,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The end of an add command that skipped files.
         pair("files_added", "%s file was added.|%s files were added."),
         pair("files_skipped", "%s file was skipped:|%s files were skipped:"),
+        pair("add_aborted", "Abort: the add stopped after %s of %s files; %s track was added and is kept.|Abort: "
+                            "the add stopped after %s of %s files; %s tracks were added and are kept."),
         pair("mp3_no_audio", "%s holds no MPEG audio frame: it is not an MP3 file."),
         pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
                                      "the options cannot be started. %s"),

@@ -3,20 +3,38 @@
 #include "TrackTable.h"
 #include "platform/PathPresence.h"
 
+#include <unordered_set>
 #include <vector>
 
-int DeleteDeadLinks(TrackTable &library)
+std::vector<TrackTable::RowId> FindDeadLinks(const TrackTable &library)
 {
     const QStringList &files = library.column(TrackColumn::FileName);
     // One listing per folder rather than one status call per row.
     PathPresence presence;
-    std::vector<int> dead;
+    std::vector<TrackTable::RowId> dead;
     for (qsizetype row = 0; row < files.size(); ++row) {
         if (!presence.exists(files.at(row)))
-            dead.push_back(int(row));
+            dead.push_back(library.rowId(int(row)));
     }
-    library.removeRows(dead);
-    return int(dead.size());
+    return dead;
+}
+
+int RemoveRowsById(TrackTable &library, const std::vector<TrackTable::RowId> &ids)
+{
+    const std::unordered_set<TrackTable::RowId> gone(ids.cbegin(), ids.cend());
+    std::vector<int> rows;
+    const int count = library.rowCount();
+    for (int row = 0; row < count; ++row) {
+        if (gone.count(library.rowId(row)))
+            rows.push_back(row);
+    }
+    library.removeRows(rows);
+    return int(rows.size());
+}
+
+int DeleteDeadLinks(TrackTable &library)
+{
+    return RemoveRowsById(library, FindDeadLinks(library));
 }
 
 void ClearMediaLibrary(TrackTable &library)

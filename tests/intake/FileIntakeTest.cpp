@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(store.TrackCount(), 2);
     }
 
-    void progressAndBreathingRoom()
+    void progress()
     {
         QTemporaryDir disk;
         QStringList files;
@@ -405,11 +405,8 @@ private slots:
         }
         TrackStore store;
         FakeUi ui;
-        int breaths = 0;
         FileIntake intake(store, ui, settings_);
-        intake.setBetweenFiles([&] { ++breaths; });
         intake.DropFiles(files);
-        QVERIFY(breaths >= 1);
         QVERIFY(ui.progress.size() >= 2);
         const auto done = ui.progress.at(ui.progress.size() - 2);
         QCOMPARE(done.value, 5);

@@ -123,6 +123,7 @@ private slots:
         QVERIFY(files.size() >= 3);
         ui_.files.push_back(files);
         window_->intake().btnAddFileClick();
+        window_->intake().waitForFinished();
         TrackStore &store = window_->store();
         QCOMPARE(store.TrackCount(), 12 + files.size());
 

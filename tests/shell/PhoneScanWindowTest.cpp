@@ -280,9 +280,15 @@ private slots:
         timer->setInterval(0); // a tick at every chance the add gives
         QSignalSpy ticks(timer, &QTimer::timeout);
 
+        // The add reads its files on a worker while the window handles events: the timer ticks
+        // during it, and the card waits.
         window_->intake().DropFiles(dropped);
+        QVERIFY(window_->intake().running());
+        while (window_->intake().running()) {
+            QVERIFY(library_->calls.isEmpty());
+            QTest::qWait(1);
+        }
         QVERIFY(ticks.count() > 0);
-        QVERIFY(library_->calls.isEmpty());
         QCOMPARE(completedScans(), 0);
         QCOMPARE(window_->store().TrackCount(), 40);
 
@@ -318,6 +324,7 @@ private slots:
 
         // With the scan over, both work again.
         window_->intake().DropFiles({music.filePath("x.mp3")});
+        window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 7);
     }
 

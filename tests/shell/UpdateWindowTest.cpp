@@ -9,6 +9,7 @@
 #include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
 #include "platform/DriveTable.h"
+#include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
 #include "shell/SidePanelBar.h"
@@ -142,6 +143,7 @@ private slots:
         QCoreApplication::sendEvent(window_.get(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window_.get(), &drop);
+        window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 2);
         hold->release = true;
 
