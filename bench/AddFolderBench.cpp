@@ -6,6 +6,7 @@
 
 #include "QuietUi.h"
 
+#include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "platform/ConsoleProcess.h"
@@ -16,12 +17,16 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,6 +128,53 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The same folder added as the window adds it: read on a worker, the rows appended on this
+// thread in batches. Besides the time, the longest gap between two turns of this thread's event
+// loop during the add, measured with a precise 5 ms timer.
+void BM_AddFolderOnWorker(benchmark::State &state)
+{
+    const int fileCount = int(state.range(0));
+    if (!EnsureFolder(fileCount)) {
+        state.SkipWithError("cannot make the folder of MP3 files");
+        return;
+    }
+    // The folder dialog answers with the bench folder.
+    struct FolderUi : QuietUi
+    {
+        QString folder;
+        QString pickFolder(const QString &) override { return folder; }
+    } ui;
+    ui.folder = BenchFolder(fileCount);
+    qint64 longestGapNs = 0;
+    for (auto _ : state) {
+        TrackStore store;
+        AddRun run(store, ui);
+        QEventLoop loop;
+        QObject::connect(&run, &AddRun::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer sinceTurn;
+        QTimer turns;
+        turns.setInterval(5);
+        turns.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestGapNs = std::max(longestGapNs, sinceTurn.nsecsElapsed());
+            sinceTurn.restart();
+        });
+        run.AddDirectory(AddRun::Target::Tracklist, IntakeSettings(), {});
+        sinceTurn.start();
+        turns.start();
+        if (run.running())
+            loop.exec();
+        turns.stop();
+        if (store.TrackCount() != fileCount) {
+            state.SkipWithError("not every file was added");
+            return;
+        }
+    }
+    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["files/s"] =
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_DuOverFolder(benchmark::State &state)
 {
     const int fileCount = int(state.range(0));
@@ -149,6 +201,7 @@ BENCHMARK(BM_AddFolderToTracklist)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_AddFolderOnWorker)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DuOverFolder)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
