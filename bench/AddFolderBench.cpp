@@ -1,11 +1,12 @@
-// Adding a folder of 2 000 MP3 files to the tracklist, against `du` over the same folder (which
-// only reads each file's metadata) as the floor for touching that many files.
+// Adding a folder of 2 000 and of 20 000 MP3 files to the tracklist, against `du` over the same
+// folder (which only reads each file's metadata) as the floor for touching that many files.
 //
-// The folder is made once in the temporary folder (copies of one small lame-made file with
+// Each folder is made once in the temporary folder (copies of one small lame-made file with
 // different tags written by TagLib) and kept for later runs.
 
 #include "QuietUi.h"
 
+#include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "platform/ConsoleProcess.h"
@@ -16,21 +17,23 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kFileCount = 2000;
-
-QString BenchFolder()
+QString BenchFolder(int fileCount)
 {
-    return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(kFileCount));
+    return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(fileCount));
 }
 
 bool WriteToneWav(const QString &path, int seconds)
@@ -54,9 +57,9 @@ bool WriteToneWav(const QString &path, int seconds)
 
 // Makes the folder unless a complete one is there: one file in ten untagged, one in ten with
 // ID3v1 only, the rest with ID3v2 tags; spread over 20 sub-folders.
-bool EnsureFolder()
+bool EnsureFolder(int fileCount)
 {
-    const QString folder = BenchFolder();
+    const QString folder = BenchFolder(fileCount);
     QDir dir(folder);
     if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
         return true;
@@ -72,7 +75,7 @@ bool EnsureFolder()
     QFile::remove(wav);
     if (!lame.ok())
         return false;
-    for (int i = 0; i < kFileCount; ++i) {
+    for (int i = 0; i < fileCount; ++i) {
         const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
         QDir().mkpath(sub);
         const QString path = sub + QStringLiteral("/Artist %1 - Song %2.mp3").arg(i % 37).arg(i);
@@ -103,7 +106,8 @@ bool EnsureFolder()
 
 void BM_AddFolderToTracklist(benchmark::State &state)
 {
-    if (!EnsureFolder()) {
+    const int fileCount = int(state.range(0));
+    if (!EnsureFolder(fileCount)) {
         state.SkipWithError("cannot make the folder of MP3 files");
         return;
     }
@@ -112,27 +116,75 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         TrackStore store;
         FileIntake intake(store, ui, IntakeSettings());
         QStringList paths;
-        CollectMusicFiles(BenchFolder(), paths);
+        CollectMusicFiles(BenchFolder(fileCount), paths);
         const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
-        if (result.added != kFileCount) {
+        if (result.added != fileCount) {
             state.SkipWithError("not every file was added");
             return;
         }
         benchmark::DoNotOptimize(store.TrackCount());
     }
     state.counters["files/s"] =
-        benchmark::Counter(double(kFileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The same folder added as the window adds it: read on a worker, the rows appended on this
+// thread in batches. Besides the time, the longest gap between two turns of this thread's event
+// loop during the add, measured with a precise 5 ms timer.
+void BM_AddFolderOnWorker(benchmark::State &state)
+{
+    const int fileCount = int(state.range(0));
+    if (!EnsureFolder(fileCount)) {
+        state.SkipWithError("cannot make the folder of MP3 files");
+        return;
+    }
+    // The folder dialog answers with the bench folder.
+    struct FolderUi : QuietUi
+    {
+        QString folder;
+        QString pickFolder(const QString &) override { return folder; }
+    } ui;
+    ui.folder = BenchFolder(fileCount);
+    qint64 longestGapNs = 0;
+    for (auto _ : state) {
+        TrackStore store;
+        AddRun run(store, ui);
+        QEventLoop loop;
+        QObject::connect(&run, &AddRun::finished, &loop, &QEventLoop::quit);
+        QElapsedTimer sinceTurn;
+        QTimer turns;
+        turns.setInterval(5);
+        turns.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestGapNs = std::max(longestGapNs, sinceTurn.nsecsElapsed());
+            sinceTurn.restart();
+        });
+        run.AddDirectory(AddRun::Target::Tracklist, IntakeSettings(), {});
+        sinceTurn.start();
+        turns.start();
+        if (run.running())
+            loop.exec();
+        turns.stop();
+        if (store.TrackCount() != fileCount) {
+            state.SkipWithError("not every file was added");
+            return;
+        }
+    }
+    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["files/s"] =
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_DuOverFolder(benchmark::State &state)
 {
-    if (!EnsureFolder()) {
+    const int fileCount = int(state.range(0));
+    if (!EnsureFolder(fileCount)) {
         state.SkipWithError("cannot make the folder of MP3 files");
         return;
     }
     for (auto _ : state) {
         const ConsoleProcess::Result du =
-            ConsoleProcess::Run(QStringLiteral("du"), {QStringLiteral("-s"), BenchFolder()});
+            ConsoleProcess::Run(QStringLiteral("du"), {QStringLiteral("-s"), BenchFolder(fileCount)});
         if (!du.ok()) {
             state.SkipWithError("du failed");
             return;
@@ -140,10 +192,16 @@ void BM_DuOverFolder(benchmark::State &state)
         state.SetLabel(QString::fromUtf8(du.standardOutput).section(u'\t', 0, 0).toStdString() + " KiB");
     }
     state.counters["files/s"] =
-        benchmark::Counter(double(kFileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_AddFolderToTracklist)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DuOverFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddFolderToTracklist)
+    ->ArgName("files")
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AddFolderOnWorker)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DuOverFolder)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

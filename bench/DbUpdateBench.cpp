@@ -9,12 +9,12 @@
 #include "demo/ToneWav.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
-#include "transfer/PhoneScan.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "platform/RunGate.h"
 #include "settings/SettingsForRuns.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneScan.h"
 #include "transfer/UpdateRun.h"
 
 #include <QCoreApplication>
@@ -96,14 +96,6 @@ void PerFile(benchmark::State &state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-struct NoHost : PhoneScanHost
-{
-    void setTrackListEnabled(bool) override {}
-    void setPanelOpen(Panel, bool) override {}
-    void resetWindow() override {}
-    void betweenFiles() override {}
-};
-
 // The window's run in this process, from its scan of the card to its end; its seconds, or a
 // negative number when it did not end well.
 double WindowRun(Music &music)
@@ -112,13 +104,13 @@ double WindowRun(Music &music)
     DriveTable::Instance().setDrive(u'E', card);
     TrackStore store;
     QuietUi ui;
-    NoHost host;
     const Settings settings =
         DefaultSettings(ProgramPaths::ForFolders(music.work.path(), QCoreApplication::applicationDirPath()));
     QElapsedTimer clock;
     clock.start();
-    PhoneScan scan(store, ui, host);
+    PhoneScan scan(store, ui);
     scan.ScanMobile(u'E', {true, true, IntakeSettingsOf(settings)});
+    scan.waitForFinished();
     FileIntake intake(store, ui, IntakeSettingsOf(settings));
     QStringList files;
     CollectMusicFiles(music.folder, files);

@@ -104,15 +104,6 @@ void BM_LoadPhoneDatabase(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPhoneDatabase)->ArgName("view")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class QuietHost : public PhoneScanHost
-{
-public:
-    void setTrackListEnabled(bool) override {}
-    void setPanelOpen(Panel, bool) override {}
-    void resetWindow() override {}
-    void betweenFiles() override {}
-};
-
 // "Scan mobile..." of the whole card (database, dead links, the search for files), with the
 // view's sink as above.
 void BM_ScanMobile(benchmark::State &state)
@@ -120,19 +111,19 @@ void BM_ScanMobile(benchmark::State &state)
     Card &card = TheCard();
     const bool described = state.range(0) != 0;
     QuietUi ui;
-    QuietHost host;
     std::shared_ptr<const iTunesDB::DatabaseDescription> kept;
     iTunesDB::DescriptionCollector collector([&](auto description) { kept = std::move(description); });
     SetUpSink(collector, state);
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TrackStore>();
-        PhoneScan scan(*store, ui, host);
+        PhoneScan scan(*store, ui);
         if (described)
             scan.setDatabaseSink(collector.sink());
         kept.reset();
         state.ResumeTiming();
         scan.ScanMobile(u'E', PhoneScan::Options{});
+        scan.waitForFinished();
         if (store->TrackCount() != kTracks / 2)
             state.SkipWithError("the scan found the wrong tracks");
         state.PauseTiming();

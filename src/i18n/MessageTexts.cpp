@@ -251,6 +251,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The end of an add command that skipped files.
         pair("files_added", "%s file was added.|%s files were added."),
         pair("files_skipped", "%s file was skipped:|%s files were skipped:"),
+        pair("add_aborted", "Abort: the add stopped after %s of %s files; %s track was added and is kept.|Abort: "
+                            "the add stopped after %s of %s files; %s tracks were added and are kept."),
         pair("mp3_no_audio", "%s holds no MPEG audio frame: it is not an MP3 file."),
         pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
                                      "the options cannot be started. %s"),
@@ -261,6 +263,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("card_unreachable", "The phone's card (%s:) cannot be reached. Nothing was changed."),
         pair("card_gone_during_scan", "The phone's card (%s:) went away during the scan. The scan stopped; the "
                                       "tracks read so far are kept."),
+        pair("scan_aborted", "Abort: the search for files stopped in %s after %s new file; the tracks read so "
+                             "far are kept.|Abort: the search for files stopped in %s after %s new files; the tracks "
+                             "read so far are kept."),
         pair("database_record_past_end", "%s is damaged: the record at byte %s runs past the end of the file "
                                          "(%s byte)|%s is damaged: the record at byte %s runs past the end of the "
                                          "file (%s bytes)"),

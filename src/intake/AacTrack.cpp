@@ -167,21 +167,20 @@ bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, cons
     return false;
 }
 
-bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, const IntakeSettings &settings,
-                 AacReadFailure *failure)
+std::optional<TrackRow> ReadAacRow(const QString &path, const IntakeSettings &settings, bool tracklist,
+                                   AacReadFailure *failure)
 {
     const std::optional<AacInfo> info = ReadAacInfo(path, settings, failure);
     if (!info)
-        return false;
+        return std::nullopt;
 
     const QFileInfo file(HostPath(path));
     if (!file.exists() || !file.isFile()) {
         if (failure)
             failure->text = failure->reason = MsgWith(u"file_gone", path);
-        return false;
+        return std::nullopt;
     }
 
-    const bool tracklist = &table == &store.TrackListHolder();
     const NameTags tags = AacRowTags(*info, path, tracklist ? NameVariant::Second : NameVariant::First);
     TrackRow row;
     row.artist = tags.artist;
@@ -191,6 +190,15 @@ bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, cons
     row.size = file.size();
     // Kilobytes of 1024 bytes, whole divisions; a play time under one second gives 0.
     row.bitRate = tracklist && row.seconds > 0 ? (row.size / 1024) * 8 / row.seconds : 0;
-    AppendTrackRow(store, table, path, row);
+    return row;
+}
+
+bool AddAacTrack(TrackStore &store, TrackTable &table, const QString &path, const IntakeSettings &settings,
+                 AacReadFailure *failure)
+{
+    const std::optional<TrackRow> row = ReadAacRow(path, settings, &table == &store.TrackListHolder(), failure);
+    if (!row)
+        return false;
+    AppendTrackRow(store, table, path, *row);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "IntakeSettings.h"
 #include "TagsFromFileName.h"
+#include "TrackRow.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,11 @@ QString DecoderReason(const QString &line, const QString &decoder, const QString
 // The artist and title of a new AAC row: the decoder's when it reports an artist (a missing
 // title then becomes the file name with its extension), the file name's otherwise.
 NameTags AacRowTags(const AacInfo &info, const QString &path, NameVariant variant);
+
+// The row of the AAC file `path` for the tracklist (`tracklist`) or the media library; nothing,
+// with `failure` set, when the file cannot be read. Any thread may call it.
+std::optional<TrackRow> ReadAacRow(const QString &path, const IntakeSettings &settings, bool tracklist,
+                                   AacReadFailure *failure);
 
 // Appends one row for the AAC file `path` to `table` (the tracklist or the media library of
 // `store`). False, with nothing appended and `error` set, when the file cannot be read.

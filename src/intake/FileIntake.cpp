@@ -9,13 +9,15 @@
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 
+#include <climits>
+
 #include <QElapsedTimer>
 
 #include <algorithm>
 
 namespace {
 
-// How often a long run reports progress and lets the window handle events.
+// How often a long run shows its progress.
 constexpr qint64 kReportIntervalMs = 30;
 
 } // namespace
@@ -32,37 +34,6 @@ FileIntake::Result Cancelled()
 } // namespace
 
 const QString FileIntake::kFileFilter = QStringLiteral("Media files (*.mp3 *.m4a)");
-
-// Reports progress on the overall bar and lets the window breathe between files, at most every
-// few tens of milliseconds (and always for the last file); resets the bar when the run ends.
-class FileIntake::Progress
-{
-public:
-    Progress(Ui &ui, const std::function<void()> &betweenFiles, qsizetype total)
-        : ui_(ui)
-        , betweenFiles_(betweenFiles)
-        , total_(int(std::min<qsizetype>(total, INT_MAX)))
-    {
-        clock_.start();
-    }
-    ~Progress() { ui_.setProgress(Ui::Bar::Overall, 0, std::max(total_, 1)); }
-
-    void done(qsizetype count)
-    {
-        if (count < total_ && clock_.elapsed() < kReportIntervalMs)
-            return;
-        clock_.restart();
-        ui_.setProgress(Ui::Bar::Overall, int(count), total_);
-        if (betweenFiles_)
-            betweenFiles_();
-    }
-
-private:
-    Ui &ui_;
-    const std::function<void()> &betweenFiles_;
-    int total_;
-    QElapsedTimer clock_;
-};
 
 // The files a run left out, and whether the AAC decoder could be started at all. At the end of
 // the run one warning names them all.
@@ -174,71 +145,117 @@ FileIntake::Result FileIntake::CopyMediaToTracklist(const QList<int> &selectedLi
     return AddFilesToTracklist(paths, true);
 }
 
-bool FileIntake::addFile(TrackTable &table, const QString &path, bool aac, Skips &skips)
+FileIntake::Reader::Reader(Target target, IntakeSettings settings, std::optional<TracklistLookup> lookup)
+    : target_(target)
+    , settings_(std::move(settings))
+    , lookup_(std::move(lookup))
 {
-    QString why;
-    if (!aac) {
-        if (AddMp3TrackWithAudio(store_, table, path, &why))
-            return true;
-    } else if (skips.decoderUnusable()) {
-        why = MsgWith(u"aac_skipped_no_decoder", path);
+}
+
+FileIntake::FileRead FileIntake::Reader::read(qsizetype index, const QString &path)
+{
+    FileRead read;
+    read.index = index;
+    read.path = path;
+    const MusicKind kind = MusicKindOf(path);
+    if (kind == MusicKind::Other || (lookup_ && lookup_->contains(path)))
+        return read;
+    if (kind == MusicKind::Mp3) {
+        Mp3Info info = ReadMp3Info(path);
+        if (info.noAudio.isEmpty())
+            read.row = std::move(info.row);
+        else
+            read.why = info.noAudio;
+    } else if (decoderUnusable_) {
+        read.why = MsgWith(u"aac_skipped_no_decoder", path);
     } else {
         AacReadFailure failure;
-        if (AddAacTrack(store_, table, path, settings_, &failure))
-            return true;
-        if (failure.decoderUnusable) {
-            skips.setDecoderUnusable(failure.reason);
-            why = MsgWith(u"aac_skipped_no_decoder", path);
-        } else {
-            why = failure.text;
+        read.row = ReadAacRow(path, settings_, target_ == Target::Tracklist, &failure);
+        if (!read.row && failure.decoderUnusable) {
+            decoderUnusable_ = true;
+            read.decoderProblem = failure.reason;
+            read.why = MsgWith(u"aac_skipped_no_decoder", path);
+        } else if (!read.row) {
+            read.why = failure.text;
         }
     }
-    skips.add(why);
-    return false;
+    if (read.row && lookup_)
+        lookup_->add(path);
+    return read;
+}
+
+FileIntake::Applier::Applier(FileIntake &intake, Target target, qsizetype total)
+    : intake_(intake)
+    , target_(target)
+    , total_(total)
+    , skips_(std::make_unique<Skips>(intake.ui()))
+{
+    clock_.start();
+}
+
+FileIntake::Applier::~Applier() = default;
+
+void FileIntake::Applier::apply(const FileRead &read)
+{
+    TrackStore &store = intake_.store();
+    if (read.row) {
+        TrackTable &table = target_ == Target::Tracklist ? store.TrackListHolder() : store.MediaDB();
+        AppendTrackRow(store, table, read.path, *read.row);
+        ++result_.added;
+        if (target_ == Target::Tracklist)
+            AppendToSelectedPlaylist(store);
+    } else if (!read.why.isEmpty()) {
+        if (!read.decoderProblem.isEmpty())
+            skips_->setDecoderUnusable(read.decoderProblem);
+        skips_->add(read.why);
+    }
+}
+
+void FileIntake::Applier::showProgress(qsizetype count, bool always)
+{
+    if (!always && count < total_ && clock_.elapsed() < kReportIntervalMs)
+        return;
+    clock_.restart();
+    const int total = int(std::min<qsizetype>(total_, INT_MAX));
+    intake_.ui().setProgress(Ui::Bar::Overall, int(std::min<qsizetype>(count, total)), total);
+}
+
+FileIntake::Result FileIntake::Applier::finish(bool aborted, qsizetype done)
+{
+    Ui &ui = intake_.ui();
+    ui.setProgress(Ui::Bar::Overall, 0, std::max(int(std::min<qsizetype>(total_, INT_MAX)), 1));
+    if (aborted) {
+        ui.addLogLine(MsgCount(u"add_aborted", result_.added,
+                               {QString::number(done), QString::number(total_), QString::number(result_.added)}));
+    }
+    if (target_ == Target::Tracklist)
+        intake_.finishTracklist();
+    skips_->report(result_);
+    return result_;
+}
+
+FileIntake::Result FileIntake::run(Target target, const QStringList &paths, bool checkDuplicates)
+{
+    std::optional<TracklistLookup> lookup;
+    if (checkDuplicates)
+        lookup.emplace(store_);
+    Reader reader(target, settings_, std::move(lookup));
+    Applier applier(*this, target, paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        applier.apply(reader.read(i, paths.at(i)));
+        applier.showProgress(i + 1, false);
+    }
+    return applier.finish();
 }
 
 FileIntake::Result FileIntake::AddFilesToTracklist(const QStringList &paths, bool checkDuplicates)
 {
-    Result result;
-    Skips skips(ui_);
-    {
-        Progress progress(ui_, betweenFiles_, paths.size());
-        TracklistLookup lookup(store_);
-        TrackTable &tracklist = store_.TrackListHolder();
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            const QString &path = paths.at(i);
-            const MusicKind kind = MusicKindOf(path);
-            if (kind != MusicKind::Other && !(checkDuplicates && lookup.contains(path)) &&
-                addFile(tracklist, path, kind == MusicKind::Aac, skips)) {
-                lookup.add(path);
-                ++result.added;
-                AppendToSelectedPlaylist(store_);
-            }
-            progress.done(i + 1);
-        }
-    }
-    finishTracklist();
-    skips.report(result);
-    return result;
+    return run(Target::Tracklist, paths, checkDuplicates);
 }
 
 FileIntake::Result FileIntake::AddFilesToLibrary(const QStringList &paths)
 {
-    Result result;
-    Skips skips(ui_);
-    {
-        Progress progress(ui_, betweenFiles_, paths.size());
-        TrackTable &library = store_.MediaDB();
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            const QString &path = paths.at(i);
-            const MusicKind kind = MusicKindOf(path);
-            if (kind != MusicKind::Other && addFile(library, path, kind == MusicKind::Aac, skips))
-                ++result.added;
-            progress.done(i + 1);
-        }
-    }
-    skips.report(result);
-    return result;
+    return run(Target::Library, paths, false);
 }
 
 void FileIntake::finishTracklist()

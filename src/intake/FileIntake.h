@@ -1,12 +1,16 @@
 #pragma once
 
 #include "IntakeSettings.h"
+#include "TrackRow.h"
+#include "TracklistLookup.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
+#include <optional>
 
 class TrackStore;
 class TrackTable;
@@ -19,7 +23,9 @@ class Ui;
 // audio) is skipped too and the run goes on; at its end one warning names each such file with its
 // reason and says how many files were added. When the AAC decoder cannot be started at all, the
 // warning names its setting once and every AAC file is skipped without trying it again.
-// New tracklist rows also go into the selected playlist. Runs on the user-interface thread.
+// New tracklist rows also go into the selected playlist. Runs on the user-interface thread; a
+// run split between threads reads files with a Reader on a worker and hands what it read to an
+// Applier on this thread (intake/AddRun).
 class FileIntake
 {
 public:
@@ -34,11 +40,68 @@ public:
         bool cancelled = false; // the user cancelled the dialog
     };
 
+    // Where a run's rows go.
+    enum class Target { Tracklist, Library };
+
+    // One file as a run read it: its row, or why it was left out (`why` is empty for a file
+    // left out quietly: another extension, or a file the tracklist already holds).
+    struct FileRead
+    {
+        qsizetype index = 0; // its place in the run's list of paths
+        QString path;
+        std::optional<TrackRow> row;
+        QString why;
+        QString decoderProblem; // set on the file that found the AAC decoder unusable
+    };
+
+    // The reading half of a run: decides which files to read and reads them. Any thread, one at
+    // a time; it keeps the run's duplicate lookup and whether the AAC decoder can be started.
+    class Reader
+    {
+    public:
+        // `lookup` holds the tracklist's files when the run skips duplicates.
+        Reader(Target target, IntakeSettings settings, std::optional<TracklistLookup> lookup);
+        FileRead read(qsizetype index, const QString &path);
+
+    private:
+        Target target_;
+        IntakeSettings settings_;
+        std::optional<TracklistLookup> lookup_;
+        bool decoderUnusable_ = false;
+    };
+
+    class Skips;
+
+    // The store's half of a run: appends what a Reader read, in order, and ends the run.
+    // User-interface thread.
+    class Applier
+    {
+    public:
+        Applier(FileIntake &intake, Target target, qsizetype total);
+        ~Applier();
+        void setTotal(qsizetype total) { total_ = total; }
+        void apply(const FileRead &read);
+        // Shows on the overall bar that `count` files are done; with `always` off at most every
+        // few tens of milliseconds.
+        void showProgress(qsizetype count, bool always);
+        // Ends the run: the tracklist's All Music and views, the warning about skipped files.
+        // After an Abort (`aborted`, `done` files of the list read) the log says how far it got.
+        Result finish(bool aborted = false, qsizetype done = 0);
+
+    private:
+        FileIntake &intake_;
+        Target target_;
+        qsizetype total_;
+        Result result_;
+        std::unique_ptr<Skips> skips_;
+        QElapsedTimer clock_;
+    };
+
     FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings);
 
-    // Called between files while a run adds many of them (at most every few tens of
-    // milliseconds), so that the window can handle pending events.
-    void setBetweenFiles(std::function<void()> callback) { betweenFiles_ = std::move(callback); }
+    TrackStore &store() const { return store_; }
+    Ui &ui() const { return ui_; }
+    const IntakeSettings &settings() const { return settings_; }
 
     // The tracklist's "Add file(s)...": the file dialog, then AddFilesToTracklist with the
     // duplicate check. A cancelled dialog still refreshes the views.
@@ -69,16 +132,13 @@ public:
     // cannot be read (named in one warning at the end).
     Result AddFilesToLibrary(const QStringList &paths);
 
-private:
-    class Progress;
-    class Skips;
-
-    // Appends the row of one music file; false when it was skipped (`skips` says why).
-    bool addFile(TrackTable &table, const QString &path, bool aac, Skips &skips);
+    // Completes All Music and refreshes the views, as every tracklist add ends.
     void finishTracklist();
+
+private:
+    Result run(Target target, const QStringList &paths, bool checkDuplicates);
 
     TrackStore &store_;
     Ui &ui_;
     IntakeSettings settings_;
-    std::function<void()> betweenFiles_;
 };

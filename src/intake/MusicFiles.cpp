@@ -5,8 +5,15 @@
 #include "platform/FilePaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -44,14 +51,59 @@ struct OwnFiles
         return !workFolder.isEmpty() && canonical == workFolder;
     }
 
-    bool skipsFile(const QFileInfo &entry) const
+    // `name` an entry of the host folder `hostFolder`.
+    bool skipsFile(const QString &name, const QString &hostFolder) const
     {
-        if (entry.fileName().endsWith(FileCopy::kTemporarySuffix, Qt::CaseInsensitive))
+        if (name.endsWith(FileCopy::kTemporarySuffix, Qt::CaseInsensitive))
             return true;
-        return !driveC.isEmpty() && kWorkFileNames.contains(entry.fileName(), Qt::CaseInsensitive) &&
-               QFileInfo(entry.absolutePath()).canonicalFilePath() == driveC;
+        return !driveC.isEmpty() && kWorkFileNames.contains(name, Qt::CaseInsensitive) &&
+               QFileInfo(hostFolder).canonicalFilePath() == driveC;
     }
 };
+
+struct Entry
+{
+    QString name;
+    bool isDir = false; // a folder, or a link to one
+};
+
+// The entries of the host folder `host` in listing order, hidden ones included. Where the
+// listing tells an entry's kind, no status call is made for it.
+std::vector<Entry> ListFolder(const QString &host)
+{
+    std::vector<Entry> entries;
+#ifdef Q_OS_UNIX
+    DIR *dir = ::opendir(QFile::encodeName(host).constData());
+    if (!dir)
+        return entries;
+    const QString prefix = host.endsWith(u'/') ? host : host + u'/';
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        Entry found{QFile::decodeName(name)};
+        if (entry->d_type == DT_DIR)
+            found.isDir = true;
+        else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            found.isDir = QFileInfo(prefix + found.name).isDir();
+        entries.push_back(std::move(found));
+    }
+    ::closedir(dir);
+#else
+    const QFileInfoList infos = QDir(host).entryInfoList(kEveryEntry, QDir::Unsorted);
+    entries.reserve(size_t(infos.size()));
+    for (const QFileInfo &info : infos)
+        entries.push_back({info.fileName(), info.isDir()});
+#endif
+    return entries;
+}
+
+// The extension of a file name with its dot, or nothing.
+QStringView ExtensionView(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.mid(dot);
+}
 
 void Collect(const QString &folder, QStringList &list, QSet<QString> &visited, const OwnFiles &own, int depth)
 {
@@ -65,16 +117,16 @@ void Collect(const QString &folder, QStringList &list, QSet<QString> &visited, c
         return;
     visited.insert(canonical);
 
-    const QFileInfoList entries = QDir(host).entryInfoList(kEveryEntry, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        if (own.skipsFile(entry))
+    for (const Entry &entry : ListFolder(host)) {
+        if (own.skipsFile(entry.name, host))
             continue;
-        const QString path = JoinProgramPath(folder, entry.fileName());
-        if (entry.isDir())
-            Collect(path, list, visited, own, depth + 1);
-        else if (const QString ext = FilePaths::LowerExtension(entry.fileName());
-                 ext == QLatin1String(".mp3") || ext == QLatin1String(".m4a"))
-            list.append(path);
+        if (entry.isDir) {
+            Collect(JoinProgramPath(folder, entry.name), list, visited, own, depth + 1);
+            continue;
+        }
+        const QStringView ext = ExtensionView(entry.name);
+        if (ext.compare(u".mp3", Qt::CaseInsensitive) == 0 || ext.compare(u".m4a", Qt::CaseInsensitive) == 0)
+            list.append(JoinProgramPath(folder, entry.name));
     }
 }
 

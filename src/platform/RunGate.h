@@ -13,7 +13,8 @@
 //   kind        holds the gate while                          may start while the gate holds
 //   ----------  --------------------------------------------  ------------------------------------
 //   Append      it adds rows: add files, add a folder, drops,   a Background run, and nothing else;
-//               "Copy to tracklist", "Restore"                   never beside another Append
+//               "Copy to tracklist", "Restore"; adding to the    never beside another Append
+//               media library, "Delete all dead links"
 //   Exclusive   it runs: scan, read, reset, delete DB,          nothing
 //               removing, moving, playlist and tag edits,
 //               sorting playlists, queue processing
@@ -22,8 +23,10 @@
 //               the update run, a conversion
 //
 // Commands that change neither the tracklist nor the card do not enter the gate: the media
-// library's own (adding to it, "Delete all dead links", "Clear", sorting it), the deleted
-// list's "Delete" and "Clear", and writing a queue file.
+// library's "Clear" and sorting (which wait for the library's own runs instead), the deleted
+// list's "Delete" and "Clear", and writing a queue file. The media library's adds and its
+// dead-link search run on workers and hold the gate, so that no scan, add or "Copy to
+// tracklist" starts inside them.
 //
 // The card-detection tick does nothing while any kind holds the gate. A command that starts
 // another (queue processing ending with an update run) hands its ticket on to the new kind

@@ -12,7 +12,10 @@ using namespace ObjectNames;
 
 DatabaseViewController::DatabaseViewController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
-    , collector_([this](auto description) { described(std::move(description)); })
+    // A read on a worker thread hands its description over to this thread.
+    , collector_([this](auto description) {
+        QMetaObject::invokeMethod(this, [this, description] { described(description); });
+    })
     , view_(new DatabaseView(context.window))
 {
     collector_.setKeepLines(false);

@@ -1,17 +1,19 @@
 #include "shell/IntakeController.h"
 
-#include "intake/FileIntake.h"
-#include "platform/Ui.h"
+#include "intake/AddRun.h"
 #include "settings/SettingsForRuns.h"
+#include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
 
-#include <QApplication>
+#include <QPushButton>
 
 using namespace ObjectNames;
 
 IntakeController::IntakeController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
+    , adds_(new AddRun(context.store, context.ui, this))
 {
+    connect(context.log->abortButton(), &QPushButton::clicked, adds_, &AddRun::Abort);
     addAction(kAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
     addAction(kAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick);
     addAction(kPopupAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
@@ -21,34 +23,33 @@ IntakeController::IntakeController(const WindowContext &context, QObject *parent
         ->setToolTip(QStringLiteral("Add files from directory and sub-directories to tracklist"));
 }
 
-template <typename Command> void IntakeController::runIntake(const QString &name, Command command)
+bool IntakeController::running() const
 {
-    // Adding only appends rows, so it may run beside an update run, but never beside a scan or
-    // another add: the gate refuses those.
-    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, name);
-    if (!ticket)
-        return;
-    // The track list is locked while files come in, so that no command of it can start inside
-    // the run; the window still repaints and shows progress between files.
-    context_.ui.lockTrackList(true);
-    FileIntake intake(context_.store, context_.ui, IntakeSettingsOf(context_.settings));
-    intake.setBetweenFiles([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    command(intake);
-    // Unlocked while the ticket is held: beside an update run the list stays locked for that run.
-    context_.ui.lockTrackList(false);
+    return adds_->running();
 }
 
+void IntakeController::waitForFinished()
+{
+    adds_->waitForFinished();
+}
+
+// Adding only appends rows, so it may run beside an update run, but never beside a scan or
+// another add: the gate refuses those. The add holds its ticket until its last row is in.
 void IntakeController::btnAddFileClick()
 {
-    runIntake(QStringLiteral("Add file(s)..."), [](FileIntake &intake) { intake.AddFilesCommand(); });
+    if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
+        adds_->AddFiles(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
 void IntakeController::btnAddDIRClick()
 {
-    runIntake(QStringLiteral("Add directory..."), [](FileIntake &intake) { intake.AddDirectoryCommand(); });
+    if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add directory...")))
+        adds_->AddDirectory(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
 void IntakeController::DropFiles(const QStringList &paths)
 {
-    runIntake(QStringLiteral("Add file(s)..."), [&paths](FileIntake &intake) { intake.DropFiles(paths); });
+    if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
+        adds_->AddPaths(AddRun::Target::Tracklist, paths, false, IntakeSettingsOf(context_.settings),
+                        std::move(ticket));
 }

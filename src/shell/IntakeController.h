@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
-class FileIntake;
+class AddRun;
 
 // Music from the PC into the tracklist: "Add file(s)...", "Add directory..." and files dropped
-// onto the window. The commands live in intake/FileIntake.
+// onto the window. The commands live in intake/FileIntake and run on a worker (intake/AddRun).
 class IntakeController : public FeatureController
 {
     Q_OBJECT
@@ -20,7 +20,10 @@ public:
     void btnAddDIRClick();
     void DropFiles(const QStringList &paths);
 
+    // Whether an add is running, and waiting for it (tests).
+    bool running() const;
+    void waitForFinished();
+
 private:
-    // Runs an add command with the track list locked and the window responsive.
-    template <typename Command> void runIntake(const QString &name, Command command);
+    AddRun *adds_;
 };

@@ -1,10 +1,13 @@
 #include "shell/LibraryController.h"
 
+#include "i18n/MessageTexts.h"
+#include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "platform/Ui.h"
 #include "settings/Settings.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/CollapsiblePanel.h"
+#include "shell/LogPanel.h"
 #include "shell/MediaLibraryPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/SidePanelBar.h"
@@ -14,10 +17,12 @@
 #include "trackstore/TrackStore.h"
 #include "trackstore/TrackTableModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QThread>
 
 using namespace ObjectNames;
 
@@ -32,7 +37,10 @@ LibraryController::LibraryController(const WindowContext &context, QObject *pare
     , model_(new TrackTableModel(context.store.MediaDB(), kLibraryLinesType, this))
     , panel_(new MediaLibraryPanel(model_, context.window))
     , popup_(new QMenu(panel_->list()))
+    , adds_(new AddRun(context.store, context.ui, this))
 {
+    connect(adds_, &AddRun::finished, this, &LibraryController::DisplayMediaLibrary);
+    connect(context.log->abortButton(), &QPushButton::clicked, adds_, &AddRun::Abort);
     addAction(kLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click);
     addAction(kLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::Adddirectory1Click);
     addAction(kDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click);
@@ -96,42 +104,104 @@ void LibraryController::DisplayMediaLibrary()
         context_.ui.warn(model_->displayFailure(*failed));
 }
 
-FileIntake LibraryController::intake() const
+LibraryController::~LibraryController()
 {
-    FileIntake intake(context_.store, context_.ui, IntakeSettingsOf(context_.settings));
-    intake.setBetweenFiles([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    return intake;
+    if (deadLinkWorker_)
+        deadLinkWorker_->wait();
+}
+
+bool LibraryController::running() const
+{
+    return adds_->running() || deadLinkWorker_;
+}
+
+void LibraryController::waitForFinished()
+{
+    adds_->waitForFinished();
+    if (deadLinkWorker_) {
+        deadLinkWorker_->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+}
+
+template <typename Command> void LibraryController::runLibraryCommand(Command command)
+{
+    // Only the library changes, so the run gate is not needed; but not while an add or the
+    // dead-link search of the library works on it.
+    if (running()) {
+        context_.ui.addLogLine(MsgWith(u"run_busy", runName_));
+        return;
+    }
+    command();
+}
+
+RunGate::Ticket LibraryController::enterLibraryRun(const QString &name)
+{
+    RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, name);
+    if (ticket)
+        runName_ = name;
+    return ticket;
 }
 
 void LibraryController::Addfiles1Click()
 {
+    RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Add file(s)..."));
+    if (!ticket)
+        return;
     // Shown again also after a cancelled file dialog.
-    intake().AddFilesToLibraryCommand();
-    DisplayMediaLibrary();
+    if (!adds_->AddFiles(AddRun::Target::Library, IntakeSettingsOf(context_.settings), std::move(ticket)))
+        DisplayMediaLibrary();
 }
 
 void LibraryController::Adddirectory1Click()
 {
-    if (!intake().AddDirectoryToLibraryCommand().cancelled)
-        DisplayMediaLibrary();
+    if (RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Add directory...")))
+        adds_->AddDirectory(AddRun::Target::Library, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
 void LibraryController::Deletealldeadlinks1Click()
 {
-    DeleteDeadLinks(context_.store.MediaDB());
+    RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Delete all dead links"));
+    if (!ticket)
+        return;
+    deadLinkTicket_ = std::move(ticket);
+    // The worker looks at a copy; its finds are removed by row identity afterwards.
+    deadLinkWorker_.reset(QThread::create([this, library = context_.store.MediaDB()] {
+        std::vector<TrackTable::RowId> dead = FindDeadLinks(library);
+        QMetaObject::invokeMethod(
+            this,
+            [this, dead = std::move(dead)]() mutable {
+                deadLinks_ = std::move(dead);
+                deadLinksFound();
+            },
+            Qt::QueuedConnection);
+    }));
+    deadLinkWorker_->start();
+}
+
+void LibraryController::deadLinksFound()
+{
+    deadLinkWorker_->wait();
+    deadLinkWorker_.reset();
+    RemoveRowsById(context_.store.MediaDB(), std::exchange(deadLinks_, {}));
+    deadLinkTicket_.release();
     DisplayMediaLibrary();
 }
 
 void LibraryController::Clear1Click()
 {
-    ClearMediaLibrary(context_.store.MediaDB());
-    DisplayMediaLibrary();
+    runLibraryCommand([this] {
+        ClearMediaLibrary(context_.store.MediaDB());
+        DisplayMediaLibrary();
+    });
 }
 
 void LibraryController::sort(SortOrder order)
 {
-    SortMediaLibrary(context_.store.MediaDB(), order);
-    DisplayMediaLibrary();
+    runLibraryCommand([this, order] {
+        SortMediaLibrary(context_.store.MediaDB(), order);
+        DisplayMediaLibrary();
+    });
 }
 
 void LibraryController::SortbyArtist3Click()
@@ -172,7 +242,8 @@ void LibraryController::Copytotracklist1Click()
         return;
     // The track list is locked while files come in, as for any add.
     context_.ui.lockTrackList(true);
-    intake().CopyMediaToTracklist(panel_->list()->selectedLines());
+    FileIntake(context_.store, context_.ui, IntakeSettingsOf(context_.settings))
+        .CopyMediaToTracklist(panel_->list()->selectedLines());
     // Unlocked while the ticket is held: beside an update run the list stays locked for that run.
     context_.ui.lockTrackList(false);
 }

@@ -5,8 +5,12 @@
 
 #include <QList>
 
-class FileIntake;
+#include <memory>
+#include <vector>
+
+class AddRun;
 class MediaLibraryPanel;
+class QThread;
 class QMenu;
 class QMimeData;
 class TrackTableModel;
@@ -14,15 +18,17 @@ class TrackTableModel;
 // The media library: the "Media DB" panel with its list (MediaDBList), the search box and the
 // list's pop-up menu; the "Media Database" menu's commands (adding files, "Delete all dead
 // links", "Clear", sorting); and "Copy to tracklist", also by dragging library lines onto the
-// track list. The library's own commands change only the library, so they need no turn at the
-// run gate; copying into the tracklist only appends rows and runs as an Append command. The
-// commands live in trackstore/MediaLibrary, trackstore/Sorting and intake/FileIntake.
+// track list. Adding to the library and "Delete all dead links" run on worker threads as Append
+// commands of the run gate, so "Copy to tracklist" waits until they end; "Clear" and sorting
+// change only the library and need no turn at the gate, but wait for those too. The commands live in
+// trackstore/MediaLibrary, trackstore/Sorting and intake/FileIntake (intake/AddRun).
 class LibraryController : public FeatureController
 {
     Q_OBJECT
 
 public:
     explicit LibraryController(const WindowContext &context, QObject *parent = nullptr);
+    ~LibraryController() override;
 
     MediaLibraryPanel *panel() const { return panel_; }
     TrackTableModel *model() const { return model_; }
@@ -47,13 +53,27 @@ public:
     void Copytotracklist1Click();
     void btnSearchClick();
 
+    // Whether an add or "Delete all dead links" is running, and waiting for it (tests).
+    bool running() const;
+    void waitForFinished();
+
 private:
     void sort(SortOrder order);
     void linesDropped(const QMimeData *data);
-    // A file intake for a run over many files, letting the window repaint between files.
-    FileIntake intake() const;
+    // Runs a short command of the library ("Clear", sorting) unless an add or the dead-link
+    // search of the library runs.
+    template <typename Command> void runLibraryCommand(Command command);
+    // Enters the run gate for an add to the library or "Delete all dead links".
+    RunGate::Ticket enterLibraryRun(const QString &name);
+    void deadLinksFound();
 
     TrackTableModel *model_;
     MediaLibraryPanel *panel_;
     QMenu *popup_;
+    AddRun *adds_;
+    // "Delete all dead links": the worker looking for them, its finds and its gate ticket.
+    std::unique_ptr<QThread> deadLinkWorker_;
+    std::vector<quint64> deadLinks_;
+    RunGate::Ticket deadLinkTicket_;
+    QString runName_; // the library's running command
 };

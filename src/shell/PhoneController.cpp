@@ -9,6 +9,7 @@
 #include "shell/ActionsPanel.h"
 #include "shell/CollapsiblePanel.h"
 #include "shell/LanguageLoader.h"
+#include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/PhoneDriveWidget.h"
 #include "shell/SidePanelBar.h"
@@ -17,7 +18,6 @@
 #include "shell/WindowSettings.h"
 #include "transfer/PhoneDriveChoices.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QMainWindow>
@@ -33,7 +33,7 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     , phoneDrive_(context_.phoneDrive)
     , offeredDriveTypes_(OfferedDriveTypes(true))
     , volumes_(MountedVolumes)
-    , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui, static_cast<PhoneScanHost &>(*this)))
+    , phoneScan_(std::make_unique<PhoneScan>(context.store, context.ui))
     , actions_(new ActionsPanel(context.window))
 {
     phoneScan_->setDatabaseSink(context.databaseReads);
@@ -41,6 +41,13 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     connect(&context_.applied, &WindowSettings::driveSelectorVisibleChanged, this,
             &PhoneController::setDriveSelectorVisible);
     connect(&context_.applied, &WindowSettings::offeredDriveTypesChanged, this, &PhoneController::setOfferedDriveTypes);
+    connect(phoneScan_.get(), &PhoneScan::windowReset, this, &PhoneController::resetWindow);
+    connect(phoneScan_.get(), &PhoneScan::finished, this, [this] {
+        if (std::exchange(collapseAfterScan_, false))
+            context_.sideBar->collapseAll();
+    });
+    // The Log panel's Abort stops a long search for files (and whatever else runs).
+    connect(context.log->abortButton(), &QPushButton::clicked, phoneScan_.get(), &PhoneScan::Abort);
 
     addAction(kScanMobile, QStringLiteral("Scan mobile"), &PhoneController::btnScanClick);
     addAction(kScanForFiles, QStringLiteral("Scan mobile for files"), &PhoneController::btnScanMobileClick);
@@ -143,20 +150,27 @@ PhoneScan::Options PhoneController::scanOptions() const
     return options;
 }
 
+RunGate::Ticket PhoneController::enterForScan(const QString &name)
+{
+    return context_.enter(RunGate::Kind::Exclusive, name);
+}
+
 void PhoneController::btnScanClick()
 {
-    runExclusive(QStringLiteral("Scan mobile"), [this] { phoneScan_->ScanMobile(phoneDrive_, scanOptions()); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile")))
+        phoneScan_->ScanMobile(phoneDrive_, scanOptions(), std::move(ticket));
 }
 
 void PhoneController::ReadiTuneDB1Click()
 {
-    runExclusive(QStringLiteral("Read iTunesDB"), [this] { phoneScan_->ReadDatabase(phoneDrive_); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Read iTunesDB")))
+        phoneScan_->ReadDatabase(phoneDrive_, std::move(ticket));
 }
 
 void PhoneController::btnScanMobileClick()
 {
-    runExclusive(QStringLiteral("Scan mobile for files"),
-                 [this] { phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings)); });
+    if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile for files")))
+        phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
 void PhoneController::btnResetProgClick()
@@ -172,10 +186,11 @@ void PhoneController::DeletephoneDB1Click()
 
 void PhoneController::Usedemocard1Click()
 {
-    runExclusive(Msg(u"demo_card_menu"), [this] { useDemoCard(); });
+    if (RunGate::Ticket ticket = enterForScan(Msg(u"demo_card_menu")))
+        useDemoCard(std::move(ticket));
 }
 
-bool PhoneController::useDemoCard()
+bool PhoneController::useDemoCard(RunGate::Ticket ticket)
 {
     Ui &ui = context_.ui;
     const QString card = DemoCard::CardFolder(demoFolder_);
@@ -190,10 +205,8 @@ bool PhoneController::useDemoCard()
     ui.addLogLine(MsgWith(u"demo_card_making", QDir::toNativeSeparators(demoFolder_)));
     const Settings &settings = context_.settings;
     const DemoCard::Made made =
-        DemoCard::Make(demoFolder_, {settings.lame, settings.aacp, settings.aacd}, [this, &ui](int done, int total) {
-            ui.setProgress(Ui::Bar::Overall, done, total);
-            betweenFiles();
-        });
+        DemoCard::Make(demoFolder_, {settings.lame, settings.aacp, settings.aacd},
+                       [&ui](int done, int total) { ui.setProgress(Ui::Bar::Overall, done, total); });
     ui.setProgress(Ui::Bar::Overall, 0, 1);
     if (!made.ok()) {
         ui.addLogLine(made.error);
@@ -205,7 +218,7 @@ bool PhoneController::useDemoCard()
     setPhoneDrive(letter);
     ui.addLogLine(MsgWith(u"demo_card_ready", {QString(letter), QDir::toNativeSeparators(made.cardFolder),
                                                QDir::toNativeSeparators(made.computerFolder)}));
-    return phoneScan_->ScanMobile(letter, scanOptions());
+    return phoneScan_->ScanMobile(letter, scanOptions(), std::move(ticket));
 }
 
 void PhoneController::TransFlashTimerTimer()
@@ -215,26 +228,11 @@ void PhoneController::TransFlashTimerTimer()
         detection_->tick();
 }
 
-void PhoneController::setTrackListEnabled(bool enabled)
-{
-    context_.ui.lockTrackList(!enabled);
-}
-
-void PhoneController::setPanelOpen(Panel which, bool open)
-{
-    context_.ui.setPanelOpen(which == Panel::Log ? Ui::Panel::Log : Ui::Panel::Playlists, open);
-}
-
 void PhoneController::resetWindow()
 {
     context_.trackList->clearSelection();
     context_.detectionTimer->start();
     emit context_.events.programReset();
-}
-
-void PhoneController::betweenFiles()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool PhoneController::autoDetectOn() const
@@ -267,8 +265,7 @@ void PhoneController::selectDetectedDrive(QChar letter)
 
 void PhoneController::runAutomaticScan()
 {
-    const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, QStringLiteral("Scan mobile"));
-    if (!ticket || !phoneScan_->ScanMobile(phoneDrive_, scanOptions()))
-        return;
-    context_.sideBar->collapseAll();
+    RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile"));
+    if (ticket && phoneScan_->ScanMobile(phoneDrive_, scanOptions(), std::move(ticket)))
+        collapseAfterScan_ = true;
 }

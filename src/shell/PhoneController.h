@@ -16,9 +16,9 @@ class QTimer;
 // The phone: the "Actions" panel with its scan commands and the phone-drive selector, the
 // "Mobile phone" menu's reading commands, "Delete phone DB", "Use demo card", and the
 // card-detection timer's ticks with the card library. It chooses the phone's drive letter
-// (PhoneDrive), which the window keeps for every feature. The commands themselves live in phonedb/PhoneScan,
-// transfer/CardDetection and demo/DemoCard.
-class PhoneController : public FeatureController, private PhoneScanHost, private CardDetectionHost
+// (PhoneDrive), which the window keeps for every feature. The commands themselves live in
+// transfer/PhoneScan, transfer/CardDetection and demo/DemoCard.
+class PhoneController : public FeatureController, private CardDetectionHost
 {
     Q_OBJECT
 
@@ -62,11 +62,9 @@ public:
     void Usedemocard1Click();
 
 private:
-    // PhoneScanHost
-    void setTrackListEnabled(bool enabled) override;
-    void setPanelOpen(Panel panel, bool open) override;
-    void resetWindow() override;
-    void betweenFiles() override;
+    // The window's steps of "Reset program" around PhoneScan::ResetStore: the run flags, the
+    // track list's selection, the card-detection timer.
+    void resetWindow();
     // CardDetectionHost
     bool autoDetectOn() const override;
     bool autoReadDBOn() const override;
@@ -76,7 +74,9 @@ private:
     void runAutomaticScan() override;
 
     PhoneScan::Options scanOptions() const;
-    bool useDemoCard();
+    // The run gate's ticket for a reading command, which keeps it until the command ends.
+    RunGate::Ticket enterForScan(const QString &name);
+    bool useDemoCard(RunGate::Ticket ticket);
     void showDriveSelector();
     // Lists the drives of the table in the selector; until a phone drive is chosen, the first.
     void listDrives();
@@ -91,4 +91,5 @@ private:
     std::unique_ptr<CardLibrary> cardLibrary_;
     std::unique_ptr<CardDetection> detection_;
     ActionsPanel *actions_;
+    bool collapseAfterScan_ = false; // an automatic scan folds the side panels when it ends
 };

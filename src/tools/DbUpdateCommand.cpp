@@ -6,7 +6,6 @@
 #include "i18n/MessageTexts.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
-#include "transfer/PhoneScan.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -17,6 +16,7 @@
 #include "settings/SettingsForRuns.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneScan.h"
 #include "transfer/UpdateCheck.h"
 #include "transfer/UpdatePlan.h"
 #include "transfer/UpdateRun.h"
@@ -147,16 +147,6 @@ bool IsCardFolder(const QString &folder)
     return volume.isValid() && QDir(volume.rootPath()) == QDir(canonical);
 }
 
-// The window's part of a scan has nothing to do on a console.
-class ConsoleScanHost : public PhoneScanHost
-{
-public:
-    void setTrackListEnabled(bool) override {}
-    void setPanelOpen(Panel, bool) override {}
-    void resetWindow() override {}
-    void betweenFiles() override {}
-};
-
 // Puts the files of --playlist NAME into that playlist: an existing one of that name, else a new
 // one made as "New playlist..." makes it. False when no playlist may be added.
 bool SelectPlaylist(TrackStore &store, ConsoleUi &ui, const QString &name)
@@ -263,13 +253,14 @@ int RunDbUpdate(const QStringList &arguments)
     // ends the command before anything changes.
     TrackStore store;
     ConsoleUi ui(options->yes);
-    ConsoleScanHost host;
-    PhoneScan scan(store, ui, host);
+    PhoneScan scan(store, ui);
     PhoneScan::Options scanOptions;
     scanOptions.readDB = true;
     scanOptions.readFiles = true;
     scanOptions.intake = IntakeSettingsOf(settings);
-    if (!scan.ScanMobile(options->drive, scanOptions) || ui.warnings() > 0) {
+    const bool started = scan.ScanMobile(options->drive, scanOptions);
+    scan.waitForFinished();
+    if (!started || ui.warnings() > 0) {
         ConsoleUi::PrintError(Msg(u"db_update_card_unread"));
         return kCardProblem;
     }

@@ -1,23 +1,40 @@
 #include "MediaLibrary.h"
 
 #include "TrackTable.h"
-#include "platform/DriveTable.h"
+#include "platform/PathPresence.h"
 
-#include <QFileInfo>
-
+#include <unordered_set>
 #include <vector>
+
+std::vector<TrackTable::RowId> FindDeadLinks(const TrackTable &library)
+{
+    const QStringList &files = library.column(TrackColumn::FileName);
+    // One listing per folder rather than one status call per row.
+    PathPresence presence;
+    std::vector<TrackTable::RowId> dead;
+    for (qsizetype row = 0; row < files.size(); ++row) {
+        if (!presence.exists(files.at(row)))
+            dead.push_back(library.rowId(int(row)));
+    }
+    return dead;
+}
+
+int RemoveRowsById(TrackTable &library, const std::vector<TrackTable::RowId> &ids)
+{
+    const std::unordered_set<TrackTable::RowId> gone(ids.cbegin(), ids.cend());
+    std::vector<int> rows;
+    const int count = library.rowCount();
+    for (int row = 0; row < count; ++row) {
+        if (gone.count(library.rowId(row)))
+            rows.push_back(row);
+    }
+    library.removeRows(rows);
+    return int(rows.size());
+}
 
 int DeleteDeadLinks(TrackTable &library)
 {
-    const QStringList &files = library.column(TrackColumn::FileName);
-    std::vector<int> dead;
-    for (qsizetype row = 0; row < files.size(); ++row) {
-        const QString host = HostPath(files.at(row));
-        if (host.isEmpty() || !QFileInfo::exists(host))
-            dead.push_back(int(row));
-    }
-    library.removeRows(dead);
-    return int(dead.size());
+    return RemoveRowsById(library, FindDeadLinks(library));
 }
 
 void ClearMediaLibrary(TrackTable &library)

@@ -37,6 +37,12 @@ QStringList TrackTable::columnNames() const
 
 int TrackTable::indexOf(QStringView name) const
 {
+    // Callers nearly always pass the declared spelling: an exact comparison first is much
+    // cheaper than folding both names on every access.
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (name == columns_[i].name)
+            return int(i);
+    }
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (name.compare(columns_[i].name, Qt::CaseInsensitive) == 0)
             return int(i);

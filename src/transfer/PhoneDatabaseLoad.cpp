@@ -4,12 +4,12 @@
 #include "phonedb/PlayCounts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
+#include "platform/PathPresence.h"
 #include "platform/Ui.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 namespace {
 
@@ -19,12 +19,6 @@ const QString kPlaceholder = QStringLiteral(" ");
 // The columns a read track brings into the tracklist.
 const QStringList kMovedColumns = {TrackColumn::Artist,  TrackColumn::Title, TrackColumn::Album,    TrackColumn::Size,
                                    TrackColumn::BitRate, TrackColumn::Time,  TrackColumn::FileName, TrackColumn::UID};
-
-bool Exists(const QString &programPath)
-{
-    const QString host = HostPath(programPath);
-    return !host.isEmpty() && QFileInfo::exists(host);
-}
 
 } // namespace
 
@@ -86,19 +80,16 @@ void MoveReadTracks(TrackStore &store)
 {
     const TrackTable &temp = store.TempStringHolder();
     const QStringList &names = temp.column(TrackColumn::Playlists);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        store.PlaylistNames().append(names.at(i));
-        QStringList &slot = store.PlaylistRows(int(i));
-        const qsizetype items = store.DbPlaylistItems(int(i)).size();
-        slot.reserve(slot.size() + items);
-        for (qsizetype k = 0; k < items; ++k)
-            slot.append(kPlaceholder);
-    }
 
-    // Append every read row, column by column.
+    // Append every read row, column by column; into an empty tracklist the read's columns are
+    // taken over whole (shared, not copied value by value).
     TrackTable &tracks = store.TrackListHolder();
     const int firstRow = tracks.rowCount();
     for (const QString &column : kMovedColumns) {
+        if (firstRow == 0) {
+            tracks.setColumn(column, temp.column(column));
+            continue;
+        }
         QStringList values = tracks.column(column);
         values.append(temp.column(column));
         tracks.setColumn(column, values);
@@ -110,20 +101,27 @@ void MoveReadTracks(TrackStore &store)
     QHash<QString, int> rowOfKey;
     rowOfKey.reserve(keys.size());
     for (qsizetype r = 0; r < keys.size(); ++r)
-        rowOfKey.insert(keys.at(r), firstRow + int(r));
+        rowOfKey.insert(keys.at(r), int(r));
+    // A key names one row, so a row claimed in a playlist stands for its key being claimed there.
+    std::vector<int> claimedIn(size_t(keys.size()), -1);
+    // The row numbers as text, made once and shared by every playlist that holds the row.
+    std::vector<QString> rowTexts(size_t(keys.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
+        store.PlaylistNames().append(names.at(i));
         const QStringList &items = store.DbPlaylistItems(int(i));
         QStringList &slot = store.PlaylistRows(int(i));
-        const qsizetype offset = slot.size() - items.size();
-        QSet<QString> claimed;
-        for (qsizetype k = 0; k < items.size(); ++k) {
-            const QString &key = items.at(k);
-            if (claimed.contains(key))
+        slot.reserve(slot.size() + items.size());
+        for (const QString &key : items) {
+            const auto found = rowOfKey.constFind(key);
+            if (found == rowOfKey.cend() || claimedIn[size_t(found.value())] == int(i)) {
+                slot.append(kPlaceholder);
                 continue;
-            claimed.insert(key);
-            const auto row = rowOfKey.constFind(key);
-            if (row != rowOfKey.cend())
-                slot[offset + k] = QString::number(row.value());
+            }
+            const size_t r = size_t(found.value());
+            claimedIn[r] = int(i);
+            if (rowTexts[r].isNull())
+                rowTexts[r] = QString::number(firstRow + found.value());
+            slot.append(rowTexts[r]);
         }
     }
 }
@@ -133,9 +131,10 @@ void RemoveDeadLinks(TrackStore &store, Ui &ui)
     ui.addLogLine(Msg(u"Searching for bad links..."));
 
     const QStringList &fileNames = store.TrackListHolder().column(TrackColumn::FileName);
+    PathPresence presence;
     std::vector<int> dead;
     for (qsizetype r = 0; r < fileNames.size(); ++r) {
-        if (!Exists(fileNames.at(r)))
+        if (!presence.exists(fileNames.at(r)))
             dead.push_back(int(r));
     }
     store.DeleteTracks(dead, false);

@@ -14,14 +14,19 @@
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
+
+#include <optional>
 
 namespace {
 
-// How often a long file search lets the window repaint.
-constexpr qint64 kBetweenFilesMs = 30;
+// How often the search for files shows how far it is.
+constexpr qint64 kProgressMs = 50;
 
 QString DriveRoot(QChar drive)
 {
@@ -35,35 +40,204 @@ QString CardNotReachableText(QChar drive)
     return MsgWith(u"card_unreachable", QString(drive));
 }
 
-QString CardLostText(QChar drive)
+// The Ui port as the worker sees it: log lines and progress go to the user-interface thread in
+// the order they were made, warnings wait for the end of the run (the run stops after each of
+// them), and nothing is asked.
+class RelayUi : public Ui
 {
-    return MsgWith(u"card_gone_during_scan", QString(drive));
+public:
+    RelayUi(QObject &owner, Ui &target)
+        : owner_(owner)
+        , target_(target)
+    {
+    }
+
+    struct Warning
+    {
+        QString text;
+        Kind kind;
+    };
+    QList<Warning> warnings;
+
+    Answer ask(const QString &, bool, Kind) override { return Answer::No; }
+    void warn(const QString &text, Kind kind) override { warnings.append({text, kind}); }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList pickFiles(const QString &, const QString &) override { return {}; }
+    QString pickFolder(const QString &) override { return {}; }
+    QString pickSaveFile(const QString &, const QString &) override { return {}; }
+    void addLogLine(const QString &message) override
+    {
+        Ui *target = &target_;
+        post([target, message] { target->addLogLine(message); });
+    }
+    void setProgress(Bar bar, int value, int maximum) override
+    {
+        Ui *target = &target_;
+        post([target, bar, value, maximum] { target->setProgress(bar, value, maximum); });
+    }
+    void refreshViews() override {}
+
+    // Runs `step` on the owner's thread after everything posted before it.
+    template <typename Step> void post(Step step)
+    {
+        QMetaObject::invokeMethod(&owner_, std::move(step), Qt::QueuedConnection);
+    }
+
+private:
+    QObject &owner_;
+    Ui &target_;
+};
+
+} // namespace
+
+// One reading command: what it was asked, the copy of the store it works on, and how it ended.
+struct PhoneScan::Job
+{
+    Job(QObject &owner, Ui &ui)
+        : ui(owner, ui)
+    {
+    }
+
+    Command command = Command::Scan;
+    QChar drive;
+    Options options;
+    RunGate::Ticket ticket;
+    std::optional<iTunesDB::DatabaseReadSink> sink;
+    TrackStore store;
+    RelayUi ui;
+    std::atomic<bool> abort{false};
+
+    // Set by the worker.
+    bool complete = false;
+    bool loaded = true;
+};
+
+namespace {
+
+bool CardLost(QChar drive, Ui &ui)
+{
+    if (DriveIsReachable(drive))
+        return false;
+    const QString text = MsgWith(u"card_gone_during_scan", QString(drive));
+    ui.addLogLine(text);
+    ui.warn(text);
+    return true;
+}
+
+// Loads the card's database when it has one; false, with the error shown, when it failed.
+bool LoadDatabase(TrackStore &store, Ui &ui, QChar drive, const iTunesDB::DatabaseReadSink *sink)
+{
+    const QString database = DatabasePath(drive);
+    if (!QFileInfo::exists(HostPath(database)))
+        return true; // no database: the tracklist comes from the files alone
+    const PhoneLoadResult load = LoadPhoneDatabase(store, ui, database, drive, sink);
+    if (load.ok())
+        return true;
+    ui.addLogLine(load.error);
+    ui.warn(load.error);
+    return false;
+}
+
+// The search for the card's music files not listed yet; false when the card went away or
+// Abort stopped it.
+bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &intake, const std::atomic<bool> &abort)
+{
+    // The overall bar is left empty however the search ends.
+    const auto clearBar = qScopeGuard([&ui] { ui.setProgress(Ui::Bar::Overall, 0, 1); });
+    TracklistLookup tracklist(store);
+    TrackTable &tracks = store.TrackListHolder();
+    const QStringList places = PhoneScan::SearchedFolders(drive);
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    int added = 0;
+
+    const auto aborted = [&](qsizetype place) {
+        if (!abort.load(std::memory_order_relaxed))
+            return false;
+        ui.addLogLine(MsgCount(u"scan_aborted", added, {places.at(place), QString::number(added)}));
+        return true;
+    };
+
+    for (qsizetype place = 0; place < places.size(); ++place) {
+        if (aborted(place) || CardLost(drive, ui))
+            return false;
+        QStringList paths;
+        if (place < 2) {
+            CollectMusicFiles(places.at(place), paths);
+        } else {
+            // The root folder alone: every entry whose extension begins with "m".
+            ListFilesByExtension(places.at(place), QStringLiteral("m*"), paths);
+            for (QString &name : paths)
+                name.prepend(places.at(place));
+        }
+
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (aborted(place))
+                return false;
+            const QString &path = paths.at(i);
+            if (sinceProgress.elapsed() >= kProgressMs) {
+                // A card with thousands of files takes a while: show how far this folder is.
+                ui.setProgress(Ui::Bar::Overall, int(i), int(paths.size()));
+                sinceProgress.restart();
+            }
+            const MusicKind kind = MusicKindOf(path);
+            if (kind == MusicKind::Other || tracklist.contains(path))
+                continue;
+            // A file listed a moment ago and gone now: either it was deleted, and gets no row,
+            // or the card went away, and the scan stops.
+            if (!QFileInfo::exists(HostPath(path))) {
+                if (CardLost(drive, ui))
+                    return false;
+                continue;
+            }
+            if (kind == MusicKind::Mp3) {
+                AddMp3Track(store, tracks, path);
+            } else {
+                QString error;
+                // An unreadable AAC file ends the search quietly; the rows added so far stay.
+                if (!AddAacTrack(store, tracks, path, intake, &error))
+                    return true;
+            }
+            tracklist.add(path);
+            ++added;
+        }
+    }
+    return true;
+}
+
+// Swaps the phone's part of `from` and `to`; with `whole` off only the tracklist and the
+// playlist slots (what a search for files changes). The media library stays. `from` is left
+// with the old content, so that freeing it need not hold up this thread.
+void SwapPhoneContent(TrackStore &to, TrackStore &from, bool whole)
+{
+    std::swap(to.TrackListHolder(), from.TrackListHolder());
+    std::swap(to.AllPlaylistRows(), from.AllPlaylistRows());
+    to.SetSelectedPlaylist(from.SelectedPlaylist());
+    if (!whole)
+        return;
+    std::swap(to.TempStringHolder(), from.TempStringHolder());
+    std::swap(to.DeletedHolder(), from.DeletedHolder());
+    std::swap(to.AllDbPlaylistItems(), from.AllDbPlaylistItems());
+    to.DbReaderState() = from.DbReaderState();
+    std::swap(to.PlaylistNames(), from.PlaylistNames());
+    to.SetPhoneDatabaseOutdated(from.PhoneDatabaseOutdated());
 }
 
 } // namespace
 
-// Marks a reading command as running for its whole length, whichever way it returns.
-class PhoneScan::RunGuard
-{
-public:
-    explicit RunGuard(bool &running)
-        : running_(running)
-    {
-        running_ = true;
-    }
-    ~RunGuard() { running_ = false; }
-    RunGuard(const RunGuard &) = delete;
-    RunGuard &operator=(const RunGuard &) = delete;
-
-private:
-    bool &running_;
-};
-
-PhoneScan::PhoneScan(TrackStore &store, Ui &ui, PhoneScanHost &host)
-    : store_(store)
+PhoneScan::PhoneScan(TrackStore &store, Ui &ui, QObject *parent)
+    : QObject(parent)
+    , store_(store)
     , ui_(ui)
-    , host_(host)
 {
+}
+
+PhoneScan::~PhoneScan()
+{
+    if (worker_) {
+        job_->abort = true;
+        worker_->wait();
+    }
 }
 
 bool PhoneScan::IsFloppyDrive(QChar drive)
@@ -103,165 +277,149 @@ bool PhoneScan::refused(QChar drive)
     return false;
 }
 
-bool PhoneScan::cardLost(QChar drive)
-{
-    if (DriveIsReachable(drive))
-        return false;
-    const QString text = CardLostText(drive);
-    ui_.addLogLine(text);
-    ui_.warn(text);
-    return true;
-}
-
 void PhoneScan::ResetProgram()
 {
-    host_.resetWindow();
+    emit windowReset();
     ResetStore(store_);
     ui_.refreshViews();
 }
 
-bool PhoneScan::ScanMobile(QChar drive, const Options &options)
+bool PhoneScan::ScanMobile(QChar drive, const Options &options, RunGate::Ticket ticket)
 {
-    if (running_ || refused(drive))
+    if (running() || refused(drive))
         return false;
-    RunGuard guard(running_);
-    drive = drive.toUpper();
-
-    host_.setTrackListEnabled(false);
-    host_.setPanelOpen(PhoneScanHost::Panel::Log, true);
-    ResetProgram();
-
-    // The load's error ends the scan; the log stays open to show what happened.
-    bool complete = !options.readDB || loadDatabase(drive);
-    // A card that went away would make every track look dead: keep what was read instead.
-    if (complete && cardLost(drive))
-        complete = false;
-    if (complete)
-        RemoveDeadLinks(store_, ui_);
-    if (complete && options.readFiles) {
-        complete = addCardFiles(drive, options.intake);
-        finishFileScan();
-    }
-
-    if (complete) {
-        ui_.addLogLine(Msg(u"Scan_complete"));
-        host_.setPanelOpen(PhoneScanHost::Panel::Log, false);
-    }
-    ui_.refreshViews();
-    host_.setTrackListEnabled(true);
-    return true;
+    return start(Command::Scan, drive, options, std::move(ticket));
 }
 
-bool PhoneScan::ReadDatabase(QChar drive)
+bool PhoneScan::ReadDatabase(QChar drive, RunGate::Ticket ticket)
 {
-    if (running_ || refused(drive))
+    if (running() || refused(drive))
         return false;
-    RunGuard guard(running_);
-    drive = drive.toUpper();
+    return start(Command::Read, drive, {}, std::move(ticket));
+}
 
-    host_.setPanelOpen(PhoneScanHost::Panel::Log, true);
-    ResetProgram();
-    if (!loadDatabase(drive)) {
+bool PhoneScan::ScanForFiles(QChar drive, const IntakeSettings &intake, RunGate::Ticket ticket)
+{
+    if (running())
+        return false;
+    if (refused(drive)) {
+        FinishFileScan(store_);
         ui_.refreshViews();
         return true;
     }
-    if (!cardLost(drive))
-        RemoveDeadLinks(store_, ui_);
-    ui_.refreshViews();
-    host_.setPanelOpen(PhoneScanHost::Panel::Playlists, true);
+    Options options;
+    options.intake = intake;
+    return start(Command::Files, drive, options, std::move(ticket));
+}
+
+bool PhoneScan::start(Command command, QChar drive, const Options &options, RunGate::Ticket ticket)
+{
+    job_ = std::make_shared<Job>(*this, ui_);
+    Job &job = *job_;
+    job.command = command;
+    job.drive = drive.toUpper();
+    job.options = options;
+    job.ticket = std::move(ticket);
+    if (databaseSink_)
+        job.sink = *databaseSink_;
+    // A copy shares the store's values until the worker changes them.
+    job.store = store_;
+
+    ui_.lockTrackList(true);
+    ui_.setAbortAvailable(true);
+    if (command != Command::Files)
+        ui_.setPanelOpen(Ui::Panel::Log, true);
+
+    worker_.reset(QThread::create([this, job = job_] {
+        Work(*job);
+        job->ui.post([this] { finish(); });
+    }));
+    worker_->start();
     return true;
 }
 
-bool PhoneScan::loadDatabase(QChar drive)
+void PhoneScan::Work(Job &job)
 {
-    const QString database = DatabasePath(drive);
-    if (!QFileInfo::exists(HostPath(database)))
-        return true; // no database: the tracklist comes from the files alone
-    const PhoneLoadResult load = LoadPhoneDatabase(store_, ui_, database, drive, databaseSink_);
-    if (load.ok())
-        return true;
-    ui_.addLogLine(load.error);
-    ui_.warn(load.error);
-    return false;
-}
-
-bool PhoneScan::ScanForFiles(QChar drive, const IntakeSettings &intake)
-{
-    if (running_)
-        return false;
-    RunGuard guard(running_);
-    if (!refused(drive)) {
-        host_.setTrackListEnabled(false);
-        addCardFiles(drive.toUpper(), intake);
-        host_.setTrackListEnabled(true);
-    }
-    finishFileScan();
-    return true;
-}
-
-bool PhoneScan::addCardFiles(QChar drive, const IntakeSettings &intake)
-{
-    // The overall bar is left empty however the search ends.
-    const auto clearBar = qScopeGuard([this] { ui_.setProgress(Ui::Bar::Overall, 0, 1); });
-    TracklistLookup tracklist(store_);
-    TrackTable &tracks = store_.TrackListHolder();
-    const QStringList places = SearchedFolders(drive);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-
-    for (qsizetype place = 0; place < places.size(); ++place) {
-        host_.betweenFiles();
-        sinceEvents.restart();
-        if (cardLost(drive))
-            return false;
-        QStringList paths;
-        if (place < 2) {
-            CollectMusicFiles(places.at(place), paths);
-        } else {
-            // The root folder alone: every entry whose extension begins with "m".
-            ListFilesByExtension(places.at(place), QStringLiteral("m*"), paths);
-            for (QString &name : paths)
-                name.prepend(places.at(place));
+    TrackStore &store = job.store;
+    Ui &ui = job.ui;
+    const iTunesDB::DatabaseReadSink *sink = job.sink ? &*job.sink : nullptr;
+    switch (job.command) {
+    case Command::Scan: {
+        ResetStore(store);
+        // The load's error ends the scan; the log stays open to show what happened.
+        bool complete = !job.options.readDB || LoadDatabase(store, ui, job.drive, sink);
+        // A card that went away would make every track look dead: keep what was read instead.
+        if (complete && CardLost(job.drive, ui))
+            complete = false;
+        if (complete)
+            RemoveDeadLinks(store, ui);
+        if (complete && job.options.readFiles) {
+            complete = AddCardFiles(store, ui, job.drive, job.options.intake, job.abort);
+            FinishFileScan(store);
         }
-
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            const QString &path = paths.at(i);
-            if (sinceEvents.elapsed() >= kBetweenFilesMs) {
-                // A card with thousands of files takes a while: show how far this folder is.
-                ui_.setProgress(Ui::Bar::Overall, int(i), int(paths.size()));
-                host_.betweenFiles();
-                sinceEvents.restart();
-            }
-            const MusicKind kind = MusicKindOf(path);
-            if (kind == MusicKind::Other || tracklist.contains(path))
-                continue;
-            // A file listed a moment ago and gone now: either it was deleted, and gets no row,
-            // or the card went away, and the scan stops.
-            if (!QFileInfo::exists(HostPath(path))) {
-                if (cardLost(drive))
-                    return false;
-                continue;
-            }
-            if (kind == MusicKind::Mp3) {
-                AddMp3Track(store_, tracks, path);
-            } else {
-                QString error;
-                // An unreadable AAC file ends the search quietly; the rows added so far stay.
-                if (!AddAacTrack(store_, tracks, path, intake, &error))
-                    return true;
-            }
-            tracklist.add(path);
-        }
+        job.complete = complete;
+        break;
     }
-    return true;
+    case Command::Read:
+        ResetStore(store);
+        job.loaded = LoadDatabase(store, ui, job.drive, sink);
+        if (job.loaded && !CardLost(job.drive, ui))
+            RemoveDeadLinks(store, ui);
+        break;
+    case Command::Files:
+        AddCardFiles(store, ui, job.drive, job.options.intake, job.abort);
+        FinishFileScan(store);
+        break;
+    }
 }
 
-void PhoneScan::finishFileScan()
+void PhoneScan::finish()
 {
-    RebuildAllMusic(store_);
-    if (!store_.PlaylistNames().isEmpty())
-        store_.SetSelectedPlaylist(0);
+    worker_->wait();
+    worker_.reset();
+    std::shared_ptr<Job> job = std::move(job_);
+
+    if (job->command != Command::Files)
+        emit windowReset();
+    SwapPhoneContent(store_, job->store, job->command != Command::Files);
+    for (const RelayUi::Warning &warning : std::as_const(job->ui.warnings))
+        ui_.warn(warning.text, warning.kind);
+    if (job->command == Command::Scan && job->complete) {
+        ui_.addLogLine(Msg(u"Scan_complete"));
+        ui_.setPanelOpen(Ui::Panel::Log, false);
+    }
     ui_.refreshViews();
+    ui_.setAbortAvailable(false);
+    ui_.lockTrackList(false);
+    if (job->command == Command::Read && job->loaded)
+        ui_.setPanelOpen(Ui::Panel::Playlists, true);
+    // The run gate opens here, before the listeners learn of the end.
+    job->ticket.release();
+    // A large card's old tracklist takes a while to free: a pool thread does it.
+    QThreadPool::globalInstance()->start([job = std::move(job)] {});
+    emit finished();
+}
+
+void PhoneScan::Abort()
+{
+    if (job_)
+        job_->abort = true;
+}
+
+void PhoneScan::waitForFinished()
+{
+    if (!worker_)
+        return;
+    worker_->wait();
+    // The worker's log lines and its end are waiting for this object: deliver them in order.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void PhoneScan::FinishFileScan(TrackStore &store)
+{
+    RebuildAllMusic(store);
+    if (!store.PlaylistNames().isEmpty())
+        store.SetSelectedPlaylist(0);
 }
 
 void PhoneScan::DeletePhoneDatabase(QChar drive)

@@ -3,6 +3,7 @@
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
+#include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "intake/TracklistLookup.h"
@@ -194,13 +195,18 @@ private slots:
     void unreadableFilesAreSkippedAndNamedOnce_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("Add file(s)...") << "files";
-        QTest::newRow("Add directory...") << "directory";
-        QTest::newRow("media library's Add directory...") << "library";
+        QTest::addColumn<bool>("worker"); // run as the window runs it, on a worker
+        for (bool worker : {false, true}) {
+            const char *where = worker ? " on a worker" : "";
+            QTest::addRow("Add file(s)...%s", where) << "files" << worker;
+            QTest::addRow("Add directory...%s", where) << "directory" << worker;
+            QTest::addRow("media library's Add directory...%s", where) << "library" << worker;
+        }
     }
     void unreadableFilesAreSkippedAndNamedOnce()
     {
         QFETCH(QString, command);
+        QFETCH(bool, worker);
         QTemporaryDir disk;
         const QString music = disk.filePath("Music");
         FileFixture::WriteAll(music + "/bad.m4a", QByteArray("not an AAC file at all").repeated(100));
@@ -220,9 +226,19 @@ private slots:
         if (command == "files") {
             // The damaged file first: before, it ended the run with nothing added.
             ui.files.push_back(bad + QStringList{music + "/good1.mp3", music + "/good.m4a", music + "/x/good2.mp3"});
-            result = intake.AddFilesCommand();
         } else {
             ui.folders.push_back(music);
+        }
+        if (worker) {
+            AddRun run(store, ui);
+            connect(&run, &AddRun::finished, this, [&result](const FileIntake::Result &ended) { result = ended; });
+            const AddRun::Target target = command == "library" ? AddRun::Target::Library : AddRun::Target::Tracklist;
+            QVERIFY(command == "files" ? run.AddFiles(target, settings, {}) : run.AddDirectory(target, settings, {}));
+            QVERIFY(run.running());
+            QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 30000);
+        } else if (command == "files") {
+            result = intake.AddFilesCommand();
+        } else {
             result = command == "library" ? intake.AddDirectoryToLibraryCommand() : intake.AddDirectoryCommand();
         }
         QCOMPARE(result.added, 3);
@@ -395,7 +411,7 @@ private slots:
         QCOMPARE(store.TrackCount(), 2);
     }
 
-    void progressAndBreathingRoom()
+    void progress()
     {
         QTemporaryDir disk;
         QStringList files;
@@ -405,11 +421,8 @@ private slots:
         }
         TrackStore store;
         FakeUi ui;
-        int breaths = 0;
         FileIntake intake(store, ui, settings_);
-        intake.setBetweenFiles([&] { ++breaths; });
         intake.DropFiles(files);
-        QVERIFY(breaths >= 1);
         QVERIFY(ui.progress.size() >= 2);
         const auto done = ui.progress.at(ui.progress.size() - 2);
         QCOMPARE(done.value, 5);

@@ -90,6 +90,7 @@ private slots:
     void theScanFeedsTheView()
     {
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
         QVERIFY(!window_->databaseView().view()->isVisible());
 
@@ -107,6 +108,7 @@ private slots:
 
         // A scan while the window is open shows its read at once.
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         const QString twice = "BD decoder " + cardDatabase() + ' ' + cardDatabase();
         QCOMPARE(view->windowTitle(), twice);
         QCOMPARE(shownLines(view), lines);
@@ -115,6 +117,7 @@ private slots:
         view->close();
         QVERIFY(!window_->databaseView().description());
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QVERIFY(!window_->databaseView().description());
         QCOMPARE(openView(), view);
         QCOMPARE(view->windowTitle(), twice + ' ' + cardDatabase());
@@ -166,6 +169,7 @@ private slots:
     void selectedLinesAreCopied()
     {
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         DatabaseView *view = openView();
         QVERIFY(view);
         QListView *memo = Named<QListView>(view, "Memo1");

@@ -45,6 +45,8 @@ class DemoCardWindowTest : public QObject
         auto *entry = Named<QAction>(window_.get(), "Usedemocard1");
         QVERIFY(Named<QMenu>(window_.get(), "Mobilephone1")->actions().contains(entry));
         entry->trigger();
+        // The card is made at once; its scan runs on a worker.
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QVERIFY2(ui_.warnings.isEmpty(), qPrintable(ui_.warnings.join('\n')));
         QVERIFY(!window_->gate().held());
     }
@@ -121,6 +123,7 @@ private slots:
         QVERIFY(files.size() >= 3);
         ui_.files.push_back(files);
         window_->intake().btnAddFileClick();
+        window_->intake().waitForFinished();
         TrackStore &store = window_->store();
         QCOMPARE(store.TrackCount(), 12 + files.size());
 

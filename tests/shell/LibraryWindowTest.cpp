@@ -138,6 +138,7 @@ private slots:
                  QStringList({"1. Cream - Song (03:05)", "2. Gone - Song (03:05)", "3. abba - Song (03:05)"}));
 
         Named<QAction>(window_.get(), "Deletealldeadlinks1")->trigger();
+        window_->library().waitForFinished();
         QCOMPARE(Lines(list), QStringList({"1. Cream - Song (03:05)", "2. abba - Song (03:05)"}));
         Named<QAction>(window_.get(), "SortbyArtist3")->trigger();
         QCOMPARE(Lines(list), QStringList({"1. abba - Song (03:05)", "2. Cream - Song (03:05)"}));
@@ -145,11 +146,37 @@ private slots:
         Named<QAction>(window_.get(), "SortbyLength4")->trigger();
         ui_.folders.push_back(music_.path());
         Named<QAction>(window_.get(), "Adddirectory3")->trigger();
+        window_->library().waitForFinished();
         QCOMPARE(list->model()->rowCount(), 5);
         Named<QAction>(window_.get(), "Clear2")->trigger();
         QCOMPARE(list->model()->rowCount(), 0);
         QCOMPARE(window_->store().MediaDB().rowCount(), 0);
         QVERIFY(ui_.warnings.isEmpty());
+    }
+
+    // "Delete all dead links" looks for them on a worker: until it ends, adding to the library,
+    // "Clear", sorting and "Copy to tracklist" are refused, and its finds are removed by row.
+    void deadLinksSearchHoldsTheLibrary()
+    {
+        TrackStore &store = window_->store();
+        AddRow(store, store.MediaDB(), "Cream", Music("Cream - Crossroads.mp3"));
+        AddRow(store, store.MediaDB(), "Gone", Music("gone.mp3"));
+        AddRow(store, store.MediaDB(), "Abba", Music("Abba - SOS.mp3"));
+        window_->library().DisplayMediaLibrary();
+        TrackTableView *list = Named<TrackTableView>(window_.get(), "MediaDBList");
+        Select(list, {0});
+
+        Named<QAction>(window_.get(), "Deletealldeadlinks1")->trigger();
+        QVERIFY(window_->library().running());
+        for (const char *command : {"Clear2", "SortbyArtist3", "Adddirectory3", "Copytotracklist1"})
+            Named<QAction>(window_.get(), command)->trigger();
+        QCOMPARE(ui_.log.count(QStringLiteral("Please wait until \"Delete all dead links\" has finished.")), 4);
+        QCOMPARE(store.MediaDB().rowCount(), 3);
+        QCOMPARE(store.TrackCount(), 0);
+
+        QTRY_VERIFY(!window_->library().running());
+        QVERIFY(!window_->gate().held());
+        QCOMPARE(Lines(list), QStringList({"1. Cream - Song (03:05)", "2. Abba - Song (03:05)"}));
     }
 
     // "Copy to tracklist" from the pop-up and by dragging library lines onto the track list.

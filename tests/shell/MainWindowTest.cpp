@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -355,11 +357,69 @@ private slots:
                                        &error),
                  qPrintable(error));
         window_->intake().DropFiles({music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3")});
+        window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 5);
         QCOMPARE(window_->store().PlaylistRows(1), QStringList{"4"});
         QCOMPARE(window_->store().PlaylistRows(0), QStringList({"0", "1", "2", "3", "4"}));
         QCOMPARE(LineText(*window_, 0), QStringLiteral("1. Группа - Песня (00:01)"));
         QVERIFY(Named<TrackListView>(window_.get(), "JvPlaylist")->isEnabled());
+    }
+
+    // A long add reads its files on a worker: the window keeps handling events, other adds are
+    // refused, Abort keeps the rows already in with All Music complete, and closing the window
+    // in the middle ends the add cleanly.
+    void longAddOnAWorker_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("to its end") << "end";
+        QTest::newRow("Abort") << "abort";
+        QTest::newRow("window closed") << "close";
+    }
+    void longAddOnAWorker()
+    {
+        QFETCH(QString, ending);
+        QTemporaryDir music;
+        QString error;
+        QVERIFY(AudioFixture::WriteWav(music.filePath("tone.wav"), 0.5));
+        QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("a b.mp3"), {"-b", "128"}, &error),
+                 qPrintable(error));
+        // Dropped files are not checked for duplicates: one file many times makes a long add.
+        const int count = 3000;
+        const QStringList dropped(count, music.filePath("a b.mp3"));
+        TrackStore &store = window_->store();
+        const int before = store.TrackCount();
+        IntakeController &intake = window_->intake();
+        intake.DropFiles(dropped);
+        QVERIFY(intake.running());
+        intake.DropFiles({music.filePath("a b.mp3")});
+        QCOMPARE(ui_.log.count(QStringLiteral("Please wait until \"Add file(s)...\" has finished.")), 1);
+
+        if (ending == "close") {
+            window_->close();
+            window_->finish();
+            window_.reset();
+            QVERIFY(QFile::exists(programFolder_.filePath("brindle.ini")));
+            return;
+        }
+        if (ending == "abort")
+            emit Named<QPushButton>(window_.get(), "btnCancel")->clicked();
+        window_->resize(window_->size() + QSize(20, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(!intake.running(), 60000);
+        QVERIFY(!window_->gate().held());
+        int added = count;
+        if (ending == "abort") {
+            const QRegularExpression line(
+                QStringLiteral("^Abort: the add stopped after (\\d+) of %1 files; (\\d+) tracks? w").arg(count));
+            const QStringList lines = ui_.log.filter(line);
+            QCOMPARE(lines.size(), 1);
+            const QRegularExpressionMatch match = line.match(lines.first());
+            added = match.captured(2).toInt();
+            QCOMPARE(match.captured(1).toInt(), added);
+            QVERIFY(added < count);
+        }
+        QCOMPARE(store.TrackCount(), before + added);
+        QCOMPARE(store.PlaylistRows(0).size(), before + added);
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::UID).last(), QString::number(before + added - 1));
     }
 
     void exitWritesSettingsAndLibrary()

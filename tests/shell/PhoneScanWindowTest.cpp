@@ -83,6 +83,8 @@ class PhoneScanWindowTest : public QObject
     }
 
     int completedScans() const { return int(ui_.log.count("Scan mobile: COMPLETE!")); }
+    // A scan runs on its worker; its result is in the store once it has ended.
+    void waitForScan() { QTRY_VERIFY(!window_->phone().phoneScan().running()); }
 
 private slots:
     void init()
@@ -105,6 +107,7 @@ private slots:
         openWindow();
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
 
         const QStringList files = column(TrackColumn::FileName);
         QCOMPARE(files.size(), 6);
@@ -140,6 +143,7 @@ private slots:
         FileFixture::WriteAll(card_->filePath("x.wma"), "wma");
         openWindow();
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(Sorted(column(TrackColumn::FileName)), QStringList({"E:\\x.mp3", "E:\\x.mp4"}));
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"0", "0"}));
         QVERIFY(ui_.warnings.isEmpty());
@@ -150,11 +154,13 @@ private slots:
         writeCard();
         openWindow();
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
 
         Named<QCheckBox>(window_.get(), "cbReadDB")->setChecked(false);
         Named<QCheckBox>(window_.get(), "cbReadFiles")->setChecked(false);
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 0);
         QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
@@ -169,11 +175,13 @@ private slots:
         writeCard();
         openWindow();
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         window_->phone().btnResetProgClick();
         QCOMPARE(window_->store().TrackCount(), 0);
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
 
         window_->phone().btnScanMobileClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList(6, "0"));
         QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
@@ -185,6 +193,7 @@ private slots:
         writeCard();
         openWindow();
         window_->phone().ReadiTuneDB1Click();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 4);
         QVERIFY(Panel("jvGroupPlaylists")->isExpanded());
     }
@@ -200,6 +209,7 @@ private slots:
         library_->attach('e');
         Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(timer->interval(), 1500);
@@ -207,13 +217,16 @@ private slots:
             QVERIFY2(!Panel(name)->isExpanded(), name);
 
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(completedScans(), 1);
 
         library_->remove();
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(timer->interval(), 500);
         library_->attach('E');
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(completedScans(), 2);
     }
 
@@ -222,11 +235,14 @@ private slots:
         // No card library beside the program: the built-in probe looks at the [DRIVES] folder.
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n", false);
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(completedScans(), 0);
 
         writeCard();
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         window_->phone().TransFlashTimerTimer();
+        waitForScan();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
     }
@@ -264,9 +280,15 @@ private slots:
         timer->setInterval(0); // a tick at every chance the add gives
         QSignalSpy ticks(timer, &QTimer::timeout);
 
+        // The add reads its files on a worker while the window handles events: the timer ticks
+        // during it, and the card waits.
         window_->intake().DropFiles(dropped);
+        QVERIFY(window_->intake().running());
+        while (window_->intake().running()) {
+            QVERIFY(library_->calls.isEmpty());
+            QTest::qWait(1);
+        }
         QVERIFY(ticks.count() > 0);
-        QVERIFY(library_->calls.isEmpty());
         QCOMPARE(completedScans(), 0);
         QCOMPARE(window_->store().TrackCount(), 40);
 
@@ -274,8 +296,8 @@ private slots:
         QTRY_COMPARE(completedScans(), 1);
     }
 
-    // Commands that arrive while a scan lets events run between files are refused with a line
-    // in the log: a second scan, and files dropped onto the window.
+    // Commands that arrive while a scan runs are refused with a line in the log: a second scan,
+    // and files dropped onto the window.
     void commandsDuringAScanAreRefused()
     {
         writeCard();
@@ -285,14 +307,16 @@ private slots:
         QString error;
         QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("x.mp3"), {"-b", "128"}, &error),
                  qPrintable(error));
-        int attempts = 0;
-        QTimer::singleShot(0, window_.get(), [&] {
-            ++attempts;
-            window_->phone().btnScanClick();
-            window_->intake().DropFiles({music.filePath("x.mp3")});
-        });
         window_->phone().btnScanClick();
-        QCOMPARE(attempts, 1);
+        QVERIFY(window_->phone().phoneScan().running());
+        // While it runs on its worker the window answers: commands are refused, and it can be
+        // moved, resized and painted.
+        window_->phone().btnScanClick();
+        window_->intake().DropFiles({music.filePath("x.mp3")});
+        window_->resize(window_->size() + QSize(40, 30));
+        window_->move(window_->pos() + QPoint(10, 10));
+        window_->repaint();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(ui_.log.count(QStringLiteral("Please wait until \"Scan mobile\" has finished.")), 2);
@@ -300,6 +324,7 @@ private slots:
 
         // With the scan over, both work again.
         window_->intake().DropFiles({music.filePath("x.mp3")});
+        window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 7);
     }
 

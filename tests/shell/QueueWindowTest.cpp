@@ -161,6 +161,7 @@ private slots:
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 3, {2, 0, 1}));
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), QStringList({"2", "0", "1"}));
 
         // Processed once more: the played rows leave, and their files once the database that no
@@ -234,6 +235,7 @@ private slots:
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 2, {3, 0}));
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         process(queue);
         QCOMPARE(databaseFiles(), both);
         QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), both);
@@ -244,6 +246,7 @@ private slots:
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 2, {3, 2}));
         window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         process(queue);
         QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\01.mp3"});
         QVERIFY(QFile::exists(onCard("01.mp3")));

@@ -9,6 +9,7 @@
 #include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
 #include "platform/DriveTable.h"
+#include "shell/IntakeController.h"
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
 #include "shell/SidePanelBar.h"
@@ -142,6 +143,7 @@ private slots:
         QCoreApplication::sendEvent(window_.get(), &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window_.get(), &drop);
+        window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 2);
         hold->release = true;
 
@@ -230,6 +232,7 @@ private slots:
 
         if (before == "scan")
             window_->phone().btnScanClick();
+        QTRY_VERIFY(!window_->phone().phoneScan().running());
         ui_.answers.push_back(Ui::Answer(answer));
         window_->close();
         QCOMPARE(ui_.questions.size(), asked ? 1 : 0);

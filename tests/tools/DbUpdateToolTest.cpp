@@ -9,13 +9,13 @@
 #include "demo/DemoCard.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
-#include "transfer/PhoneScan.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
 #include "platform/RunGate.h"
 #include "settings/InstanceLock.h"
 #include "settings/SettingsForRuns.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneScan.h"
 #include "transfer/UpdateRun.h"
 
 #include <QCryptographicHash>
@@ -456,19 +456,13 @@ private slots:
         DriveTable::Instance().setDrive('E', windowCard);
         TrackStore store;
         FakeUi ui;
-        struct Host : PhoneScanHost
-        {
-            void setTrackListEnabled(bool) override {}
-            void setPanelOpen(Panel, bool) override {}
-            void resetWindow() override {}
-            void betweenFiles() override {}
-        } host;
         Settings options = DefaultSettings(ProgramPaths::ForFolders(dir_.path(), AudioFixture::BinDir()));
         options.lame = "lame";
         options.aacd = AudioFixture::Tool("brindle-aacd");
         options.aacp = AudioFixture::Tool("brindle-aacp");
-        PhoneScan scan(store, ui, host);
+        PhoneScan scan(store, ui);
         QVERIFY(scan.ScanMobile('E', {true, true, IntakeSettingsOf(options)}));
+        scan.waitForFinished();
         FileIntake intake(store, ui, IntakeSettingsOf(options));
         intake.AddFilesToTracklist(musicToAdd(), true);
         RunGate gate;

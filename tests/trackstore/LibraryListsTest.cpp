@@ -77,6 +77,25 @@ private slots:
         QCOMPARE(DeleteDeadLinks(library), 0);
     }
 
+    // The dead-link search works on a copy; rows the library gained or lost meanwhile, or rows
+    // moved by a sort, do not shift what is removed.
+    void deadLinksAreRemovedByIdentity()
+    {
+        TrackStore store;
+        TrackTable &library = store.MediaDB();
+        AddRow(store, library, "A", "a", pc_.filePath("gone a.mp3"));
+        AddRow(store, library, "B", "b", pc_.filePath("gone b.mp3"));
+        AddRow(store, library, "C", "c", pc_.filePath("gone c.mp3"));
+        const TrackTable copy = library;
+        library.removeRow(0);
+        library.moveRow(1, 0);
+        AddRow(store, library, "D", "d", pc_.filePath("gone d.mp3"));
+        const std::vector<TrackTable::RowId> dead = FindDeadLinks(copy);
+        QCOMPARE(dead.size(), size_t(3));
+        QCOMPARE(RemoveRowsById(library, dead), 2);
+        QCOMPARE(library.column(Artist), QStringList{"D"});
+    }
+
     // Removing with the answer No and restoring: the tracks come back at the end of the
     // tracklist and of All Music, in the deleted list's order, with their UID and play count 0.
     void restoreBringsBackRemovedTracks()

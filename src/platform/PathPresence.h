@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+// Whether many program paths exist (as a file or a folder), for a check of a whole tracklist:
+// each folder is listed once and its paths are answered from the listing, not with one file
+// system call per path. Names are compared as the folder's file system compares them: without
+// regard to letter case where it ignores case (the FAT family of the phone's card), exactly
+// elsewhere. A name the listing lacks is confirmed with one status call of its own before it
+// counts as missing, so a name the listing spells differently (a short alias, another form of
+// the same letters) or one made after the listing is never taken for gone.
+// One thread at a time; each check makes its own.
+class PathPresence
+{
+public:
+    PathPresence();
+    ~PathPresence();
+    PathPresence(const PathPresence &) = delete;
+    PathPresence &operator=(const PathPresence &) = delete;
+
+    // Whether `programPath` (drive form or host path) names an existing file or folder. A drive
+    // letter that is not assigned exists nowhere.
+    bool exists(const QString &programPath);
+
+    // The number of status calls made for single paths so far (the listings not counted).
+    qsizetype singleChecks() const { return singleChecks_; }
+
+private:
+    struct Listing;
+
+    Listing &listingOf(QStringView programFolder);
+    bool confirm(Listing &listing, QStringView name);
+
+    QHash<QString, std::shared_ptr<Listing>> listings_;
+    // The folder asked for last: a tracklist lists a folder's files together.
+    QString lastFolder_;
+    Listing *last_ = nullptr;
+    qsizetype singleChecks_ = 0;
+};
