@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UploadSettings.h"
 #include "UploadJob.h"
+#include "UploadSettings.h"
 #include "platform/CardNames.h"
 
 #include <QStringList>
