@@ -154,6 +154,8 @@ struct ConversionSet
         job.uploadFolder = QStringLiteral("E:\\");
         job.rename = false;
         job.programs = {QStringLiteral("lame"), QString(), QString()};
+        // One file at a time, as the shell loop converts them.
+        job.parallelConversions = 1;
         TrackTable::RowId id = 1;
         for (const QString &file : files) {
             UploadRow row;

@@ -68,7 +68,11 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
         const QFileInfo source(HostPath(row.fileName));
         const QFileInfo there(HostPath(job.uploadFolder + own));
-        if (source.isFile() && there.isFile() && there.size() == source.size() && job.names->take(own)) {
+        // The run may have found it there when it started (UploadJob::assignNames).
+        const bool found = row.assignedName.isEmpty() ? source.isFile() && there.isFile() &&
+                                                            there.size() == source.size() && job.names->take(own)
+                                                      : row.alreadyThere;
+        if (found) {
             present[i] = true;
             RowEdit edit;
             edit.id = row.id;
@@ -119,7 +123,8 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const QString wanted = job.cardName(asked);
         if (wanted != asked)
             emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
-        const QString name = job.names->claim(wanted);
+        // The name the run claimed at its start, else one claimed now.
+        const QString name = row.assignedName.isEmpty() ? job.names->claim(wanted) : row.assignedName;
         if (name.compare(wanted, Qt::CaseInsensitive) != 0)
             emit logLine(MsgWith(u"name_taken", {wanted, name}));
         emit logLine(MsgWith(u"Copying file: %s", sourceName));
@@ -128,7 +133,10 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         sink.progress = [this](int percent) { emit fileProgress(percent); };
         const WorkerOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
         if (!copied.done()) {
-            job.names->release(name);
+            // A name claimed at the start stays unused: which file gets a name does not depend
+            // on which file fails.
+            if (row.assignedName.isEmpty())
+                job.names->release(name);
             if (copied.aborted())
                 return copied;
             if (!DriveIsReachable(job.phoneDrive))

@@ -3,6 +3,7 @@
 #include "RequiredBytes.h"
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
+#include "converter/ConversionPool.h"
 #include "converter/RowFeed.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
@@ -94,6 +95,13 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
             return false;
     }
 
+    // The decoded files of the conversions that run at once must fit in the work folder.
+    const QString workShortage = workSpaceShortage(checked);
+    if (!workShortage.isEmpty()) {
+        ui_.warn(workShortage);
+        return false;
+    }
+
     // The settings of this run; options changed from now on apply to the next run.
     settings_ = settings;
     settings_.phoneDrive = drive;
@@ -149,6 +157,27 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     return true;
 }
 
+QString UpdateRun::workSpaceShortage(const UploadSettings &settings) const
+{
+    UploadJob rules;
+    rules.phoneDrive = settings.phoneDrive;
+    rules.autoEncode = settings.autoEncode;
+    rules.maxBitrate = settings.maxBitrate;
+    const TrackTable &tracks = store_.TrackListHolder();
+    std::vector<qint64> wavBytes;
+    for (int row = 0; row < tracks.rowCount(); ++row) {
+        UploadRow r;
+        static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
+        r.bitRate = tracks.value(TrackColumn::BitRate, row);
+        if (rules.leftToConversion(r) && ConversionSteps::Decodes(r.fileName, settings.encoder.targetFormat))
+            wavBytes.push_back(WorkSpace::DecodedWavBytes(std::max(0, TimeToSeconds(r.time)), r.size.toLongLong()));
+    }
+    if (wavBytes.empty())
+        return {};
+    const qint64 needed = WorkSpace::BytesAtOnce(wavBytes, ConversionPool::Width(settings.parallelConversions));
+    return WorkSpace::Shortage(needed, workSpace_ ? workSpace_() : WorkSpace::FreeBytes());
+}
+
 UploadJob UpdateRun::makeJob()
 {
     UploadJob job;
@@ -161,6 +190,7 @@ UploadJob UpdateRun::makeJob()
     job.encoder = settings_.encoder;
     job.programs = settings_.programs;
     job.aacInfo = settings_.aacInfo;
+    job.parallelConversions = settings_.parallelConversions;
 
     const TrackTable &tracks = store_.TrackListHolder();
     const int count = tracks.rowCount();
@@ -177,6 +207,9 @@ UploadJob UpdateRun::makeJob()
     }
     // The card's name rules, and the stricter length limit of a folder that stands for the card.
     job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder), true));
+    // The names of the files to place, in row order, before either worker starts.
+    for (UploadRow &r : job.rows)
+        job.assignName(r);
     rules_ = job;
     rules_.rows.clear();
     return job;
@@ -242,6 +275,7 @@ void UpdateRun::takeAppendedRows()
             }
             if (roomLeft_)
                 *roomLeft_ -= bytes;
+            rules_.assignName(r);
             Batch &batch = rules_.leftToConversion(r) ? toConvert : toCopy;
             batch.rows.push_back(std::move(r));
             batch.bytes.push_back(bytes);
