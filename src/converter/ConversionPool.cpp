@@ -48,14 +48,17 @@ int ConversionPool::Width(int setting)
 void ConversionPool::run(int count, const std::function<void(int job)> &job)
 {
     std::atomic<int> next{0};
+    // Each thread counts itself out as its last step, so that what its jobs did is visibly done
+    // before run() returns (QThread::wait alone is not seen by the race checker).
+    std::atomic<int> ended{0};
     std::mutex sharedDriveC; // held by a job that works in the work folder itself
     auto slot = [&] {
         for (;;) {
-            if (cancel_ || stopped_)
+            const int n = cancel_ || stopped_ ? count : next.fetch_add(1);
+            if (n >= count) {
+                ended.fetch_add(1, std::memory_order_release);
                 return;
-            const int n = next.fetch_add(1);
-            if (n >= count)
-                return;
+            }
             const QString folder = MakeJobFolder();
             {
                 // Without a folder of its own the job works in the work folder itself, never
@@ -80,6 +83,8 @@ void ConversionPool::run(int count, const std::function<void(int job)> &job)
     }
     for (const auto &thread : threads)
         thread->wait();
+    while (ended.load(std::memory_order_acquire) < started)
+        QThread::yieldCurrentThread();
 }
 
 LeastProgress::LeastProgress(std::function<void(int percent)> show)
