@@ -6,8 +6,8 @@
 #include "QuietUi.h"
 
 #include "phonedb/DatabaseDescription.h"
-#include "phonedb/PhoneDatabaseLoad.h"
-#include "phonedb/PhoneScan.h"
+#include "transfer/PhoneDatabaseLoad.h"
+#include "transfer/PhoneScan.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -4,11 +4,11 @@
 // database of 100 000 tracks with All Music and ten playlists of 10 000 items, a Play Counts
 // file, and the files of every other track.
 
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,12 +6,12 @@
 #include "QuietUi.h"
 
 #include "phonedb/DatabaseReader.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/DriveTable.h"
 #include "platform/Ui.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,10 @@
 // - The upload conversion of 20 short MP3 files against the same 20 LAME command lines run back
 //   to back by a shell loop; the difference per file is the run's overhead.
 
-#include "converter/ThreadConvertA.h"
+#include "converter/ConverterCommands.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
+#include "transfer/ThreadConvertA.h"
 #include "transfer/ThreadCopy.h"
 
 #include <QDataStream>
@@ -150,12 +151,12 @@ struct ConversionSet
     UploadJob job() const
     {
         UploadJob job;
-        job.phoneDrive = u'E';
-        job.uploadFolder = QStringLiteral("E:\\");
-        job.rename = false;
-        job.programs = {QStringLiteral("lame"), QString(), QString()};
+        job.settings.phoneDrive = u'E';
+        job.settings.uploadPath = QStringLiteral("\\");
+        job.settings.rename = false;
+        job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
         // One file at a time, as the shell loop converts them.
-        job.parallelConversions = 1;
+        job.settings.parallelConversions = 1;
         TrackTable::RowId id = 1;
         for (const QString &file : files) {
             UploadRow row;

@@ -7,8 +7,8 @@
 
 #include "phonedb/DatabaseDescription.h"
 #include "phonedb/DatabaseReader.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "EncoderCommand.h"
+#include "ConverterCommands.h"
 #include "EncoderSettings.h"
 #include "EncoderTemplates.h"
 #include "RedirectList.h"
-#include "RowEdit.h"
 #include "platform/WorkerOutcome.h"
+#include "trackstore/RowEdit.h"
 
 #include <QString>
 

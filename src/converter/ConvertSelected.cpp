@@ -16,7 +16,7 @@ ConvertSelected::ConvertSelected(TrackStore &store, Ui &ui, QObject *parent)
     connect(&worker_, &RowWorker::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
     connect(&worker_, &RowWorker::fileProgress, this,
             [this](int percent) { ui_.setProgress(Ui::Bar::Encoding, percent, 100); });
-    connect(&worker_, &RowWorker::rowEdited, this, &ConvertSelected::applyEdit);
+    connect(&worker_, &ThreadConvertNow::rowEdited, this, &ConvertSelected::applyEdit);
     connect(&worker_, &RowWorker::finished, this, &ConvertSelected::workerFinished);
 }
 
@@ -82,14 +82,8 @@ std::vector<SelectedRow> ConvertSelected::selectedRows(const QList<int> &lines)
 
 void ConvertSelected::applyEdit(const RowEdit &edit)
 {
-    using namespace TrackColumn;
-    TrackTable &tracks = store_.TrackListHolder();
-    const int row = tracks.rowOfId(edit.id);
-    if (row < 0 || edit.kind != RowEdit::Kind::Converted)
-        return;
-    tracks.setValue(FileName, row, edit.fileName);
-    tracks.setValue(Size, row, edit.size);
-    tracks.setValue(BitRate, row, edit.bitRate);
+    // The converter's worker sends only Converted edits.
+    store_.ApplyRowEdit(edit);
 }
 
 void ConvertSelected::Abort()

@@ -2,8 +2,8 @@
 
 #include "ConversionSteps.h"
 #include "EncoderSettings.h"
-#include "RowSnapshot.h"
 #include "intake/IntakeSettings.h"
+#include "trackstore/RowSnapshot.h"
 
 #include <QString>
 

@@ -132,10 +132,3 @@ CommandLine AacdDecodeArgs(const QString &path)
     line.append(Quoted(path, Kind::Path));
     return line;
 }
-
-CommandLine AacdInfoArgs(const QString &path)
-{
-    CommandLine line(QStringLiteral(" -i "));
-    line.append(Quoted(path, Kind::Path));
-    return line;
-}

@@ -46,6 +46,3 @@ CommandLine FillAacpEncode(const EncoderSettings &settings, const TrackTags &tag
 
 // " -o C:\temp.wav " and the source path in double quotes.
 CommandLine AacdDecodeArgs(const QString &path);
-
-// " -i " and the file's path in double quotes.
-CommandLine AacdInfoArgs(const QString &path);

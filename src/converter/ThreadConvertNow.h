@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ConvertSelectedJob.h"
-#include "RowWorker.h"
 #include "platform/CardNames.h"
+#include "platform/RowWorker.h"
+#include "trackstore/RowEdit.h"
 
 #include <QSet>
 
@@ -11,9 +12,9 @@
 class ConversionSteps;
 class LeastProgress;
 
-// The "Convert selected..." worker: converts the job's rows with the shared conversion steps, up
-// to ParallelConversions files at once (ConversionPool), and puts each new file in the destination
-// folder or in place of its source. Each file's destination is chosen in row order before the
+// The converter panel's worker ("Convert selected..."): converts the job's rows with the shared
+// conversion steps, up to ParallelConversions files at once (ConversionPool), and puts each new
+// file in the destination folder or in place of its source. Each file's destination is chosen in row order before the
 // conversions start, so that no two files of the run get one name, whichever is done first.
 // A new file is copied from the work file to a temporary name beside its destination, checked
 // there (whole and as long as its source: CheckConvertedFile), and only then renamed into place;
@@ -32,6 +33,9 @@ public:
 
     // Starts the run; refused (false) while one goes on.
     bool start(ConvertSelectedJob job);
+
+signals:
+    void rowEdited(const RowEdit &edit);
 
 private:
     enum class FileResult { NotStarted, Converted, Failed, Aborted };

@@ -198,6 +198,24 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("cli_ini", "Use FILE as the settings file instead of brindle.ini (for a second phone, say)."),
         pair("cli_unexpected", "Unexpected argument '%s'."),
         pair("cli_try_help", "Try 'brindle --help' for more information."),
+        // brindle-db update.
+        pair("db_update_needs_value", "%s needs a value."),
+        pair("db_update_unknown_option", "Unknown option %s."),
+        pair("db_update_bad_drive", "--drive wants a drive letter from D to Z, not \"%s\"."),
+        pair("db_update_one_card", "Give exactly one card folder."),
+        pair("db_update_try_help", "Try 'brindle-db update --help' for more information."),
+        pair("db_update_card_missing", "The card folder %s does not exist. Nothing was changed."),
+        pair("db_update_not_a_card",
+             "%s is not a card: it is no mount point and holds neither iTunes nor mobile. Nothing was changed."),
+        pair("db_update_ini_unreadable", "The settings file %s cannot be read. Nothing was changed."),
+        pair("db_update_locked", "Brindle is running on the program folder %s (process %s); close it before updating "
+                                 "from the command line. Nothing was changed."),
+        pair("db_update_add_missing", "%s does not exist. Nothing was changed."),
+        pair("db_update_card_unread",
+             "The card could not be read completely, so it is not updated. Nothing was changed."),
+        pair("db_update_not_written", "The database was not written; the old one stays: %s"),
+        pair("db_update_stopped_after_write", "Stopped: the new database had been written already."),
+        pair("db_update_progress", "%s of %s files, %s KB, about %s s left"),
         // Translation: the "MediaPlayer" panel before a track is loaded.
         pair("player_no_track", "No track loaded"),
         // The buttons of questions, warnings and the text prompt.

@@ -1,7 +1,7 @@
 #include "AacTrack.h"
 
+#include "AacdInfoCommand.h"
 #include "TrackRow.h"
-#include "converter/EncoderCommand.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"

@@ -5,7 +5,6 @@
 #include "platform/DriveTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -13,9 +12,6 @@ namespace {
 const QString kDatabaseFolder = QStringLiteral(":\\iTunes\\iTunes_Control\\iTunes\\");
 const QStringList kDatabaseFolderLevels = {QStringLiteral(":\\iTunes"), QStringLiteral(":\\iTunes\\iTunes_Control"),
                                            QStringLiteral(":\\iTunes\\iTunes_Control\\iTunes")};
-// The converter's work files, removed before every build.
-const QStringList kConverterWorkFiles = {QStringLiteral("c:\\temp.wav"), QStringLiteral("c:\\temp.mp3"),
-                                         QStringLiteral("c:\\temp.m4a")};
 
 bool CreateDatabaseFolders(QChar drive, QString *error)
 {
@@ -55,14 +51,6 @@ WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool
 {
     if (abortRequested)
         return WorkerOutcome::Aborted();
-    if (sink.progressToMaximum)
-        sink.progressToMaximum();
-
-    for (const QString &workFile : kConverterWorkFiles) {
-        const QString host = HostPath(workFile);
-        if (!host.isEmpty())
-            QFile::remove(host);
-    }
 
     const QString driveRoot = HostPath(QString(job.phoneDrive) + QStringLiteral(":\\"));
     if (driveRoot.isEmpty() || !QFileInfo(driveRoot).isDir())
@@ -94,55 +82,31 @@ WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool
     return WorkerOutcome::Done();
 }
 
-ThreadBuildDB::ThreadBuildDB(QObject *parent)
-    : QObject(parent)
-{
-}
-
 ThreadBuildDB::~ThreadBuildDB()
 {
-    // The finish step cannot run once this object is gone, so the thread is released here.
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-    }
-}
-
-bool ThreadBuildDB::isRunning() const
-{
-    return thread_ != nullptr;
-}
-
-void ThreadBuildDB::wait()
-{
-    if (thread_)
-        thread_->wait();
+    // A build that has begun writes to its end; the body uses this object, so it ends first.
+    wait();
 }
 
 bool ThreadBuildDB::start(BuildDbJob job)
 {
     if (isRunning())
         return false;
-
-    auto outcome = std::make_shared<WorkerOutcome>();
-    QThread *thread = QThread::create([this, job = std::move(job), outcome] {
+    // A request made while no build ran stops this one before it writes anything.
+    const bool abortedEarly = cancelFlag();
+    return launch([this, job = std::move(job), abortedEarly] {
+        if (abortedEarly)
+            return WorkerOutcome::Aborted();
         BuildDbSink sink;
         sink.log = [this](const QString &line) { emit logLine(line); };
-        sink.progressToMaximum = [this] { emit progressToMaximum(); };
-        *outcome = ThreadBuildDBExecute(job, abortRequested_, sink);
+        return ThreadBuildDBExecute(job, cancelFlag(), sink);
     });
-    thread_ = thread;
-    // Runs on this object's thread after the worker's own signals, so the log stays in order.
-    connect(thread, &QThread::finished, this, [this, thread, outcome] {
-        thread->deleteLater();
-        thread_ = nullptr;
-        abortRequested_ = false;
-        if (outcome->aborted())
-            emit logLine(Msg(u"build_aborted"));
-        else if (outcome->failed())
-            emit logLine(MsgWith(u"build_failed", outcome->reason()));
-        emit finished(*outcome);
-    });
-    thread->start();
-    return true;
+}
+
+void ThreadBuildDB::bodyEnded(const WorkerOutcome &outcome)
+{
+    if (outcome.aborted())
+        emit logLine(Msg(u"build_aborted"));
+    else if (outcome.failed())
+        emit logLine(MsgWith(u"build_failed", outcome.reason()));
 }

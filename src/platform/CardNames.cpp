@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -162,6 +163,26 @@ Rules RulesOf(const QString &hostFolder, bool card)
 #else
     Q_UNUSED(hostFolder);
     Q_UNUSED(card);
+#endif
+    return rules;
+}
+
+Rules AssumedRulesOf(const QString &hostFolder)
+{
+    Rules rules;
+#ifdef Q_OS_UNIX
+    QString folder = hostFolder;
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        folder = parent == folder ? QString() : parent;
+    }
+    if (folder.isEmpty())
+        return rules;
+    const long nameMax = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (nameMax > 0 && nameMax < 3 * kMaxUtf16)
+        rules.maxUtf8Bytes = int(nameMax);
+#else
+    Q_UNUSED(hostFolder);
 #endif
     return rules;
 }

@@ -35,6 +35,12 @@ struct Rules
 // limit that a name of kMaxUtf16 characters could exceed.
 Rules RulesOf(const QString &hostFolder, bool card);
 
+// The card's rules for a folder that stands for the card, as RulesOf(hostFolder, true) gives them
+// but without creating anything: where the file system reports a byte limit, that limit is taken
+// as the folder's (the stricter case). A folder that does not exist yet is judged by the nearest
+// existing folder above it. For a plan that must leave the card untouched.
+Rules AssumedRulesOf(const QString &hostFolder);
+
 // `name` (a file name without folder) as a name that a folder with `rules` takes, changed only
 // where it would be refused:
 // - each control character (U+0000 to U+001F, U+007F) becomes a space, each of "*/:<>?\| what the

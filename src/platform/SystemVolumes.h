@@ -44,6 +44,8 @@ void AssignDriveLetters(DriveTable &table, const QList<Volume> &volumes);
 // letter is not assigned or cannot be measured.
 qint64 DriveFreeBytes(QChar letter);
 qint64 DriveTotalBytes(QChar letter);
+// Free bytes of a drive by letter, -1 when it cannot be measured: DriveFreeBytes, or a test's own.
+using DriveSpaceSource = std::function<qint64(QChar letter)>;
 
 // Whether the folder behind a letter is still there (for a system drive: still mounted).
 // A scan checks it before trusting that a missing file is really gone.

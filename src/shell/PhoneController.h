@@ -1,11 +1,11 @@
 #pragma once
 
-#include "phonedb/PhoneScan.h"
 #include "platform/DriveTable.h"
 #include "platform/SystemVolumes.h"
 #include "settings/ProgramPaths.h"
 #include "shell/FeatureController.h"
 #include "transfer/CardDetection.h"
+#include "transfer/PhoneScan.h"
 
 #include <memory>
 

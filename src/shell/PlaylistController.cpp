@@ -1,12 +1,12 @@
 #include "shell/PlaylistController.h"
 
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "shell/ObjectNames.h"
 #include "shell/PlaylistListWidget.h"
 #include "shell/TrackListView.h"
 #include "shell/ViewRefresh.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "shell/FeatureController.h"
-#include "transfer/QueueCommands.h"
-#include "transfer/ThreadCopy.h"
+#include "transfer/QueueRun.h"
 
 class UpdateRun;
-class WorkerOutcome;
 
 // The "Queue" menu: "Open and process queue..." and "Create queue from current playlist...".
-// Processing holds the run gate and hands it on to the update run it starts; when that run has
-// ended, the phone files of the rows it removed are deleted (once it has written the new
-// database) and the queue file records where the added files landed. The commands
-// live in transfer/QueueCommands.
+// Processing is a QueueRun that this controller starts with the run gate's ticket; the
+// commands live in transfer/QueueCommands.
 class QueueController : public FeatureController
 {
     Q_OBJECT
@@ -21,18 +17,12 @@ public:
 
     // Where the processing learns the card's free space (DriveFreeBytes unless a test says
     // otherwise).
-    void setDriveSpaceSource(DriveSpaceSource source) { space_ = std::move(source); }
+    void setDriveSpaceSource(DriveSpaceSource source) { run_.setDriveSpaceSource(std::move(source)); }
 
     // Command handlers.
     void Openqueue1Click();
     void Createqueuefromcurrentplaylist1Click();
 
 private:
-    void updateFinished(const WorkerOutcome &outcome);
-
-    UpdateRun &update_;
-    DriveSpaceSource space_;
-    // What the processing did, finished when the update run it started has ended.
-    QueueCommands::Processed processed_;
-    bool waitingForUpdate_ = false;
+    QueueRun run_;
 };

@@ -3,6 +3,7 @@
 #include "DbBuildCommand.h"
 #include "DbDescribeCommand.h"
 #include "DbReadCommand.h"
+#include "DbUpdateCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +31,14 @@ const char kUsage[] = "usage: brindle-db build --drive LETTER --upload-path PATH
                       "usage: brindle-db describe FILE\n"
                       "\n"
                       "  Prints the diagnostic description of an iTunesDB, UTF-8: one line per record position,\n"
-                      "  the position, a tab, the record's tag, a tab and its fields.\n";
+                      "  the position, a tab, the record's tag, a tab and its fields.\n"
+                      "\n"
+                      "usage: brindle-db update CARD_FOLDER [--drive LETTER] [--add PATH]...\n"
+                      "                         [--playlist NAME] [--ini FILE] [--dry-run] [--yes]\n"
+                      "\n"
+                      "  Updates the card as \"Update mobile...\" does: reads it, adds the music at\n"
+                      "  each PATH, copies and converts the files onto it and writes its database.\n"
+                      "  --dry-run prints what it would do. More: brindle-db update --help.\n";
 
 } // namespace
 
@@ -46,6 +54,8 @@ int main(int argc, char *argv[])
         return RunDbBuild(arguments, out, err);
     if (command == QLatin1String("read"))
         return RunDbRead(arguments, out, err);
+    if (command == QLatin1String("update"))
+        return RunDbUpdate(arguments);
     if (command == QLatin1String("describe")) {
         QFile standardOutput;
         if (!standardOutput.open(stdout, QIODevice::WriteOnly)) {

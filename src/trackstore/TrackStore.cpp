@@ -37,6 +37,27 @@ TrackTable::RowId TrackStore::AppendTrack(TrackTable &table,
     return table.appendRow(values);
 }
 
+bool TrackStore::ApplyRowEdit(const RowEdit &edit)
+{
+    const int row = trackList_.rowOfId(edit.id);
+    if (row < 0)
+        return false;
+    switch (edit.kind) {
+    case RowEdit::Kind::Repoint:
+        trackList_.setValue(FileName, row, edit.fileName);
+        return false;
+    case RowEdit::Kind::Converted:
+        trackList_.setValue(FileName, row, edit.fileName);
+        trackList_.setValue(Size, row, edit.size);
+        trackList_.setValue(BitRate, row, edit.bitRate);
+        return false;
+    case RowEdit::Kind::MoveToDeleted:
+        DeleteTrack(row, true);
+        return true;
+    }
+    return false;
+}
+
 void TrackStore::DeleteTrack(int row, bool keepAsDeleted)
 {
     if (keepAsDeleted) {

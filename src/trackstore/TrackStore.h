@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowEdit.h"
 #include "TrackTable.h"
 
 #include <QStringList>
@@ -73,6 +74,10 @@ public:
     // and renumbers every slot: items equal to row go, greater items drop by one. Items that
     // are not decimal integers stay untouched.
     void DeleteTrack(int row, bool keepAsDeleted);
+    // Applies a worker's edit to the tracklist row that carries its id, wherever rows added or
+    // removed meanwhile have put it; nothing when that row is gone. True when the edit moved the
+    // row to the deleted list, so that the views need a refresh.
+    bool ApplyRowEdit(const RowEdit &edit);
     // The same as DeleteTrack for each of `rows` from the last to the first, in one pass over
     // the tables and slots. `rows` in any order; repeats count once.
     void DeleteTracks(std::vector<int> rows, bool keepAsDeleted);

@@ -22,10 +22,20 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
     FileCopy::Options options;
     options.cancel = cancel;
     options.progress = sink.progress;
+    options.check = sink.check;
     const WorkerOutcome outcome = FileCopy::Copy(from, to, options);
     if (outcome.done() && sink.log)
         sink.log(target + Msg(u" was successfully copied"));
     return outcome;
+}
+
+QString PresentOnCard(const UploadJob &job, const UploadRow &row)
+{
+    // A file's own name the card refuses was placed under the name the card takes.
+    const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
+    const QFileInfo source(HostPath(row.fileName));
+    const QFileInfo there(HostPath(job.uploadFolder() + own));
+    return source.isFile() && there.isFile() && there.size() == source.size() ? own : QString();
 }
 
 ThreadCopy::~ThreadCopy()
@@ -56,7 +66,9 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
 WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full)
 {
     const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
-    auto cardLost = [&job] { return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive))); };
+    auto cardLost = [&job] {
+        return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
+    };
 
     // Counting pass: files already there under their own name are taken as they are.
     std::vector<bool> present(rows.size(), false);
@@ -64,21 +76,24 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const UploadRow &row = rows[i];
         if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
             continue;
-        // A file's own name the card refuses was placed under the name the card takes.
-        const QString own = job.cardName(FilePaths::FileNamePart(row.fileName));
-        const QFileInfo source(HostPath(row.fileName));
-        const QFileInfo there(HostPath(job.uploadFolder + own));
-        // The run may have found it there when it started (UploadJob::assignNames).
-        const bool found = row.assignedName.isEmpty() ? source.isFile() && there.isFile() &&
-                                                            there.size() == source.size() && job.names->take(own)
-                                                      : row.alreadyThere;
-        if (found) {
+        // The run may have found it there when it started (UploadJob::assignName).
+        QString own;
+        if (!row.assignedName.isEmpty()) {
+            if (row.alreadyThere)
+                own = row.assignedName;
+        } else {
+            own = PresentOnCard(job, row);
+            if (!own.isEmpty() && !job.names->take(own))
+                own.clear();
+        }
+        if (!own.isEmpty()) {
             present[i] = true;
             RowEdit edit;
             edit.id = row.id;
-            edit.fileName = job.uploadFolder + own;
+            edit.fileName = job.uploadFolder() + own;
             emit rowEdited(edit);
             emit logLine(MsgWith(u"No sense to copy %s. Same file already exists.", own));
+            settled(FileFate::Action::Present, row, edit.fileName, QFileInfo(HostPath(edit.fileName)).size());
         } else {
             emit overallStep(100, 0);
         }
@@ -95,16 +110,18 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const QFileInfo source(HostPath(row.fileName));
         if (!source.isFile()) {
             emit logLine(MsgWith(u"source_missing", row.fileName));
+            settled(FileFate::Action::Failed, row, {}, 0, MsgWith(u"source_missing", row.fileName));
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
 
-        const qint64 free = freeBytes(job.phoneDrive);
-        if (free < 0 && !DriveIsReachable(job.phoneDrive))
+        const qint64 free = freeBytes(job.settings.phoneDrive);
+        if (free < 0 && !DriveIsReachable(job.settings.phoneDrive))
             return cardLost();
-        if (job.checkFreeSpace && free >= 0 && free < source.size()) {
+        if (job.settings.checkFreeSpace && free >= 0 && free < source.size()) {
             emit logLine(MsgWith(u"skeeping_file", sourceName));
+            settled(FileFate::Action::Skipped, row, {}, source.size(), MsgWith(u"skeeping_file", sourceName));
             RowEdit edit;
             edit.kind = RowEdit::Kind::MoveToDeleted;
             edit.id = row.id;
@@ -113,44 +130,41 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             continue;
         }
         if (free >= 0 && free - source.size() < reserved_) {
-            emit logLine(MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024)));
+            const QString why = MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024));
+            emit logLine(why);
             ++failedFiles_;
             *full = true;
+            // This file and every later one of the pass stay on the computer.
+            for (size_t k = i; k < rows.size(); ++k) {
+                if (!job.onPhone(rows[k]) && !job.leftToConversion(rows[k]) && !present[k])
+                    settled(FileFate::Action::Failed, rows[k], {}, QFileInfo(HostPath(rows[k].fileName)).size(), why);
+            }
             break;
         }
 
-        const QString asked = job.wantedName(row);
-        const QString wanted = job.cardName(asked);
-        if (wanted != asked)
-            emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
-        // The name the run claimed at its start, else one claimed now.
-        const QString name = row.assignedName.isEmpty() ? job.names->claim(wanted) : row.assignedName;
-        if (name.compare(wanted, Qt::CaseInsensitive) != 0)
-            emit logLine(MsgWith(u"name_taken", {wanted, name}));
-        emit logLine(MsgWith(u"Copying file: %s", sourceName));
-        CopySink sink;
-        sink.log = [this](const QString &line) { emit logLine(line); };
-        sink.progress = [this](int percent) { emit fileProgress(percent); };
-        const WorkerOutcome copied = CopyFileWithProgress(row.fileName, job.uploadFolder + name, &cancelFlag(), sink);
-        if (!copied.done()) {
-            // A name claimed at the start stays unused: which file gets a name does not depend
-            // on which file fails.
-            if (row.assignedName.isEmpty())
-                job.names->release(name);
-            if (copied.aborted())
-                return copied;
-            if (!DriveIsReachable(job.phoneDrive))
-                return cardLost();
-            emit logLine(MsgWith(u"copy_failed", {sourceName, copied.reason()}));
+        const Placement placed = place(job, row.fileName, job.wantedName(row), row.assignedName,
+                                       MsgWith(u"Copying file: %s", sourceName), {}, true);
+        if (!placed.outcome.done()) {
+            if (placed.outcome.aborted() || placed.cardLost)
+                return placed.outcome;
+            emit logLine(MsgWith(u"copy_failed", {sourceName, placed.outcome.reason()}));
+            settled(FileFate::Action::Failed, row, {}, source.size(), placed.outcome.reason());
             ++failedFiles_;
             emit overallStep(0, 100);
             continue;
         }
         RowEdit edit;
         edit.id = row.id;
-        edit.fileName = job.uploadFolder + name;
+        edit.fileName = placed.destination;
         emit rowEdited(edit);
+        settled(FileFate::Action::Copied, row, edit.fileName, source.size());
         emit overallStep(0, 100);
     }
     return WorkerOutcome::Done();
+}
+
+void ThreadCopy::settled(FileFate::Action action, const UploadRow &row, const QString &cardPath, qint64 bytes,
+                         const QString &reason)
+{
+    emit fileSettled(FileFate{action, row.fileName, cardPath, bytes, reason});
 }

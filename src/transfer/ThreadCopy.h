@@ -1,17 +1,17 @@
 #pragma once
 
-#include "converter/UploadWorker.h"
+#include "platform/SystemVolumes.h"
+#include "transfer/UploadWorker.h"
 
 #include <functional>
-
-// Free bytes of a drive by letter, -1 when it cannot be measured: DriveFreeBytes, or a test's own.
-using DriveSpaceSource = std::function<qint64(QChar letter)>;
 
 // What CopyFileWithProgress reports; any member may be empty.
 struct CopySink
 {
     std::function<void(const QString &line)> log;
     std::function<void(int percent)> progress;
+    // Checks the complete temporary copy before it takes its name (FileCopy::Options::check).
+    std::function<QString(const QString &temporary)> check;
 };
 
 // Copies one file (program paths) in blocks of 131072 bytes through a temporary name beside the
@@ -20,6 +20,10 @@ struct CopySink
 // target and nothing is logged here. Any thread.
 WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target, const std::atomic<bool> *cancel,
                                    const CopySink &sink);
+
+// The name under which the file of `row` already lies in the upload folder (its own name as the
+// card takes it, with the same size), or empty when it is not there. Takes no name. Any thread.
+QString PresentOnCard(const UploadJob &job, const UploadRow &row);
 
 // The copy worker of the update run (ThreadCopyExecute): every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
@@ -46,6 +50,8 @@ private:
     // The counting pass and the copy pass over `rows`; `full` is set when copying stopped to keep
     // the room for the database.
     WorkerOutcome copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full);
+    void settled(FileFate::Action action, const UploadRow &row, const QString &cardPath, qint64 bytes,
+                 const QString &reason = {});
 
     DriveSpaceSource space_;
     qint64 reserved_ = 0;

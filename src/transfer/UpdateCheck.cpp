@@ -1,11 +1,11 @@
 #include "UpdateCheck.h"
 
-#include "converter/UploadJob.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/ExecutablePath.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/UploadJob.h"
 
 namespace UpdateCheck {
 
@@ -55,9 +55,8 @@ QStringList Faults(const TrackStore &store, const UploadSettings &settings)
 {
     const TrackTable &tracks = store.TrackListHolder();
     UploadJob job;
-    job.phoneDrive = settings.phoneDrive.toUpper();
-    job.autoEncode = settings.autoEncode;
-    job.maxBitrate = settings.maxBitrate;
+    job.settings = settings;
+    job.settings.phoneDrive = settings.phoneDrive.toUpper();
 
     QStringList faults;
     std::vector<bool> toConvert(size_t(tracks.rowCount()), false);

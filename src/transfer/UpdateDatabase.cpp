@@ -2,12 +2,12 @@
 
 #include "i18n/MessageTexts.h"
 #include "phonedb/DatabaseReader.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -173,19 +173,16 @@ bool PlayCountsStillValid(const QStringList &oldLocations, const QStringList &ne
     return true;
 }
 
-bool SetPlayCountsAside(QChar phoneDrive, QString *error)
+std::optional<WorkerOutcome> SetPlayCountsAside(QChar phoneDrive)
 {
     const QString counts = HostPath(PlayCountsPath(DatabasePath(phoneDrive)));
     if (counts.isEmpty() || !QFileInfo(counts).isFile())
-        return false;
+        return std::nullopt;
     const QString backup = HostPath(PlayCountsBackupPath(phoneDrive));
     QFile::remove(backup);
-    if (!QFile::rename(counts, backup)) {
-        if (error)
-            *error = MsgWith(u"cannot_rename", counts);
-        return false;
-    }
-    return true;
+    if (!QFile::rename(counts, backup))
+        return WorkerOutcome::Failed(MsgWith(u"cannot_rename", counts));
+    return WorkerOutcome::Done();
 }
 
 } // namespace UpdateDatabase

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TrackStore;
 
 // The steps around the database build that keep the card safe during an update run: only rows
@@ -49,8 +51,8 @@ QStringList JobLocations(const BuildDbJob &job);
 // `newLocations`: every old track is at its old position (tracks only appended).
 bool PlayCountsStillValid(const QStringList &oldLocations, const QStringList &newLocations);
 
-// Renames "Play Counts" to "Play Counts.bak" (an older .bak is replaced). True when the file
-// was moved; false when there was none or it could not be moved (`error` says which).
-bool SetPlayCountsAside(QChar phoneDrive, QString *error);
+// Renames "Play Counts" to "Play Counts.bak" (an older .bak is replaced). Nothing when there is
+// no such file; Done when it was moved; Failed, with the reason, when it could not be moved.
+std::optional<WorkerOutcome> SetPlayCountsAside(QChar phoneDrive);
 
 } // namespace UpdateDatabase

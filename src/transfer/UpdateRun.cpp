@@ -1,10 +1,12 @@
 #include "UpdateRun.h"
 
 #include "RequiredBytes.h"
+#include "RowFeed.h"
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
+#include "UploadJobOf.h"
 #include "converter/ConversionPool.h"
-#include "converter/RowFeed.h"
+#include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/CardNames.h"
@@ -35,6 +37,8 @@ UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
     connect(&copy_, &UploadWorker::overallStep, this, &UpdateRun::overallStep);
     connect(&convert_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
     connect(&copy_, &UploadWorker::rowEdited, this, &UpdateRun::applyEdit);
+    connect(&convert_, &UploadWorker::fileSettled, this, &UpdateRun::fileSettled);
+    connect(&copy_, &UploadWorker::fileSettled, this, &UpdateRun::fileSettled);
     connect(&convert_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&copy_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&convert_, &UploadWorker::finished, this, &UpdateRun::convertFinished);
@@ -160,9 +164,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
 QString UpdateRun::workSpaceShortage(const UploadSettings &settings) const
 {
     UploadJob rules;
-    rules.phoneDrive = settings.phoneDrive;
-    rules.autoEncode = settings.autoEncode;
-    rules.maxBitrate = settings.maxBitrate;
+    rules.settings = settings;
     const TrackTable &tracks = store_.TrackListHolder();
     std::vector<qint64> wavBytes;
     for (int row = 0; row < tracks.rowCount(); ++row) {
@@ -180,36 +182,11 @@ QString UpdateRun::workSpaceShortage(const UploadSettings &settings) const
 
 UploadJob UpdateRun::makeJob()
 {
-    UploadJob job;
-    job.phoneDrive = settings_.phoneDrive;
-    job.uploadFolder = settings_.uploadFolder();
-    job.rename = settings_.rename;
-    job.autoEncode = settings_.autoEncode;
-    job.maxBitrate = settings_.maxBitrate;
-    job.checkFreeSpace = settings_.checkFreeSpace;
-    job.encoder = settings_.encoder;
-    job.programs = settings_.programs;
-    job.aacInfo = settings_.aacInfo;
-    job.parallelConversions = settings_.parallelConversions;
-
-    const TrackTable &tracks = store_.TrackListHolder();
-    const int count = tracks.rowCount();
-    QStringList taken;
-    job.rows.reserve(size_t(count));
-    lastSeenRow_ = 0;
-    for (int row = 0; row < count; ++row) {
-        UploadRow r = snapshot(tracks, store_.PlaylistRows(0), row);
-        lastSeenRow_ = std::max(lastSeenRow_, r.id);
-        // Files other rows point at keep their names.
-        if (job.onPhone(r) && FilePaths::FolderPart(r.fileName).compare(job.uploadFolder, Qt::CaseInsensitive) == 0)
-            taken << FilePaths::FileNamePart(r.fileName);
-        job.rows.push_back(std::move(r));
-    }
     // The card's name rules, and the stricter length limit of a folder that stands for the card.
-    job.names = std::make_shared<FreeNames>(taken, CardNames::RulesOf(HostPath(job.uploadFolder), true));
-    // The names of the files to place, in row order, before either worker starts.
-    for (UploadRow &r : job.rows)
-        job.assignName(r);
+    UploadJob job = UploadJobOf(store_, settings_, CardNames::RulesOf(HostPath(settings_.uploadFolder()), true));
+    lastSeenRow_ = 0;
+    for (const UploadRow &r : job.rows)
+        lastSeenRow_ = std::max(lastSeenRow_, r.id);
     rules_ = job;
     rules_.rows.clear();
     return job;
@@ -217,12 +194,7 @@ UploadJob UpdateRun::makeJob()
 
 UploadRow UpdateRun::snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const
 {
-    UploadRow r;
-    static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
-    r.bitRate = tracks.value(TrackColumn::BitRate, row);
-    if (settings_.rename && !FilePaths::IsOnDrive(r.fileName, settings_.phoneDrive))
-        r.renamedName = BuildUploadName(tracks, allMusic, row, settings_.texts);
-    return r;
+    return UploadRowOf(tracks, allMusic, row, settings_);
 }
 
 void UpdateRun::takeAppendedRows()
@@ -250,7 +222,7 @@ void UpdateRun::takeAppendedRows()
             if (abortRequested_)
                 continue;
             if (rules_.onPhone(r)) {
-                if (FilePaths::FolderPart(r.fileName).compare(rules_.uploadFolder, Qt::CaseInsensitive) == 0)
+                if (FilePaths::FolderPart(r.fileName).compare(rules_.uploadFolder(), Qt::CaseInsensitive) == 0)
                     rules_.names->take(FilePaths::FileNamePart(r.fileName));
                 continue;
             }
@@ -299,25 +271,8 @@ void UpdateRun::takeAppendedRows()
 
 void UpdateRun::applyEdit(const RowEdit &edit)
 {
-    using namespace TrackColumn;
-    TrackTable &tracks = store_.TrackListHolder();
-    const int row = tracks.rowOfId(edit.id);
-    if (row < 0)
-        return;
-    switch (edit.kind) {
-    case RowEdit::Kind::Repoint:
-        tracks.setValue(FileName, row, edit.fileName);
-        break;
-    case RowEdit::Kind::Converted:
-        tracks.setValue(FileName, row, edit.fileName);
-        tracks.setValue(Size, row, edit.size);
-        tracks.setValue(BitRate, row, edit.bitRate);
-        break;
-    case RowEdit::Kind::MoveToDeleted:
-        store_.DeleteTrack(row, true);
+    if (store_.ApplyRowEdit(edit))
         ui_.refreshViews();
-        break;
-    }
 }
 
 void UpdateRun::overallStep(int addToMaximum, int addToPosition)
@@ -388,6 +343,8 @@ void UpdateRun::workersFinished()
         return;
     }
     built_ = job;
+    // The conversions are over: their work files go before the database is written.
+    ConversionSteps::RemoveWorkFiles();
     if (!build_.start(std::move(job)))
         finishRun(WorkerOutcome::Failed(Msg(u"build_already_running")));
 }
@@ -414,11 +371,8 @@ void UpdateRun::buildFinished(const WorkerOutcome &outcome)
     }
     if (!oldLocations_.isEmpty() &&
         !UpdateDatabase::PlayCountsStillValid(oldLocations_, UpdateDatabase::JobLocations(*built_))) {
-        QString asideError;
-        if (UpdateDatabase::SetPlayCountsAside(drive, &asideError))
-            ui_.addLogLine(Msg(u"play_counts_moved"));
-        else if (!asideError.isEmpty())
-            ui_.addLogLine(asideError);
+        if (const std::optional<WorkerOutcome> aside = UpdateDatabase::SetPlayCountsAside(drive))
+            ui_.addLogLine(aside->done() ? Msg(u"play_counts_moved") : aside->reason());
     }
     // The database now lists what the tracklist holds: no removed file any more.
     store_.SetPhoneDatabaseOutdated(false);

@@ -2,10 +2,10 @@
 
 #include "ThreadCopy.h"
 #include "UploadSettings.h"
-#include "converter/ThreadConvertA.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/RunGate.h"
 #include "platform/WorkerOutcome.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QObject>
 #include <QStringList>
@@ -72,6 +72,8 @@ signals:
     // Whether Abort has something to stop.
     void abortAvailable(bool available);
     void beep();
+    // What became of one file of the run, once it is known.
+    void fileSettled(const FileFate &fate);
     // The run has ended (after the build's finish step, or without a build).
     void finished(const WorkerOutcome &outcome);
 

@@ -114,14 +114,14 @@ UploadJob UploadFixture::Job(std::vector<UploadRow> rows)
 {
     UploadJob job;
     job.rows = std::move(rows);
-    job.phoneDrive = u'E';
-    job.uploadFolder = QStringLiteral("E:\\mobile\\audio\\");
-    job.rename = false;
-    job.programs = Programs();
-    job.aacInfo.aacd = job.programs.aacd;
+    job.settings.phoneDrive = u'E';
+    job.settings.uploadPath = QStringLiteral("\\mobile\\audio\\");
+    job.settings.rename = false;
+    job.settings.programs = Programs();
+    job.settings.aacInfo.aacd = job.settings.programs.aacd;
     // One file at a time, so that the log follows the rows; tests of conversions side by side
     // say how many run at once.
-    job.parallelConversions = 1;
+    job.settings.parallelConversions = 1;
     return job;
 }
 
@@ -136,16 +136,24 @@ RowEdit UploadFixture::Recorded::edit(TrackTable::RowId id) const
 
 UploadFixture::Recorded UploadFixture::RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs)
 {
-    return Record(
-        worker, [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
+    return RecordRun(
+        worker,
+        [&worker](QObject &context, Recorded &r) {
+            QObject::connect(&worker, &UploadWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+            QObject::connect(&worker, &UploadWorker::fileSettled, &context,
+                             [&r](const FileFate &fate) { r.fates << fate; });
+        },
+        [&worker, &job] { return worker.start(std::move(job)); }, timeoutMs);
 }
 
-UploadFixture::Recorded UploadFixture::Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs)
+UploadFixture::Recorded UploadFixture::RecordRun(RowWorker &worker,
+                                                 const std::function<void(QObject &, Recorded &)> &connectEdits,
+                                                 const std::function<bool()> &start, int timeoutMs)
 {
     Recorded r;
     QObject context;
     QObject::connect(&worker, &RowWorker::logLine, &context, [&r](const QString &line) { r.log << line; });
-    QObject::connect(&worker, &RowWorker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+    connectEdits(context, r);
     QObject::connect(&worker, &RowWorker::fileProgress, &context, [&r](int p) { r.progress << p; });
     QObject::connect(&worker, &RowWorker::overallStep, &context, [&r](int max, int pos) {
         r.overallMaximum += max;

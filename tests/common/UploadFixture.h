@@ -1,7 +1,7 @@
 #pragma once
 
-#include "converter/UploadJob.h"
-#include "converter/UploadWorker.h"
+#include "transfer/UploadJob.h"
+#include "transfer/UploadWorker.h"
 
 #include <QTemporaryDir>
 
@@ -47,6 +47,7 @@ public:
     {
         QStringList log;
         QList<RowEdit> edits;
+        QList<FileFate> fates;
         QList<int> progress;
         int overallMaximum = 0;
         int overallPosition = 0;
@@ -57,8 +58,20 @@ public:
     };
     // Starts the worker on `job` and waits (with the event loop running) for its end.
     static Recorded RunWorker(UploadWorker &worker, UploadJob job, int timeoutMs = 120000);
-    // Records what `worker` sends while `start` starts it, until its end.
-    static Recorded Record(RowWorker &worker, const std::function<bool()> &start, int timeoutMs = 120000);
+    // Records what `worker` (a row worker with its rowEdited signal) sends while `start` starts
+    // it, until its end.
+    template <typename Worker>
+    static Recorded Record(Worker &worker, const std::function<bool()> &start, int timeoutMs = 120000)
+    {
+        return RecordRun(
+            worker,
+            [&worker](QObject &context, Recorded &r) {
+                QObject::connect(&worker, &Worker::rowEdited, &context, [&r](const RowEdit &e) { r.edits << e; });
+            },
+            start, timeoutMs);
+    }
+    static Recorded RecordRun(RowWorker &worker, const std::function<void(QObject &, Recorded &)> &connectEdits,
+                              const std::function<bool()> &start, int timeoutMs);
 
     QTemporaryDir card;
     QTemporaryDir work;

@@ -283,7 +283,7 @@ private slots:
         QStringList log;
         QList<RowEdit> edits;
         connect(&worker, &RowWorker::logLine, this, [&](const QString &line) { log << line; });
-        connect(&worker, &RowWorker::rowEdited, this, [&](const RowEdit &edit) { edits << edit; });
+        connect(&worker, &ThreadConvertNow::rowEdited, this, [&](const RowEdit &edit) { edits << edit; });
         QSignalSpy finished(&worker, &RowWorker::finished);
         QVERIFY(worker.start(job));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.workFile("temp.mp3")).size() > 0 && QFile::exists(pidFile), 30000);

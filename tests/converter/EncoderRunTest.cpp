@@ -1,9 +1,11 @@
 #include "common/AudioFixture.h"
 #include "common/TestRegistry.h"
 
-#include "converter/EncoderCommand.h"
+#include "converter/ConverterCommands.h"
 #include "converter/EncoderTemplates.h"
+#include "intake/AacdInfoCommand.h"
 #include "platform/DriveTable.h"
+#include "platform/EncoderCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>

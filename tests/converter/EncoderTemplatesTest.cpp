@@ -1,7 +1,8 @@
 #include "common/TestRegistry.h"
 
-#include "converter/EncoderCommand.h"
+#include "converter/ConverterCommands.h"
 #include "converter/EncoderTemplates.h"
+#include "intake/AacdInfoCommand.h"
 #include "platform/DriveTable.h"
 
 #include <QTest>

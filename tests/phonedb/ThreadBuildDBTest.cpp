@@ -49,14 +49,11 @@ class ThreadBuildDBTest : public QObject
         QStringList log;
         connect(&worker, &ThreadBuildDB::logLine, this, [&log](const QString &line) { log << line; });
         QSignalSpy finished(&worker, &ThreadBuildDB::finished);
-        QSignalSpy full(&worker, &ThreadBuildDB::progressToMaximum);
         if (!worker.start(BuildDbJob::FromStore(store_, u'E', "\\mobile\\audio\\")))
             return {"not started"};
         if (!finished.wait(10000))
             return {"did not finish"};
         *outcome = finished.first().at(0).value<WorkerOutcome>();
-        if (outcome->done())
-            log.prepend(full.count() == 1 ? "bars full" : "bars not full");
         return log;
     }
 
@@ -78,16 +75,10 @@ private slots:
 
     void writesTheDatabaseAndLogsInOrder()
     {
-        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"}) {
-            QFile file(work_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
         WorkerOutcome outcome;
-        QCOMPARE(runBuild(&outcome), QStringList({"bars full", "Creating directories for iTunesDB", "Building iTunesDB",
+        QCOMPARE(runBuild(&outcome), QStringList({"Creating directories for iTunesDB", "Building iTunesDB",
                                                   "Saving iTunesDB", "Mobile updated!"}));
         QVERIFY(outcome.done());
-        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"})
-            QVERIFY2(!QFile::exists(work_.filePath(name)), name);
 
         iTunesDB::BuildInput input;
         input.tracks = &store_.TrackListHolder();
@@ -99,8 +90,7 @@ private slots:
                  DatabaseFixture::WithoutRandomBytes(iTunesDB::BuildDatabase(input).bytes));
 
         // With the folders in place the second build does not create them again.
-        QCOMPARE(runBuild(&outcome),
-                 QStringList({"bars full", "Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
+        QCOMPARE(runBuild(&outcome), QStringList({"Building iTunesDB", "Saving iTunesDB", "Mobile updated!"}));
         QVERIFY(QDir(card_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) == QStringList{"iTunes"});
         QCOMPARE(QDir(card_.filePath("iTunes/iTunes_Control/iTunes")).entryList(QDir::Files), QStringList{"iTunesDB"});
     }

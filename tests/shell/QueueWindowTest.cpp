@@ -13,7 +13,6 @@
 #include "i18n/MessageTexts.h"
 #include "intake/Mp3Track.h"
 #include "phonedb/DatabaseReader.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
 #include "shell/MainWindow.h"
@@ -21,6 +20,7 @@
 #include "shell/QueueController.h"
 #include "shell/UpdateController.h"
 #include "trackstore/Playlists.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QAction>
 #include <QDir>

@@ -162,6 +162,34 @@ private slots:
         QCOMPARE(tracks.value(TrackColumn::Title, 0), QStringLiteral("Title 2"));
     }
 
+    // A worker's edit reaches the row that carries its id after an earlier row has gone, and
+    // leaves the other rows alone; an edit for a removed row changes nothing.
+    void rowEditsFindTheirRowByIdentity()
+    {
+        using namespace TrackColumn;
+        TrackStore store;
+        for (int n = 0; n < 4; ++n)
+            AddTrack(store, n);
+        TrackTable &tracks = store.TrackListHolder();
+        const TrackTable::RowId first = tracks.rowId(0), second = tracks.rowId(1), third = tracks.rowId(2),
+                                fourth = tracks.rowId(3);
+        store.DeleteTrack(0, false);
+
+        QVERIFY(!store.ApplyRowEdit({RowEdit::Kind::Repoint, second, "E:\\moved.mp3", "9", "9"}));
+        QVERIFY(!store.ApplyRowEdit({RowEdit::Kind::Converted, third, "E:\\new.m4a", "2048", "96"}));
+        QVERIFY(!store.ApplyRowEdit({RowEdit::Kind::Converted, first, "E:\\lost.mp3", "1", "1"}));
+        QCOMPARE(tracks.rowCount(), 3);
+        QCOMPARE(QStringList({tracks.value(FileName, 0), tracks.value(Size, 0), tracks.value(BitRate, 0)}),
+                 QStringList({"E:\\moved.mp3", "1001", "129"}));
+        QCOMPARE(QStringList({tracks.value(FileName, 1), tracks.value(Size, 1), tracks.value(BitRate, 1)}),
+                 QStringList({"E:\\new.m4a", "2048", "96"}));
+        QCOMPARE(tracks.value(FileName, 2), QStringLiteral("E:\\t3.mp3"));
+
+        QVERIFY(store.ApplyRowEdit({RowEdit::Kind::MoveToDeleted, fourth, {}, {}, {}}));
+        QCOMPARE(tracks.rowCount(), 2);
+        QCOMPARE(store.DeletedHolder().value(FileName, 0), QStringLiteral("E:\\t3.mp3"));
+    }
+
     void clearTracksEmptiesTrackColumnsOnly()
     {
         TrackStore store;

@@ -9,11 +9,11 @@
 
 #include "converter/QueueFile.h"
 #include "i18n/MessageTexts.h"
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 #include "transfer/QueueCommands.h"
 
 #include <QDir>

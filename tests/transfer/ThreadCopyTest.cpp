@@ -39,7 +39,7 @@ private slots:
         UploadRow row = UploadFixture::Row(1, x, "128");
         row.renamedName = "A - B.mp3";
         UploadJob job = UploadFixture::Job({row, UploadFixture::Row(2, y, "192")});
-        job.rename = true;
+        job.settings.rename = true;
         ThreadCopy worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY(r.outcome.done());
@@ -101,7 +101,7 @@ private slots:
         const QString big = f.makeFile("big.mp3", 5000);
         const QString small = f.makeFile("small.mp3", 100);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, big, "128"), UploadFixture::Row(2, small, "128")});
-        job.checkFreeSpace = true;
+        job.settings.checkFreeSpace = true;
         ThreadCopy worker;
         worker.setDriveSpaceSource([](QChar) { return qint64(1000); });
         const auto r = UploadFixture::RunWorker(worker, job);
@@ -130,6 +130,46 @@ private slots:
         QCOMPARE(r.edits.size(), 1);
         QVERIFY(r.log.contains("Copying stopped: the mobile must keep 10 Kbytes free for its database."));
         QCOMPARE(f.uploadFolderFiles(), QStringList{"a.mp3"});
+        QCOMPARE(r.fates.size(), 2);
+        QCOMPARE(r.fates.at(1).action, FileFate::Action::Failed);
+        QCOMPARE(r.fates.at(1).source, b);
+        QVERIFY(r.fates.at(1).reason.contains("keep 10 Kbytes free"));
+    }
+
+    // Each file's fate is reported once, with where it went or why it did not.
+    void everyFileGetsItsFate()
+    {
+        UploadFixture f;
+        const QString same = f.makeFile("same.mp3", 500);
+        const QString gone = f.pc.filePath("gone.mp3");
+        const QString big = f.makeFile("big.mp3", 5000);
+        const QString small = f.makeFile("small.mp3", 100);
+        FileFixture::WriteAll(f.uploaded("same.mp3"), QByteArray(500, 'y'));
+        UploadJob job = UploadFixture::Job({UploadFixture::Row(1, same, "128"), UploadFixture::Row(2, gone, "128"),
+                                            UploadFixture::Row(3, big, "128"), UploadFixture::Row(4, small, "128")});
+        job.settings.checkFreeSpace = true;
+        ThreadCopy worker;
+        worker.setDriveSpaceSource([](QChar) { return qint64(1000); });
+        const auto r = UploadFixture::RunWorker(worker, job);
+        QVERIFY(r.outcome.done());
+
+        using A = FileFate::Action;
+        const QList<std::tuple<A, QString, QString, qint64>> expected = {
+            {A::Present, same, "E:\\mobile\\audio\\same.mp3", 500},
+            {A::Failed, gone, "", 0},
+            {A::Skipped, big, "", 5000},
+            {A::Copied, small, "E:\\mobile\\audio\\small.mp3", 100},
+        };
+        QCOMPARE(r.fates.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const auto &[action, source, cardPath, bytes] = expected.at(i);
+            const FileFate &fate = r.fates.at(i);
+            QCOMPARE(fate.action, action);
+            QCOMPARE(fate.source, source);
+            QCOMPARE(fate.cardPath, cardPath);
+            QCOMPARE(fate.bytes, bytes);
+            QCOMPARE(fate.reason.isEmpty(), action == A::Present || action == A::Copied);
+        }
     }
 
     // A missing source is reported and its row left as it was; the others go on.

@@ -92,15 +92,19 @@ private slots:
         QVERIFY(t.ui.questions.value(0).startsWith("Not enough room\non the mobile.\rYou need to free "));
     }
 
-    // Everything is on the card already: no question, both workers end at once, the database
-    // is written.
+    // Everything is on the card already: no question, both workers end at once, the converter's
+    // leftover work files are removed, the database is written.
     void everythingOnTheCard()
     {
         UpdateRunFixture t;
         FileFixture::WriteAll(t.files.uploaded("a.mp3"), "music");
         t.addRow("E:\\mobile\\audio\\a.mp3", "128");
+        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"})
+            FileFixture::WriteAll(t.files.work.filePath(name), "left over");
         const auto outcome = t.runToEnd();
         QVERIFY(outcome && outcome->done());
+        for (const char *name : {"temp.wav", "temp.mp3", "temp.m4a"})
+            QVERIFY2(!QFile::exists(t.files.work.filePath(name)), name);
         QVERIFY(t.ui.questions.isEmpty());
         QVERIFY(t.ui.log.contains("All files were successfuly copied."));
         QVERIFY(t.ui.log.contains("All files were successfuly encoded."));

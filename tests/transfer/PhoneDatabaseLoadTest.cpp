@@ -1,13 +1,13 @@
 // Loading the phone: the database into the tracklist and playlists, the play counts, and the
 // removal of tracks whose files are gone.
 
-#include "PhoneDbFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
+#include "phonedb/PhoneDbFixture.h"
 
-#include "phonedb/PhoneDatabaseLoad.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneDatabaseLoad.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "PhoneDatabaseLoad.h"
 
-#include "PlayCounts.h"
 #include "i18n/MessageTexts.h"
+#include "phonedb/PlayCounts.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/Ui.h"

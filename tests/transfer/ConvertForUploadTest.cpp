@@ -6,8 +6,8 @@
 #include "common/TestRegistry.h"
 #include "common/UploadFixture.h"
 
-#include "converter/ThreadConvertA.h"
 #include "platform/FileCopy.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ private slots:
         UploadFixture f;
         const QString a = f.makeMp3("a.mp3", 192);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192")});
-        job.autoEncode = false;
+        job.settings.autoEncode = false;
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY(r.outcome.done());
@@ -79,7 +79,7 @@ private slots:
         row.renamedName = "Группа - Песня.mp3";
         UploadJob job = UploadFixture::Job({row, row});
         job.rows[1].id = 2;
-        job.rename = true;
+        job.settings.rename = true;
         job.names = std::make_shared<FreeNames>(QStringList{"группа - песня.MP3"});
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
@@ -113,8 +113,8 @@ private slots:
         UploadFixture f;
         const QString a = f.makeMp3("x.mp3", 192, 2.0);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192")});
-        job.encoder.targetFormat = EncoderSettings::Format::Aac;
-        job.encoder.aacBitrate = "64";
+        job.settings.encoder.targetFormat = EncoderSettings::Format::Aac;
+        job.settings.encoder.aacBitrate = "64";
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
         QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason() + r.log.join('\n')));
@@ -133,8 +133,8 @@ private slots:
         UploadFixture f;
         const QString a = f.makeMp3("x.mp3", 192, 1.0);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192")});
-        job.encoder.targetFormat = EncoderSettings::Format::Aac;
-        job.programs.aacp =
+        job.settings.encoder.targetFormat = EncoderSettings::Format::Aac;
+        job.settings.programs.aacp =
             AudioFixture::WriteScript(f.work.filePath("aacp"), "for last; do :; done\necho garbage > \"$last\"\n");
         ThreadConvertA worker;
         const auto r = UploadFixture::RunWorker(worker, job);
@@ -185,7 +185,7 @@ private slots:
         const QString a = f.makeFile("a.mp3", 5000);
         const QString b = f.makeFile("b.mp3", 5000);
         UploadJob job = UploadFixture::Job({UploadFixture::Row(1, a, "192"), UploadFixture::Row(2, b, "192")});
-        job.programs.lame = lame;
+        job.settings.programs.lame = lame;
 
         ThreadConvertA worker;
         QStringList log;

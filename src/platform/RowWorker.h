@@ -1,6 +1,5 @@
 #pragma once
 
-#include "RowEdit.h"
 #include "platform/WorkerOutcome.h"
 
 #include <QObject>
@@ -10,11 +9,12 @@
 #include <atomic>
 #include <functional>
 
-// A worker that works through tracklist rows on a thread of its own (the copy worker and both
-// conversion workers): one run at a time, its own cancel flag, and one outcome at the end. It
-// works from a snapshot of the rows and sends its row edits back. The object lives on the
-// user-interface thread; its signals are sent from the worker thread and reach receivers there
-// queued, in the order they were sent.
+// The thread plumbing of a worker (the database build, the copy worker and both conversion
+// workers): its body runs on a thread of its own, one run at a time, with its own cancel flag and
+// one outcome at the end. The row workers work from a snapshot of the rows and send their row
+// edits back with a signal of their own. The object lives on the user-interface thread; its
+// signals are sent from the worker thread and reach receivers there queued, in the order they
+// were sent.
 class RowWorker : public QObject
 {
     Q_OBJECT
@@ -35,7 +35,6 @@ signals:
     void fileProgress(int percent);
     // Adds to the maximum and to the position of the overall bar.
     void overallStep(int addToMaximum, int addToPosition);
-    void rowEdited(const RowEdit &edit);
     // The body ended; `failedFiles` files were not placed for a reason of their own.
     void finished(const WorkerOutcome &outcome, int failedFiles);
 
@@ -44,6 +43,8 @@ protected:
     // that failed in failedFiles_. A subclass whose body uses its own members cancels and waits
     // in its destructor.
     bool launch(std::function<WorkerOutcome()> body);
+    // Called on this object's thread once the body has ended, before `finished` is sent.
+    virtual void bodyEnded(const WorkerOutcome &) {}
 
     const std::atomic<bool> &cancelFlag() const { return cancel_; }
     int failedFiles_ = 0;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "ConversionSteps.h"
-#include "EncoderSettings.h"
-#include "RowEdit.h"
-#include "RowSnapshot.h"
-#include "intake/IntakeSettings.h"
+#include "UploadSettings.h"
 #include "platform/FreeNames.h"
+#include "trackstore/RowEdit.h"
+#include "trackstore/RowSnapshot.h"
 #include "trackstore/TrackTable.h"
 
 #include <QChar>
@@ -21,7 +19,7 @@ struct UploadRow : RowSnapshot
 {
     QString bitRate;
     QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
-    // The name claimed for the row's file in the upload folder when the run started (assignNames);
+    // The name claimed for the row's file in the upload folder when the run started (assignName);
     // empty when none was (the worker then claims one itself).
     QString assignedName;
     bool alreadyThere = false; // the file is in the upload folder under its own name already
@@ -32,21 +30,14 @@ struct UploadRow : RowSnapshot
 struct UploadJob
 {
     std::vector<UploadRow> rows;
-    QChar phoneDrive;
-    QString uploadFolder; // drive form, with a trailing backslash: E:\mobile\audio\ .
-    bool rename = true;
-    bool autoEncode = true;
-    QString maxBitrate = QStringLiteral("128");
-    bool checkFreeSpace = false;
-    EncoderSettings encoder; // the options dialog's set
-    ConverterPrograms programs;
-    IntakeSettings aacInfo;      // the AAC information run (play time of a new AAC file)
-    int parallelConversions = 0; // conversions at once; 0 for as many as there are cores
+    UploadSettings settings; // the run's settings, as it took them at its start
     // The names taken in the upload folder, with the folder's name rules.
     std::shared_ptr<FreeNames> names = std::make_shared<FreeNames>();
     // Rows appended to the tracklist after the start, for this worker; none when null.
     std::shared_ptr<RowFeed> appended;
 
+    // The upload folder in drive form, with a trailing backslash: E:\mobile\audio\ .
+    QString uploadFolder() const { return settings.uploadFolder(); }
     // Whether the row's file is on the phone's card.
     bool onPhone(const UploadRow &row) const;
     // Whether the conversion worker takes the row: not on the phone, AutoEncode on and its

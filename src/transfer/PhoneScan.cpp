@@ -1,12 +1,12 @@
 #include "PhoneScan.h"
 
 #include "PhoneDatabaseLoad.h"
-#include "ThreadBuildDB.h"
 #include "i18n/MessageTexts.h"
 #include "intake/AacTrack.h"
 #include "intake/Mp3Track.h"
 #include "intake/MusicFiles.h"
 #include "intake/TracklistLookup.h"
+#include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
 #include "platform/FolderDeletion.h"
 #include "platform/SystemVolumes.h"

@@ -36,6 +36,9 @@ bool RowWorker::launch(std::function<WorkerOutcome()> body)
     connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
         thread_ = nullptr;
+        // A cancel request is used up by the run it stopped.
+        cancel_ = false;
+        bodyEnded(*outcome);
         emit finished(*outcome, failedFiles_);
     });
     thread->start();

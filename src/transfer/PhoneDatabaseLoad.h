@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseReader.h"
+#include "phonedb/DatabaseReader.h"
 
 #include <QString>
 

@@ -8,23 +8,23 @@
 
 bool UploadJob::onPhone(const UploadRow &row) const
 {
-    return FilePaths::IsOnDrive(row.fileName, phoneDrive);
+    return FilePaths::IsOnDrive(row.fileName, settings.phoneDrive);
 }
 
 bool UploadJob::leftToConversion(const UploadRow &row) const
 {
-    if (!autoEncode || onPhone(row))
+    if (!settings.autoEncode || onPhone(row))
         return false;
     bool rowOk = false;
     bool maxOk = false;
     const int bitRate = row.bitRate.trimmed().toInt(&rowOk);
-    const int maximum = maxBitrate.trimmed().toInt(&maxOk);
+    const int maximum = settings.maxBitrate.trimmed().toInt(&maxOk);
     return rowOk && maxOk && bitRate > maximum;
 }
 
 QString UploadJob::wantedName(const UploadRow &row) const
 {
-    if (rename && !row.renamedName.trimmed().isEmpty())
+    if (settings.rename && !row.renamedName.trimmed().isEmpty())
         return row.renamedName;
     return FilePaths::FileNamePart(row.fileName);
 }
@@ -38,7 +38,7 @@ QString UploadJob::askedName(const UploadRow &row) const
 {
     if (!leftToConversion(row))
         return wantedName(row);
-    const bool aac = encoder.targetFormat == EncoderSettings::Format::Aac;
+    const bool aac = settings.encoder.targetFormat == EncoderSettings::Format::Aac;
     return FilePaths::ChangeExtension(wantedName(row), aac ? QStringLiteral(".m4a") : QStringLiteral(".mp3"));
 }
 
@@ -52,7 +52,7 @@ void UploadJob::assignName(UploadRow &row) const
     if (!leftToConversion(row)) {
         // A file's own name the card refuses was placed under the name the card takes.
         const QString own = cardName(FilePaths::FileNamePart(row.fileName));
-        const QFileInfo there(HostPath(uploadFolder + own));
+        const QFileInfo there(HostPath(uploadFolder() + own));
         if (there.isFile() && there.size() == source.size() && names->take(own)) {
             row.assignedName = own;
             row.alreadyThere = true;

@@ -1,14 +1,14 @@
 // The phone commands without a window: what they refuse, a card that goes away, the guard
 // against a second scan, and deleting the phone's database.
 
-#include "PhoneDbFixture.h"
 #include "common/FakeUi.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "phonedb/PhoneDbFixture.h"
 
-#include "phonedb/PhoneScan.h"
 #include "platform/DriveTable.h"
 #include "trackstore/TrackStore.h"
+#include "transfer/PhoneScan.h"
 
 #include <QDir>
 #include <QFile>

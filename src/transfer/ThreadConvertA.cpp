@@ -1,8 +1,8 @@
 #include "ThreadConvertA.h"
 
-#include "ConversionPool.h"
-#include "ConversionSteps.h"
-#include "ConvertedFileCheck.h"
+#include "converter/ConversionPool.h"
+#include "converter/ConversionSteps.h"
+#include "converter/ConvertedFileCheck.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 #include "platform/FileCopy.h"
@@ -43,7 +43,7 @@ WorkerOutcome ThreadConvertA::convertRows(const UploadJob &job, const std::vecto
     std::vector<Planned> planned;
     for (const UploadRow &row : rows) {
         if (job.leftToConversion(row))
-            planned.push_back({&row, {}, {}, {}});
+            planned.push_back({&row, {}, {}});
     }
     if (cancelFlag())
         return WorkerOutcome::Aborted();
@@ -53,13 +53,12 @@ WorkerOutcome ThreadConvertA::convertRows(const UploadJob &job, const std::vecto
     // at its start. A row whose source is gone claims none; its job says so.
     for (Planned &p : planned) {
         p.asked = job.askedName(*p.row);
-        p.wanted = job.cardName(p.asked);
         p.name = p.row->assignedName;
         if (p.name.isEmpty() && QFileInfo(HostPath(p.row->fileName)).isFile())
-            p.name = job.names->claim(p.wanted);
+            p.name = job.names->claim(job.cardName(p.asked));
     }
 
-    ConversionPool pool(ConversionPool::Width(job.parallelConversions), cancelFlag());
+    ConversionPool pool(ConversionPool::Width(job.settings.parallelConversions), cancelFlag());
     LeastProgress bar([this](int percent) { emit fileProgress(percent); });
     std::atomic<int> failed{0};
     std::mutex stopMutex;
@@ -86,16 +85,19 @@ WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &pl
 {
     const UploadRow &row = *planned.row;
     const QString sourceName = FilePaths::FileNamePart(row.fileName);
-    auto fileFailed = [&](const QString &line) {
+    auto fileFailed = [&](const QString &line, qint64 bytes, const QString &reason) {
         emit logLine(line);
+        emit fileSettled(FileFate{FileFate::Action::Failed, row.fileName, {}, bytes, reason});
         ++failed;
         emit overallStep(0, 100);
         return WorkerOutcome::Done();
     };
-    if (!DriveIsReachable(job.phoneDrive))
-        return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
-    if (planned.name.isEmpty() || !QFileInfo(HostPath(row.fileName)).isFile())
-        return fileFailed(MsgWith(u"source_missing", row.fileName));
+    if (!DriveIsReachable(job.settings.phoneDrive))
+        return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
+    if (planned.name.isEmpty() || !QFileInfo(HostPath(row.fileName)).isFile()) {
+        const QString missing = MsgWith(u"source_missing", row.fileName);
+        return fileFailed(missing, 0, missing);
+    }
 
     bar.started(jobNumber);
     struct EndOfJob
@@ -108,7 +110,7 @@ WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &pl
     ConversionSink sink;
     sink.log = [this](const QString &line) { emit logLine(line); };
     sink.encoderProgress = [&bar, jobNumber](int percent) { bar.progress(jobNumber, percent); };
-    ConversionSteps steps(job.encoder, job.programs, cancelFlag(), sink);
+    ConversionSteps steps(job.settings.encoder, job.settings.programs, cancelFlag(), sink);
     const bool aac = steps.target() == EncoderSettings::Format::Aac;
 
     ConversionSource source;
@@ -117,44 +119,40 @@ WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &pl
     source.playSeconds = std::max(0, TimeToSeconds(row.time));
     source.size = row.size.toLongLong();
     // The new file must play as long as the source does before it may reach the card.
-    const std::optional<qint64> sourceMilliseconds = SourcePlayMilliseconds(row.fileName, row.time, job.aacInfo);
+    const std::optional<qint64> sourceMilliseconds =
+        SourcePlayMilliseconds(row.fileName, row.time, job.settings.aacInfo);
     const WorkerOutcome converted = steps.Convert(source);
     if (converted.aborted())
         return converted;
     if (converted.failed()) {
         ConversionSteps::RemoveWorkFiles();
-        return fileFailed(MsgWith(u"convert_failed", {sourceName, converted.reason()}));
+        return fileFailed(MsgWith(u"convert_failed", {sourceName, converted.reason()}), source.size,
+                          converted.reason());
     }
 
-    if (planned.wanted != planned.asked)
-        emit logLine(MsgWith(u"name_for_card", {planned.asked, planned.wanted}));
-    if (planned.name.compare(planned.wanted, Qt::CaseInsensitive) != 0)
-        emit logLine(MsgWith(u"name_taken", {planned.wanted, planned.name}));
-    const QString destination = job.uploadFolder + planned.name;
-    if (!aac)
-        emit logLine(MsgWith(u"Copying file: %s", sourceName));
     // The copy on the card is checked before it takes its name; an AAC file's play time comes
-    // from that check.
+    // from that check. The name stays claimed when the file fails: no other file of this run
+    // takes the name of a failed one.
     qint64 seconds = 0;
-    FileCopy::Options options;
-    options.cancel = &cancelFlag();
-    options.progress = [&bar, jobNumber](int percent) { bar.progress(jobNumber, percent); };
-    options.check = [&](const QString &temporary) {
-        return CheckConvertedFile(temporary, aac, sourceMilliseconds, job.aacInfo, &seconds);
+    const auto check = [&](const QString &temporary) {
+        return CheckConvertedFile(temporary, aac, sourceMilliseconds, job.settings.aacInfo, &seconds);
     };
-    const WorkerOutcome placed = FileCopy::Copy(HostPath(steps.WorkOutput()), HostPath(destination), options);
+    const QString copying = aac ? QString() : MsgWith(u"Copying file: %s", sourceName);
+    const Placement placed = place(job, steps.WorkOutput(), planned.asked, planned.name, copying, check, false,
+                                   [&bar, jobNumber](int percent) { bar.progress(jobNumber, percent); });
     ConversionSteps::RemoveWorkFiles();
-    if (!placed.done()) {
-        // The name stays claimed: no other file of this run takes the name of a failed one.
-        if (placed.aborted())
-            return placed;
-        if (!DriveIsReachable(job.phoneDrive))
-            return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.phoneDrive)));
-        return fileFailed(MsgWith(u"convert_failed", {sourceName, placed.reason()}));
+    if (!placed.outcome.done()) {
+        if (placed.outcome.aborted() || placed.cardLost)
+            return placed.outcome;
+        return fileFailed(MsgWith(u"convert_failed", {sourceName, placed.outcome.reason()}), source.size,
+                          placed.outcome.reason());
     }
 
-    emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
-    emit logLine(MsgWith(u"%s was converted", planned.name));
+    const RowEdit edit = steps.ConvertedEdit(row.id, placed.destination, seconds);
+    emit rowEdited(edit);
+    emit fileSettled(
+        FileFate{FileFate::Action::Converted, row.fileName, placed.destination, edit.size.toLongLong(), {}});
+    emit logLine(MsgWith(u"%s was converted", placed.name));
     emit overallStep(0, 100);
     return WorkerOutcome::Done();
 }

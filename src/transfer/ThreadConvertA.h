@@ -31,9 +31,8 @@ private:
     struct Planned
     {
         const UploadRow *row = nullptr;
-        QString asked;  // the name the row asks for, with the target's extension
-        QString wanted; // `asked` as the card takes it
-        QString name;   // the name claimed
+        QString asked; // the name the row asks for, with the target's extension
+        QString name;  // the name claimed
     };
 
     WorkerOutcome convertRows(const UploadJob &job, const std::vector<UploadRow> &rows);

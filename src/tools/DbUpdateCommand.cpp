@@ -1,0 +1,352 @@
+#include "DbUpdateCommand.h"
+
+#include "ConsoleUi.h"
+#include "StopSignals.h"
+#include "UpdateReport.h"
+#include "i18n/MessageTexts.h"
+#include "intake/FileIntake.h"
+#include "intake/MusicFiles.h"
+#include "transfer/PhoneScan.h"
+#include "phonedb/ThreadBuildDB.h"
+#include "platform/DriveTable.h"
+#include "platform/FilePaths.h"
+#include "platform/RunGate.h"
+#include "settings/DriveSection.h"
+#include "settings/InstanceLock.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsForRuns.h"
+#include "trackstore/Playlists.h"
+#include "trackstore/TrackStore.h"
+#include "transfer/UpdateCheck.h"
+#include "transfer/UpdatePlan.h"
+#include "transfer/UpdateRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTimer>
+
+#include <optional>
+#include <unistd.h>
+
+const char kUpdateUsage[] =
+    "usage: brindle-db update CARD_FOLDER [--drive LETTER] [--add PATH]... [--playlist NAME] [--ini FILE]\n"
+    "                         [--dry-run] [--yes]\n"
+    "\n"
+    "  Does what \"Update mobile...\" does, without the window. It reads the card as \"Scan mobile...\"\n"
+    "  does (database, play counts, music files the database does not list), adds each PATH (a music\n"
+    "  file, or a folder with its subfolders) to All Music and, with --playlist, to the playlist NAME\n"
+    "  (made when missing), then copies and converts the files onto the card and writes its new\n"
+    "  database (the old one kept as iTunesDB.bak).\n"
+    "\n"
+    "  CARD_FOLDER  the card's root folder: its mount point, or a folder holding iTunes or mobile.\n"
+    "  --drive      the drive letter (D to Z, default E) that stands for CARD_FOLDER in this run.\n"
+    "  --ini        the settings file; by default the brindle.ini the window uses. It is never written.\n"
+    "  --dry-run    print what would be done, with the card name of each file, and change nothing.\n"
+    "  --yes        go on when the card looks too full, as the answer Yes in the window does.\n"
+    "\n"
+    "  Standard output gets one tab-separated line per file: the action (copied, converted, present,\n"
+    "  skipped, failed; with --dry-run copy, convert, present, does-not-fit), the source path, the\n"
+    "  path on the card, the bytes and a reason (for skipped and failed files). Then one line\n"
+    "  \"summary\" with key=value fields. A terminal also gets a progress line on standard error.\n"
+    "  Ctrl+C (SIGINT) or SIGTERM aborts: the file in progress is removed and the old database stays.\n"
+    "\n"
+    "  Exit status: 0 done; 1 the database was written but some files failed; 2 nothing changed\n"
+    "  because of the command line, the settings, the lock or rows the database cannot hold; 3 the\n"
+    "  card is missing, not a card, cannot be read or written, or the database was not written;\n"
+    "  4 not enough space without --yes; 130 after SIGINT, 143 after SIGTERM.\n";
+
+namespace {
+
+enum Status {
+    kDone = 0,
+    kSomeFailed = 1,
+    kRefused = 2,
+    kCardProblem = 3,
+    kNoSpace = 4,
+};
+
+struct Options
+{
+    QString cardFolder;
+    QChar drive = u'E';
+    QStringList added;
+    std::optional<QString> playlist;
+    QString ini;
+    bool dryRun = false;
+    bool yes = false;
+    bool help = false;
+};
+
+std::optional<Options> ParseOptions(const QStringList &arguments, QString *error)
+{
+    Options options;
+    QStringList positional;
+    auto valueOf = [&](qsizetype &i) -> std::optional<QString> {
+        if (i + 1 >= arguments.size()) {
+            *error = MsgWith(u"db_update_needs_value", arguments.at(i));
+            return std::nullopt;
+        }
+        return arguments.at(++i);
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+        } else if (arg == QLatin1String("--dry-run")) {
+            options.dryRun = true;
+        } else if (arg == QLatin1String("--yes")) {
+            options.yes = true;
+        } else if (arg == QLatin1String("--drive") || arg == QLatin1String("--add") ||
+                   arg == QLatin1String("--playlist") || arg == QLatin1String("--ini")) {
+            const std::optional<QString> value = valueOf(i);
+            if (!value)
+                return std::nullopt;
+            if (arg == QLatin1String("--drive")) {
+                const QString letter = value->endsWith(u':') ? value->chopped(1) : *value;
+                const QChar upper = letter.size() == 1 ? letter.at(0).toUpper() : QChar();
+                if (upper < u'D' || upper > u'Z') {
+                    *error = MsgWith(u"db_update_bad_drive", *value);
+                    return std::nullopt;
+                }
+                options.drive = upper;
+            } else if (arg == QLatin1String("--add")) {
+                options.added << *value;
+            } else if (arg == QLatin1String("--playlist")) {
+                options.playlist = *value;
+            } else {
+                options.ini = *value;
+            }
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            *error = MsgWith(u"db_update_unknown_option", arg);
+            return std::nullopt;
+        } else {
+            positional << arg;
+        }
+    }
+    if (options.help)
+        return options;
+    if (positional.size() != 1) {
+        *error = Msg(u"db_update_one_card");
+        return std::nullopt;
+    }
+    options.cardFolder = positional.first();
+    return options;
+}
+
+// A card's root folder: a mount point, or a folder that holds the phone's iTunes or mobile folder.
+bool IsCardFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("iTunes")) || dir.exists(QStringLiteral("mobile")))
+        return true;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QStorageInfo volume(canonical);
+    return volume.isValid() && QDir(volume.rootPath()) == QDir(canonical);
+}
+
+// The window's part of a scan has nothing to do on a console.
+class ConsoleScanHost : public PhoneScanHost
+{
+public:
+    void setTrackListEnabled(bool) override {}
+    void setPanelOpen(Panel, bool) override {}
+    void resetWindow() override {}
+    void betweenFiles() override {}
+};
+
+// Puts the files of --playlist NAME into that playlist: an existing one of that name, else a new
+// one made as "New playlist..." makes it. False when no playlist may be added.
+bool SelectPlaylist(TrackStore &store, ConsoleUi &ui, const QString &name)
+{
+    const qsizetype existing = store.PlaylistNames().indexOf(name);
+    if (existing >= 0) {
+        store.SetSelectedPlaylist(int(existing));
+        return true;
+    }
+    ui.setTextAnswer(name);
+    if (!NewPlaylist(store, ui))
+        return false;
+    store.SetSelectedPlaylist(int(store.PlaylistNames().size() - 1));
+    return true;
+}
+
+// The files the run places: every tracklist row not on the card.
+int FilesToPlace(const TrackStore &store, QChar drive)
+{
+    int count = 0;
+    for (const QString &fileName : store.TrackListHolder().column(TrackColumn::FileName))
+        count += FilePaths::IsOnDrive(fileName, drive) ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+int RunDbUpdate(const QStringList &arguments)
+{
+    QString error;
+    const std::optional<Options> options = ParseOptions(arguments, &error);
+    if (!options) {
+        ConsoleUi::PrintError(error + u'\n' + Msg(u"db_update_try_help"));
+        return kRefused;
+    }
+    if (options->help) {
+        std::fputs(kUpdateUsage, stdout);
+        return kDone;
+    }
+
+    // The card folder first: nothing else matters without it.
+    const QString cardFolder = QFileInfo(options->cardFolder).absoluteFilePath();
+    if (!QFileInfo(cardFolder).isDir()) {
+        ConsoleUi::PrintError(MsgWith(u"db_update_card_missing", QDir::toNativeSeparators(cardFolder)));
+        return kCardProblem;
+    }
+    if (!IsCardFolder(cardFolder)) {
+        ConsoleUi::PrintError(MsgWith(u"db_update_not_a_card", QDir::toNativeSeparators(cardFolder)));
+        return kCardProblem;
+    }
+
+    // The window's program folder and settings file (its application name decides the folder).
+    QCoreApplication::setApplicationName(QStringLiteral("Brindle"));
+    ProgramPaths paths = ProgramPaths::OfRunningProgram();
+    if (!options->ini.isEmpty()) {
+        const QFileInfo ini(options->ini);
+        if (!ini.isFile() || !ini.isReadable()) {
+            ConsoleUi::PrintError(MsgWith(u"db_update_ini_unreadable", QDir::toNativeSeparators(options->ini)));
+            return kRefused;
+        }
+        paths.settingsFileChoice = ini.absoluteFilePath();
+    }
+
+    // A window on the same program folder would share the card and the settings; a dry run
+    // changes nothing and needs no lock.
+    InstanceLock lock;
+    if (!options->dryRun) {
+        switch (lock.acquire(paths.programFolder)) {
+        case InstanceLock::Status::Acquired:
+            break;
+        case InstanceLock::Status::HeldByOther:
+            ConsoleUi::PrintError(MsgWith(u"db_update_locked", {QDir::toNativeSeparators(paths.programFolder),
+                                                                QString::number(lock.holderProcess())}));
+            return kRefused;
+        case InstanceLock::Status::Unwritable:
+            ConsoleUi::PrintError(MsgWith(u"program_folder_locked", QDir::toNativeSeparators(paths.programFolder)));
+            return kRefused;
+        }
+    }
+
+    // The settings, read and never written: first-run discovery opens no helper either.
+    Settings settings = DefaultSettings(paths);
+    const QString settingsError = LoadSettings(settings, paths, [](const QString &) {});
+    if (!settingsError.isEmpty()) {
+        ConsoleUi::PrintError(settingsError);
+        return kRefused;
+    }
+    DriveSection::LoadFromFile(paths.settingsFile());
+    // This run's letter stands for the card folder, over any [DRIVES] entry; nothing is saved.
+    DriveTable::Instance().setDrive(options->drive, QDir::cleanPath(cardFolder));
+
+    // The files to add, checked before the card is read.
+    QStringList added;
+    for (const QString &path : options->added) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            ConsoleUi::PrintError(MsgWith(u"db_update_add_missing", QDir::toNativeSeparators(path)));
+            return kRefused;
+        }
+        added << info.absoluteFilePath();
+    }
+
+    // "Scan mobile..." with "Read iTunes Database" and "Read files": a read that went wrong
+    // ends the command before anything changes.
+    TrackStore store;
+    ConsoleUi ui(options->yes);
+    ConsoleScanHost host;
+    PhoneScan scan(store, ui, host);
+    PhoneScan::Options scanOptions;
+    scanOptions.readDB = true;
+    scanOptions.readFiles = true;
+    scanOptions.intake = IntakeSettingsOf(settings);
+    if (!scan.ScanMobile(options->drive, scanOptions) || ui.warnings() > 0) {
+        ConsoleUi::PrintError(Msg(u"db_update_card_unread"));
+        return kCardProblem;
+    }
+
+    // "Add file(s)..." and "Add directory...", into the chosen playlist as well.
+    if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
+        return kRefused;
+    FileIntake intake(store, ui, IntakeSettingsOf(settings));
+    for (const QString &path : std::as_const(added)) {
+        QStringList files;
+        if (QFileInfo(path).isDir())
+            CollectMusicFiles(path, files);
+        else
+            files << path;
+        intake.AddFilesToTracklist(files, true);
+    }
+
+    const UploadSettings upload = UploadSettingsOf(settings, options->drive);
+    // The window's own checks before copying: settings the run cannot use, rows the database
+    // cannot hold.
+    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store, upload));
+    if (!refusal.isEmpty()) {
+        ConsoleUi::PrintError(refusal);
+        return kRefused;
+    }
+
+    if (options->dryRun) {
+        const UpdatePlan plan = UpdatePlan::Of(store, upload);
+        UpdateReport::PrintPlan(stdout, plan);
+        if (!plan.fits() && !options->yes) {
+            const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);
+            ConsoleUi::PrintError(Msg(u"Not_Enough_space1") + u'\n' + MsgWith(u"Not_Enough_space2", shortage));
+            return kNoSpace;
+        }
+        return kDone;
+    }
+
+    // The update run itself, under the event loop until it has ended.
+    RunGate gate;
+    UpdateRun run(store, ui);
+    UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr, FilesToPlace(store, options->drive));
+    StopSignals stop;
+    QEventLoop loop;
+    std::optional<WorkerOutcome> outcome;
+    QObject::connect(&run, &UpdateRun::fileSettled, &run,
+                     [&report](const FileFate &fate) { report.fileSettled(fate); });
+    QObject::connect(&run, &UpdateRun::finished, &loop, [&](const WorkerOutcome &ended) {
+        outcome = ended;
+        loop.quit();
+    });
+    // A stop is the window's Abort; a database write in progress still ends whole, since the
+    // build checks the abort only before it starts writing.
+    QObject::connect(&stop, &StopSignals::stopRequested, &run, [&run] { run.Abort(); });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &run, [&report] { report.tick(); });
+    ticks.start(1000);
+
+    if (!run.Start(upload, gate.enter(RunGate::Kind::Background, QStringLiteral("Update mobile")))) {
+        if (stop.received())
+            return StopSignals::ExitStatus(stop.received());
+        return ui.declined() ? kNoSpace : kCardProblem;
+    }
+    if (!outcome)
+        loop.exec();
+    report.summary();
+
+    if (stop.received()) {
+        ConsoleUi::PrintError(outcome->done() ? Msg(u"db_update_stopped_after_write") : Msg(u"update_aborted"));
+        return StopSignals::ExitStatus(stop.received());
+    }
+    if (outcome->aborted()) {
+        ConsoleUi::PrintError(Msg(u"update_aborted"));
+        return kCardProblem;
+    }
+    if (outcome->failed()) {
+        ConsoleUi::PrintError(MsgWith(u"db_update_not_written", outcome->reason()));
+        return kCardProblem;
+    }
+    return report.failed() > 0 ? kSomeFailed : kDone;
+}

@@ -1,0 +1,488 @@
+// brindle-db update, run as a program on a demo card and the demo's music to add.
+
+#include "common/AudioFixture.h"
+#include "common/DatabaseFixture.h"
+#include "common/ExfatFixture.h"
+#include "common/FakeUi.h"
+#include "common/FileFixture.h"
+#include "common/TestRegistry.h"
+#include "demo/DemoCard.h"
+#include "intake/FileIntake.h"
+#include "intake/MusicFiles.h"
+#include "transfer/PhoneScan.h"
+#include "platform/DriveTable.h"
+#include "platform/FileCopy.h"
+#include "platform/RunGate.h"
+#include "settings/InstanceLock.h"
+#include "settings/SettingsForRuns.h"
+#include "trackstore/TrackStore.h"
+#include "transfer/UpdateRun.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using FileFixture::ReadAll;
+using FileFixture::WriteAll;
+
+QString Tool()
+{
+    return AudioFixture::Tool("brindle-db");
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList out; // lines
+    QString err;
+};
+
+Run RunTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(Tool(), arguments);
+    process.waitForFinished(300000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+bool CopyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    if (!QDir().mkpath(to))
+        return false;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// Every file and folder below `folder` with its bytes' hash and modification time.
+QStringList TreeState(const QString &folder)
+{
+    QStringList state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QString hash;
+        if (info.isFile()) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        }
+        state << path.mid(folder.size()) + ' ' + hash + ' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    state.sort();
+    return state;
+}
+
+QString DatabaseOf(const QString &card)
+{
+    return card + "/iTunes/iTunes_Control/iTunes/iTunesDB";
+}
+
+// The lines of one action, as {source, card path}.
+QMap<QString, QString> CardPaths(const QStringList &lines, const QStringList &actions)
+{
+    QMap<QString, QString> paths;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() == 5 && actions.contains(fields.at(0)))
+            paths.insert(fields.at(1), fields.at(2));
+    }
+    return paths;
+}
+
+// Temporary files the run leaves while it writes (copies, probes).
+QStringList PartialFiles(const QString &card)
+{
+    QStringList partial;
+    QDirIterator it(card, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(FileCopy::kTemporarySuffix))
+            partial << path;
+    }
+    return partial;
+}
+
+// An MP3 file of `megabytes` whose header says one second at 96 kbit/s: the space check counts
+// it by its size, and nothing needs to encode that much audio.
+bool MakeBigMp3(const QString &path, int megabytes)
+{
+    const QString wav = path + ".wav";
+    const QString one = path + ".one";
+    if (!AudioFixture::WriteWav(wav, 1) || !AudioFixture::MakeMp3(wav, one, {"-b", "96"}))
+        return false;
+    const QByteArray second = ReadAll(one);
+    QFile::remove(wav);
+    QFile::remove(one);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    while (file.size() < qint64(megabytes) << 20)
+        file.write(second);
+    return true;
+}
+
+// The bit rate in the header of the first MPEG-1 Layer III frame after the ID3v2 tag; 0 when
+// there is none.
+int FirstFrameKbps(const QString &path)
+{
+    const QByteArray bytes = ReadAll(path);
+    qsizetype at = 0;
+    if (bytes.startsWith("ID3") && bytes.size() >= 10)
+        at = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f));
+    static const int kKbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    for (; at + 2 < bytes.size(); ++at) {
+        if (uchar(bytes[at]) == 0xff && (uchar(bytes[at + 1]) & 0xfe) == 0xfa)
+            return kKbps[uchar(bytes[at + 2]) >> 4];
+    }
+    return 0;
+}
+
+// A card on a small real file system: a copy of the demo card in `fat`, and in `music` a file too
+// large for what is left of it.
+bool MakeTooFullCard(const ExfatFixture &fat, const QString &demoCard, const QString &music)
+{
+    if (!CopyTree(demoCard, fat.path()))
+        return false;
+    const qint64 free = QStorageInfo(fat.path()).bytesAvailable();
+    return MakeBigMp3(music + "/too big.mp3", int(free >> 20) + 2);
+}
+
+} // namespace
+
+class DbUpdateToolTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir demoDir_;
+    DemoCard::Made demo_;
+    QTemporaryDir dir_;
+    int cards_ = 0;
+
+    // A fresh copy of the demo card; its host folder.
+    QString newCard()
+    {
+        const QString card = dir_.filePath(QString("card%1").arg(++cards_));
+        return CopyTree(demo_.cardFolder, card) ? card : QString();
+    }
+
+    // A settings file with the demo's programs, FirstRun as `firstRun`; `extra` is appended as it is.
+    QString ini(const QByteArray &extra = {}, bool firstRun = false)
+    {
+        const QString path = dir_.filePath(QString("brindle%1.ini").arg(++cards_));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray("[SETTINGS]\nFirstRun=") + (firstRun ? "1" : "0") +
+                   "\n[ENCODING]\nLAME=lame\nAACD=" + AudioFixture::Tool("brindle-aacd").toUtf8() +
+                   "\nAACP=" + AudioFixture::Tool("brindle-aacp").toUtf8() + "\n" + extra);
+        return path;
+    }
+
+    QStringList musicToAdd() const
+    {
+        QStringList files;
+        CollectMusicFiles(demo_.computerFolder, files);
+        return files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::exists(Tool()));
+        demo_ = DemoCard::Make(demoDir_.filePath("demo"),
+                               {"lame", AudioFixture::Tool("brindle-aacp"), AudioFixture::Tool("brindle-aacd")});
+        QVERIFY2(demo_.ok(), qPrintable(demo_.error));
+    }
+
+    void updatePlacesEveryFileAndWritesTheDatabase()
+    {
+        const QString card = newCard();
+        // A first run: the discovery of the encoders runs, and the settings file stays as it is.
+        const QString settings = ini({}, true);
+        const QByteArray settingsBytes = ReadAll(settings);
+        const Run run =
+            RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--playlist", "New"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(ReadAll(settings), settingsBytes);
+
+        // A line per added file, each placed at the card path it names.
+        const QMap<QString, QString> placed = CardPaths(run.out, {"copied", "converted"});
+        const QStringList added = musicToAdd();
+        QCOMPARE(placed.size(), added.size());
+        for (const QString &file : added)
+            QVERIFY2(placed.contains(file), qPrintable(file));
+        QVERIFY(run.out.last().startsWith(QString("summary\tplaced=%1\t").arg(added.size())));
+
+        // Converted files are at or below MaxBitrate.
+        const QMap<QString, QString> converted = CardPaths(run.out, {"converted"});
+        QVERIFY(!converted.isEmpty());
+        for (const QString &cardPath : converted) {
+            const int kbps = FirstFrameKbps(card + QString(cardPath).mid(2).replace('\\', '/'));
+            QVERIFY2(kbps > 0 && kbps <= 128, qPrintable(cardPath + ": " + QString::number(kbps)));
+        }
+
+        // The database lists every track of the card, each with its file on the card.
+        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        QCOMPARE(read.exitCode, 0);
+        const QStringList tracks = read.out.filter(QRegularExpression("^\\d+\t"));
+        QCOMPARE(tracks.size(), demo_.listedTracks + demo_.unlistedFiles.size() + added.size());
+        for (const QString &track : tracks) {
+            const QString fileName = track.split('\t').last();
+            QVERIFY2(fileName.startsWith("E:\\"), qPrintable(track));
+            QVERIFY2(QFile::exists(card + fileName.mid(2).replace('\\', '/')), qPrintable(track));
+        }
+        QVERIFY(!read.out.filter(QRegularExpression("^playlist\tNew\t")).isEmpty());
+        QVERIFY(QFile::exists(DatabaseOf(card) + ".bak"));
+        QCOMPARE(PartialFiles(card), QStringList());
+    }
+
+    void dryRunChangesNothingAndNamesWhatTheRunGives()
+    {
+        const QString card = newCard();
+        const QString settings = ini();
+        const QStringList before = TreeState(card);
+        // A dry run changes nothing, so a window holding the lock does not stop it.
+        auto window = std::make_unique<InstanceLock>();
+        QCOMPARE(window->acquire(AudioFixture::BinDir() + "/"), InstanceLock::Status::Acquired);
+        const Run plan = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--dry-run"});
+        QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
+        QCOMPARE(TreeState(card), before);
+        window.reset();
+
+        const QMap<QString, QString> planned = CardPaths(plan.out, {"copy", "convert"});
+        const QStringList added = musicToAdd();
+        QCOMPARE(planned.size(), added.size());
+        QVERIFY(!CardPaths(plan.out, {"convert"}).isEmpty());
+        QVERIFY(plan.out.last().startsWith("summary\t"));
+        QVERIFY(plan.out.last().contains("\tneeded="));
+
+        const Run run = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(CardPaths(run.out, {"copied", "converted"}), planned);
+    }
+
+    // A file the card has no room for: without --yes the plan ends as the run would (status 4);
+    // with it, the file is planned as not fitting and the others still go.
+    void dryRunOfATooFullCard_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("without --yes") << false << 4;
+        QTest::newRow("with --yes") << true << 0;
+    }
+
+    void dryRunOfATooFullCard()
+    {
+        QFETCH(bool, yes);
+        QFETCH(int, status);
+        ExfatFixture fat(16);
+        if (!fat.mounted())
+            QSKIP(qPrintable(fat.skipReason()));
+        QTemporaryDir music;
+        QVERIFY(MakeTooFullCard(fat, demo_.cardFolder, music.path()));
+        const QStringList before = TreeState(fat.path());
+        // Added last, so that it does not stop the copies before it.
+        QStringList arguments = {"update", fat.path(),   "--ini",    ini(), "--add", demo_.computerFolder,
+                                 "--add",  music.path(), "--dry-run"};
+        if (yes)
+            arguments << "--yes";
+        const Run plan = RunTool(arguments);
+        QVERIFY2(plan.exitCode == status, qPrintable(plan.err));
+        QCOMPARE(TreeState(fat.path()), before);
+        const QString big = music.filePath("too big.mp3");
+        QVERIFY(plan.out.contains(QString("does-not-fit\t%1\t\t%2\t").arg(big).arg(QFileInfo(big).size())));
+        QCOMPARE(CardPaths(plan.out, {"copy", "convert"}).size(), musicToAdd().size());
+    }
+
+    void signalAbortsAndKeepsTheOldDatabase_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+
+    void signalAbortsAndKeepsTheOldDatabase()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        // A long file above MaxBitrate, whose conversion takes a while; the work folder (drive C)
+        // shows when it has started.
+        const QString music = dir_.filePath(QString("long%1").arg(signal));
+        const QString work = dir_.filePath(QString("work%1").arg(signal));
+        QVERIFY(QDir().mkpath(music) && QDir().mkpath(work));
+        QString error;
+        QVERIFY(AudioFixture::WriteWav(music + "/long.wav", 240));
+        QVERIFY2(AudioFixture::MakeMp3(music + "/long.wav", music + "/long.mp3", {"-b", "320"}, &error),
+                 qPrintable(error));
+        QFile::remove(music + "/long.wav");
+
+        const QString card = newCard();
+        const QByteArray database = ReadAll(DatabaseOf(card));
+        QProcess process;
+        process.start(Tool(), {"update", card, "--ini", ini("[DRIVES]\nC=" + work.toUtf8() + "\n"), "--add", music});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(work).isEmpty(QDir::Files | QDir::Hidden), 60000);
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+
+        QCOMPARE(ReadAll(DatabaseOf(card)), database);
+        QCOMPARE(PartialFiles(card), QStringList());
+        QVERIFY(!QFile::exists(card + "/mobile/audio/long.mp3"));
+        // No encoder is left working on the run's files.
+        QDirIterator procs("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+        while (procs.hasNext()) {
+            QFile cmdline(procs.next() + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly))
+                QVERIFY2(!cmdline.readAll().contains(work.toUtf8()), qPrintable(procs.filePath()));
+        }
+    }
+
+    void errorsEndWithTheirStatus_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("card folder missing") << "missing" << 3 << "does not exist";
+        QTest::newRow("not a card") << "empty" << 3 << "is not a card";
+        QTest::newRow("unreadable iTunesDB") << "damaged" << 3 << "could not be read";
+        QTest::newRow("read-only card") << "read-only" << 3 << "database was not written";
+        QTest::newRow("upload folder blocked by a file") << "blocked" << 3 << "database was not written";
+        QTest::newRow("unknown option") << "option" << 2 << "Unknown option --frobnicate";
+        QTest::newRow("bad --ini") << "ini" << 2 << "cannot be read";
+        QTest::newRow("bad MaxBitrate") << "maxbitrate" << 2 << "MaxBitrate";
+        QTest::newRow("missing LAME with files to convert") << "lame" << 2 << "cannot be found";
+        QTest::newRow("not enough space without --yes") << "space" << 4 << "You need to free";
+        QTest::newRow("a window holds the lock") << "lock" << 2 << "is running";
+    }
+
+    void errorsEndWithTheirStatus()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        if (setup == "read-only" && ::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+
+        QString card = newCard();
+        QString settings = ini();
+        QStringList extra = {"--add", demo_.computerFolder};
+        InstanceLock window;
+        QTemporaryDir music;
+        std::optional<ExfatFixture> fat;
+        if (setup == "space")
+            fat.emplace(16);
+        if (setup == "missing") {
+            card = dir_.filePath("no such card");
+        } else if (setup == "empty") {
+            card = dir_.filePath(QString("empty%1").arg(cards_));
+            QDir().mkpath(card);
+        } else if (setup == "damaged") {
+            WriteAll(DatabaseOf(card), QByteArray("dbhm") + QByteArray(40, '\x7f'));
+        } else if (setup == "read-only") {
+            QDirIterator it(card, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::ExeOwner);
+            QFile::setPermissions(card, QFile::ReadOwner | QFile::ExeOwner);
+        } else if (setup == "blocked") {
+            QDir(card + "/mobile/audio").removeRecursively();
+            WriteAll(card + "/mobile/audio", "not a folder");
+        } else if (setup == "option") {
+            extra << "--frobnicate";
+        } else if (setup == "ini") {
+            settings = dir_.filePath("no such.ini");
+        } else if (setup == "maxbitrate") {
+            settings = ini("MaxBitrate=fast\n");
+        } else if (setup == "lame") {
+            settings = dir_.filePath("nolame.ini");
+            WriteAll(settings, "[SETTINGS]\nFirstRun=0\n[ENCODING]\nLAME=/nonexistent/lame\n");
+        } else if (setup == "space") {
+            if (!fat->mounted())
+                QSKIP(qPrintable(fat->skipReason()));
+            QVERIFY(MakeTooFullCard(*fat, demo_.cardFolder, music.path()));
+            card = fat->path();
+            extra = {"--add", music.path()};
+        } else if (setup == "lock") {
+            QCOMPARE(window.acquire(AudioFixture::BinDir() + "/"), InstanceLock::Status::Acquired);
+        }
+        const QByteArray database = QFile::exists(DatabaseOf(card)) ? ReadAll(DatabaseOf(card)) : QByteArray();
+
+        const Run run = RunTool(QStringList{"update", card, "--ini", settings} + extra);
+        if (setup == "read-only")
+            QFile::setPermissions(card, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(run.exitCode, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        if (!database.isEmpty())
+            QCOMPARE(ReadAll(DatabaseOf(card)), database);
+        QCOMPARE(run.out.filter(QRegularExpression("^(copied|converted)\t")), QStringList());
+    }
+
+    // The window's update (its scan, intake and update run in this process) and the command give
+    // the same database for the same card and files.
+    void windowAndCommandWriteTheSameDatabase()
+    {
+        const QString windowCard = newCard();
+        const QString commandCard = newCard();
+        const QString settings = ini();
+
+        const Run run = RunTool({"update", commandCard, "--ini", settings, "--add", demo_.computerFolder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+        DriveTable::Instance().setDrive('E', windowCard);
+        TrackStore store;
+        FakeUi ui;
+        struct Host : PhoneScanHost
+        {
+            void setTrackListEnabled(bool) override {}
+            void setPanelOpen(Panel, bool) override {}
+            void resetWindow() override {}
+            void betweenFiles() override {}
+        } host;
+        Settings options = DefaultSettings(ProgramPaths::ForFolders(dir_.path(), AudioFixture::BinDir()));
+        options.lame = "lame";
+        options.aacd = AudioFixture::Tool("brindle-aacd");
+        options.aacp = AudioFixture::Tool("brindle-aacp");
+        PhoneScan scan(store, ui, host);
+        QVERIFY(scan.ScanMobile('E', {true, true, IntakeSettingsOf(options)}));
+        FileIntake intake(store, ui, IntakeSettingsOf(options));
+        intake.AddFilesToTracklist(musicToAdd(), true);
+        RunGate gate;
+        UpdateRun update(store, ui);
+        QSignalSpy finished(&update, &UpdateRun::finished);
+        QVERIFY(update.Start(UploadSettingsOf(options, 'E'), gate.enter(RunGate::Kind::Background, "Update mobile")));
+        QVERIFY(finished.wait(300000));
+        QVERIFY(finished.first().first().value<WorkerOutcome>().done());
+        DriveTable::Instance().removeDrive('E');
+
+        QCOMPARE(DatabaseFixture::WithoutRandomBytes(ReadAll(DatabaseOf(commandCard))),
+                 DatabaseFixture::WithoutRandomBytes(ReadAll(DatabaseOf(windowCard))));
+    }
+};
+
+BRINDLE_TEST(DbUpdateToolTest)
+#include "DbUpdateToolTest.moc"
