@@ -3,10 +3,10 @@
 // default, 0), and the same 8 LAME command lines run one after another by a shell loop. The
 // files and the work folder are on the disk of the build folder (or BRINDLE_BENCH_DIR).
 
-#include "converter/EncoderCommand.h"
-#include "converter/ThreadConvertA.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
+#include "platform/EncoderCommand.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -87,11 +87,11 @@ struct SourceSet
     UploadJob job(int parallel) const
     {
         UploadJob job;
-        job.phoneDrive = u'E';
+        job.settings.phoneDrive = u'E';
         job.uploadFolder = QStringLiteral("E:\\");
-        job.rename = false;
-        job.programs = {QStringLiteral("lame"), QString(), QString()};
-        job.parallelConversions = parallel;
+        job.settings.rename = false;
+        job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
+        job.settings.parallelConversions = parallel;
         TrackTable::RowId id = 1;
         for (const QString &file : files) {
             UploadRow row;
