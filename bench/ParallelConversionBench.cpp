@@ -88,7 +88,7 @@ struct SourceSet
     {
         UploadJob job;
         job.settings.phoneDrive = u'E';
-        job.uploadFolder = QStringLiteral("E:\\");
+        job.settings.uploadPath = QStringLiteral("\\");
         job.settings.rename = false;
         job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
         job.settings.parallelConversions = parallel;
