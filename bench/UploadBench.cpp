@@ -155,6 +155,8 @@ struct ConversionSet
         job.settings.uploadPath = QStringLiteral("\\");
         job.settings.rename = false;
         job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
+        // One file at a time, as the shell loop converts them.
+        job.settings.parallelConversions = 1;
         TrackTable::RowId id = 1;
         for (const QString &file : files) {
             UploadRow row;

@@ -82,6 +82,11 @@ void ConversionSteps::RemoveWorkFiles()
         RemoveWorkFile(file);
 }
 
+bool ConversionSteps::Decodes(const QString &sourcePath, EncoderSettings::Format target)
+{
+    return !IsMp3(sourcePath) || target == EncoderSettings::Format::Aac;
+}
+
 WorkerOutcome ConversionSteps::Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress)
 {
     redirect_.clear();

@@ -44,8 +44,9 @@ struct ConversionSink
 // step (LAME with its progress, or AACP), into the work files on drive C. Each program gets a
 // time limit from the length of its work and is stopped (ended, with the programs it started)
 // when the cancel flag is set; the wait ends the moment the program ends. The work files are the
-// converter's: two runs that use these steps must not overlap (the run gate sees to that).
-// Lives on the worker thread that runs a conversion; one object per run.
+// converter's: two runs that use these steps must not overlap (the run gate sees to that), and
+// conversions side by side each map drive C to a folder of their own (ConversionPool).
+// Lives on the thread that runs a conversion; one object per run or job.
 class ConversionSteps
 {
 public:
@@ -75,6 +76,8 @@ public:
     static std::chrono::milliseconds TimeLimit(const ConversionSource &source);
     // Removes the three work files.
     static void RemoveWorkFiles();
+    // Whether `sourcePath` is decoded to c:\temp.wav before it is encoded to `target`.
+    static bool Decodes(const QString &sourcePath, EncoderSettings::Format target);
 
 private:
     WorkerOutcome Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress);

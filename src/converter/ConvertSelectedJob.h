@@ -17,8 +17,9 @@ struct ConvertSelectedSettings
     EncoderSettings encoder;
     ConverterPrograms programs;
     IntakeSettings aacInfo;
-    bool replaceSource = true; // "Replace source files"
-    QString destinationFolder; // the folder box, used while replaceSource is off (program path)
+    bool replaceSource = true;   // "Replace source files"
+    QString destinationFolder;   // the folder box, used while replaceSource is off (program path)
+    int parallelConversions = 0; // conversions at once; 0 for as many as there are cores
 };
 
 // One selected tracklist row as the worker sees it.

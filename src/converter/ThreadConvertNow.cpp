@@ -1,5 +1,6 @@
 #include "ThreadConvertNow.h"
 
+#include "ConversionPool.h"
 #include "ConversionSteps.h"
 #include "ConvertedFileCheck.h"
 #include "i18n/MessageTexts.h"
@@ -21,14 +22,24 @@ QString InFolder(const QString &folder, const QString &name)
     return folder + (FilePaths::IsDrivePath(folder) ? u'\\' : u'/') + name;
 }
 
-// `destination`, or the first of "name (2).ext", "name (3).ext", ... beside it that no file has,
-// each within the folder's name rules.
-QString FreeDestination(const QString &destination, const CardNames::Rules &rules)
+// The key under which a run claims a destination: letter case ignored, as a card's file system
+// ignores it.
+QString ClaimKey(const QString &destination)
+{
+    return HostPath(destination).toCaseFolded();
+}
+
+// `destination`, or the first of "name (2).ext", "name (3).ext", ... beside it that no file has
+// and no other file of the run is given, each within the folder's name rules.
+QString FreeDestination(const QString &destination, const CardNames::Rules &rules, const QSet<QString> &claimed)
 {
     const QString folder = FilePaths::FolderPart(destination);
     const QString name = FilePaths::FileNamePart(destination);
+    auto taken = [&claimed](const QString &candidate) {
+        return QFileInfo::exists(HostPath(candidate)) || claimed.contains(ClaimKey(candidate));
+    };
     QString candidate = destination;
-    for (int n = 2; QFileInfo::exists(HostPath(candidate)); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = folder + CardNames::Numbered(name, n, rules);
     return candidate;
 }
@@ -57,38 +68,109 @@ WorkerOutcome ThreadConvertNow::execute(const ConvertSelectedJob &job)
         destinationRules_ = CardNames::RulesOf(folder, false);
     }
 
-    ConversionSink sink;
-    sink.log = [this](const QString &line) { emit logLine(line); };
-    sink.encoderProgress = [this](int percent) { emit fileProgress(percent); };
-    ConversionSteps steps(settings.encoder, settings.programs, cancelFlag(), sink);
+    const ConversionSteps plan(settings.encoder, settings.programs, cancelFlag(), {});
+    ConversionPool pool(ConversionPool::Width(settings.parallelConversions), cancelFlag());
 
+    // The decoded files of the jobs that run at once must fit in the work folder.
+    std::vector<qint64> wavBytes;
     for (const SelectedRow &row : job.rows) {
-        if (!cancelFlag() && convertOne(steps, job, row) != FileResult::Aborted)
+        if (ConversionSteps::Decodes(row.fileName, plan.target()))
+            wavBytes.push_back(WorkSpace::DecodedWavBytes(std::max(0, TimeToSeconds(row.time)),
+                                                          QFileInfo(HostPath(row.fileName)).size()));
+    }
+    const QString shortage =
+        WorkSpace::Shortage(WorkSpace::BytesAtOnce(wavBytes, pool.width()), WorkSpace::FreeBytes());
+    if (!shortage.isEmpty())
+        return WorkerOutcome::Failed(shortage);
+
+    // The destinations, in row order, before any file is converted.
+    QSet<QString> claimed;
+    std::vector<Destination> destinations;
+    destinations.reserve(job.rows.size());
+    for (const SelectedRow &row : job.rows)
+        destinations.push_back(destinationOf(job, row, plan.TargetExtension(), claimed));
+
+    LeastProgress bar([this](int percent) { emit fileProgress(percent); });
+    std::atomic<int> failed{0};
+    std::vector<std::atomic<FileResult>> results(job.rows.size());
+    for (auto &result : results)
+        result = FileResult::NotStarted;
+    pool.run(int(job.rows.size()), [&](int n) {
+        const size_t i = size_t(n);
+        results[i] = convertOne(job, job.rows[i], destinations[i], bar, n, failed);
+    });
+    failedFiles_ += failed;
+
+    // After Abort the log names the first file that was not converted.
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (results[i] != FileResult::Aborted && results[i] != FileResult::NotStarted)
             continue;
-        emit logLine(MsgWith(u"convert_aborted", FilePaths::FileNamePart(row.fileName)));
+        emit logLine(MsgWith(u"convert_aborted", FilePaths::FileNamePart(job.rows[i].fileName)));
         return WorkerOutcome::Aborted();
     }
     return WorkerOutcome::Done();
 }
 
-ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps, const ConvertSelectedJob &job,
-                                                          const SelectedRow &row)
+ThreadConvertNow::Destination ThreadConvertNow::destinationOf(const ConvertSelectedJob &job, const SelectedRow &row,
+                                                              const QString &extension, QSet<QString> &claimed) const
+{
+    const ConvertSelectedSettings &settings = job.settings;
+    const QString sourceName = FilePaths::FileNamePart(row.fileName);
+    const QString sourceHost = HostPath(row.fileName);
+    Destination d;
+    if (sourceHost.isEmpty() || !QFileInfo(sourceHost).isFile())
+        return d; // its job reports the missing source
+
+    // In place of the source (with the target's extension), or into the destination folder under
+    // the source's name. Only the source itself is ever replaced.
+    d.path = FilePaths::ChangeExtension(row.fileName, extension);
+    if (!settings.replaceSource) {
+        const QString asked = FilePaths::ChangeExtension(sourceName, extension);
+        const QString name = CardNames::CardName(asked, destinationRules_);
+        if (name != asked)
+            d.asked = asked;
+        d.path = InFolder(settings.destinationFolder, name);
+    }
+    d.overSource = settings.replaceSource && FileCopy::SameFile(HostPath(d.path), sourceHost);
+    if (!d.overSource && (QFileInfo::exists(HostPath(d.path)) || claimed.contains(ClaimKey(d.path)))) {
+        d.taken = FilePaths::FileNamePart(d.path);
+        d.path = FreeDestination(d.path, settings.replaceSource ? CardNames::Rules{} : destinationRules_, claimed);
+    }
+    claimed.insert(ClaimKey(d.path));
+    return d;
+}
+
+ThreadConvertNow::FileResult ThreadConvertNow::convertOne(const ConvertSelectedJob &job, const SelectedRow &row,
+                                                          const Destination &destination, LeastProgress &bar,
+                                                          int jobNumber, std::atomic<int> &failed)
 {
     const ConvertSelectedSettings &settings = job.settings;
     const QString sourceName = FilePaths::FileNamePart(row.fileName);
     const QString sourceHost = HostPath(row.fileName);
     auto fail = [&](const QString &reason) {
         emit logLine(MsgWith(u"convert_failed_kept", {sourceName, reason}));
-        ++failedFiles_;
+        ++failed;
         return FileResult::Failed;
     };
-    if (sourceHost.isEmpty() || !QFileInfo(sourceHost).isFile()) {
+    if (destination.path.isEmpty() || sourceHost.isEmpty() || !QFileInfo(sourceHost).isFile()) {
         emit logLine(MsgWith(u"source_missing", row.fileName));
-        ++failedFiles_;
+        ++failed;
         return FileResult::Failed;
     }
 
+    bar.started(jobNumber);
+    struct EndOfJob
+    {
+        LeastProgress &bar;
+        int job;
+        ~EndOfJob() { bar.ended(job); }
+    } endOfJob{bar, jobNumber};
+
     // Decode and encode into the work file.
+    ConversionSink sink;
+    sink.log = [this](const QString &line) { emit logLine(line); };
+    sink.encoderProgress = [&bar, jobNumber](int percent) { bar.progress(jobNumber, percent); };
+    ConversionSteps steps(settings.encoder, settings.programs, cancelFlag(), sink);
     ConversionSource source;
     source.path = row.fileName;
     source.tags = {row.artist, row.title, row.album};
@@ -102,33 +184,22 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
     if (converted.failed())
         return fail(converted.reason());
 
-    // Where the new file goes: in place of the source (with the target's extension), or into the
-    // destination folder under the source's name. Only the source itself is ever replaced.
     const bool aac = steps.target() == EncoderSettings::Format::Aac;
-    const QString extension = steps.TargetExtension();
-    QString destination = FilePaths::ChangeExtension(row.fileName, extension);
-    if (!settings.replaceSource) {
-        const QString asked = FilePaths::ChangeExtension(sourceName, extension);
-        const QString name = CardNames::CardName(asked, destinationRules_);
-        if (name != asked)
-            emit logLine(MsgWith(u"convert_name_for_folder", {asked, name}));
-        destination = InFolder(settings.destinationFolder, name);
+    const QString name = FilePaths::FileNamePart(destination.path);
+    if (!destination.asked.isEmpty()) {
+        const QString inFolder = destination.taken.isEmpty() ? name : destination.taken;
+        emit logLine(MsgWith(u"convert_name_for_folder", {destination.asked, inFolder}));
     }
-    const bool overSource = settings.replaceSource && FileCopy::SameFile(HostPath(destination), sourceHost);
-    if (!overSource && QFileInfo::exists(HostPath(destination))) {
-        const QString wanted = destination;
-        destination = FreeDestination(wanted, settings.replaceSource ? CardNames::Rules{} : destinationRules_);
-        emit logLine(
-            MsgWith(u"convert_name_taken", {FilePaths::FileNamePart(wanted), FilePaths::FileNamePart(destination)}));
-    }
-    const QString destinationHost = HostPath(destination);
+    if (!destination.taken.isEmpty())
+        emit logLine(MsgWith(u"convert_name_taken", {destination.taken, name}));
+    const QString destinationHost = HostPath(destination.path);
 
     // The new file goes to a temporary name beside its destination, is checked there, and only
     // then takes its name; until that moment the source is untouched.
     qint64 seconds = 0;
     FileCopy::Options options;
     options.cancel = &cancelFlag();
-    options.replaceTarget = overSource;
+    options.replaceTarget = destination.overSource;
     options.check = [&](const QString &temporary) {
         return CheckConvertedFile(temporary, aac, sourceMilliseconds, settings.aacInfo, &seconds);
     };
@@ -140,10 +211,10 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(ConversionSteps &steps
         return fail(placed.reason());
 
     // A source under another extension goes only now that its replacement is in place.
-    if (settings.replaceSource && !overSource && !QFile::remove(sourceHost))
-        emit logLine(MsgWith(u"source_not_removed", {sourceName, FilePaths::FileNamePart(destination)}));
+    if (settings.replaceSource && !destination.overSource && !QFile::remove(sourceHost))
+        emit logLine(MsgWith(u"source_not_removed", {sourceName, name}));
 
-    emit rowEdited(steps.ConvertedEdit(row.id, destination, seconds));
-    emit logLine(MsgWith(u"%s was converted", FilePaths::FileNamePart(destination)));
+    emit rowEdited(steps.ConvertedEdit(row.id, destination.path, seconds));
+    emit logLine(MsgWith(u"%s was converted", name));
     return FileResult::Converted;
 }

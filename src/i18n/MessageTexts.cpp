@@ -59,6 +59,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The update run (copy, conversion for upload, the database written to the card).
         pair("copy_failed", "%s was not copied: %s"),
         pair("convert_failed", "%s was not converted: %s"),
+        // Conversions run side by side: the work folder's room and the file bar.
+        pair("work_folder_no_room", "The work folder %s has %s MB free, but the conversions that run at once can "
+                                    "need %s MB for decoded files. Free some room there or set fewer conversions "
+                                    "at once."),
+        pair("encoding_bar_tip", "While several files are converted at once, this bar shows the least advanced of "
+                                 "them."),
         pair("source_missing", "%s is not there any more; its track is left as it was."),
         pair("copy_not_all", "Not all files were copied; the lines above say which."),
         pair("encode_not_all", "Not all files were encoded; the lines above say which."),
@@ -115,6 +121,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         // The options dialog.
         pair("options_browse", "Browse..."),
         pair("options_not_a_number", "This is not a whole number; %s is used instead."),
+        pair("options_parallel_conversions", "Conversions at once:"),
+        pair("options_parallel_hint", "0 uses every core of this computer; 1 converts one file at a time."),
         // The statistics panel.
         pair("stat_no_drive", "No phone drive is chosen."),
         pair("stat_not_reachable", "The card in drive %s cannot be reached."),

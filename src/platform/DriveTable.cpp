@@ -7,6 +7,9 @@
 
 namespace {
 
+// Drive C of the calling thread while a ThreadDriveC lives; empty otherwise.
+thread_local QString threadDriveC;
+
 QChar Normalised(QChar letter)
 {
     return letter.toUpper();
@@ -90,6 +93,8 @@ QString DriveTable::root(QChar letter) const
 QString DriveTable::rootLocked(QChar letter) const
 {
     const QChar key = Normalised(letter);
+    if (key == u'C' && !threadDriveC.isEmpty())
+        return threadDriveC;
     const auto it = drives_.constFind(key);
     if (it != drives_.constEnd())
         return it->root;
@@ -109,8 +114,9 @@ QString DriveTable::hostPath(const QString &programPath) const
     if (!FilePaths::IsDrivePath(programPath))
         return programPath;
 #ifdef Q_OS_WIN
-    return programPath;
-#else
+    if (threadDriveC.isEmpty() || Normalised(programPath.at(0)) != u'C')
+        return programPath;
+#endif
     QReadLocker locker(&lock_);
     const QString root = rootLocked(programPath.at(0));
     if (root.isEmpty())
@@ -122,7 +128,6 @@ QString DriveTable::hostPath(const QString &programPath) const
     if (!rest.startsWith(u'/'))
         rest.prepend(u'/');
     return root == QLatin1String("/") ? rest : root + rest;
-#endif
 }
 
 QString DriveTable::programPath(QChar letter, const QString &hostPath) const
@@ -140,6 +145,17 @@ QString DriveTable::programPath(QChar letter, const QString &hostPath) const
         return {};
     rest.replace(u'/', u'\\');
     return QString(Normalised(letter)) + QLatin1String(":\\") + rest;
+}
+
+DriveTable::ThreadDriveC::ThreadDriveC(const QString &hostFolder)
+    : previous_(threadDriveC)
+{
+    threadDriveC = WithoutTrailingSeparator(QDir::fromNativeSeparators(hostFolder));
+}
+
+DriveTable::ThreadDriveC::~ThreadDriveC()
+{
+    threadDriveC = previous_;
 }
 
 QString HostPath(const QString &programPath)

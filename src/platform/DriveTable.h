@@ -58,6 +58,21 @@ public:
     // empty when the host path is not below that drive.
     QString programPath(QChar letter, const QString &hostPath) const;
 
+    // While an object of this class lives, drive C names `hostFolder` for the paths the creating
+    // thread maps (on every system), instead of the table's C. A conversion job keeps its work
+    // files apart from other jobs and other processes this way, under the same drive paths.
+    class ThreadDriveC
+    {
+    public:
+        explicit ThreadDriveC(const QString &hostFolder);
+        ~ThreadDriveC();
+        ThreadDriveC(const ThreadDriveC &) = delete;
+        ThreadDriveC &operator=(const ThreadDriveC &) = delete;
+
+    private:
+        QString previous_;
+    };
+
 private:
     DriveTable() = default;
     QString rootLocked(QChar letter) const;

@@ -26,6 +26,16 @@ bool IsValidHintDelay(const QString &text)
     return WholeNumber(text, 0, kNotANumber) != kNotANumber;
 }
 
+bool IsValidParallelConversions(const QString &text)
+{
+    return WholeNumber(text, 0, kNotANumber) != kNotANumber;
+}
+
+int Settings::parallelConversionCount() const
+{
+    return WholeNumber(parallelConversions, 0, 0);
+}
+
 int Settings::detectIntervalMs() const
 {
     // A period of 0 would make the detection timer fire without pause.

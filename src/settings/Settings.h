@@ -69,6 +69,8 @@ struct Settings
     int convertToFormatCustom = 0;
     bool customConvert = true;
     bool customReplace = true;
+    // Conversions at once: 0 for as many as the computer has cores (parallelConversionCount()).
+    QString parallelConversions = QStringLiteral("0");
 
     ConverterSet defaultConverterSet; // AAC, MP3
     ConverterSet customConverterSet;  // AAC CUSTOM, MP3 CUSTOM
@@ -82,15 +84,19 @@ struct Settings
     // of 0 or more.
     int hintShowAfterMs() const;
     int hintHideAfterMs() const;
+    // The conversions a run does at once: 0 (as many as there are cores) when the text is not a
+    // whole number of 0 or more.
+    int parallelConversionCount() const;
 
     bool operator==(const Settings &) const = default;
 };
 
 // Whether the text of a number box is a value its setting takes: a whole number above 0 for
-// the detection interval, of 0 or more for the hint delays. Any other text leaves the default
-// in effect.
+// the detection interval, of 0 or more for the hint delays and the conversions at once. Any other text leaves the
+// default in effect.
 bool IsValidDetectInterval(const QString &text);
 bool IsValidHintDelay(const QString &text);
+bool IsValidParallelConversions(const QString &text);
 
 // The defaults of every key. The encoder paths depend on the folders: on Linux LAME is the
 // "lame" found on the PATH (else "lame" in the program folder), AACD and AACP are brindle-aacd

@@ -56,6 +56,7 @@ const std::vector<Key<Settings>> &MainKeys()
         {kEncoding, kConvertToFormatCustom, &Settings::convertToFormatCustom},
         {kEncoding, kCustomConvert, &Settings::customConvert},
         {kEncoding, kCustomReplace, &Settings::customReplace},
+        {kEncoding, kParallelConversions, &Settings::parallelConversions},
     };
     return keys;
 }

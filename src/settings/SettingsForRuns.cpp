@@ -51,6 +51,7 @@ UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive)
     upload.encoder = EncoderSettingsOf(settings, ConverterSetChoice::Default);
     upload.programs = {settings.lame, settings.aacd, settings.aacp};
     upload.aacInfo = IntakeSettingsOf(settings);
+    upload.parallelConversions = settings.parallelConversionCount();
     return upload;
 }
 
@@ -62,6 +63,7 @@ ConvertSelectedSettings ConvertSelectedSettingsOf(const Settings &settings, cons
     run.programs = {settings.lame, settings.aacd, settings.aacp};
     run.aacInfo = IntakeSettingsOf(settings);
     run.replaceSource = settings.customReplace;
+    run.parallelConversions = settings.parallelConversionCount();
     run.destinationFolder = destinationFolder;
     return run;
 }

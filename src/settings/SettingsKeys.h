@@ -47,6 +47,7 @@ inline constexpr QLatin1String kConvertToFormat("ConvertToFormat");
 inline constexpr QLatin1String kConvertToFormatCustom("ConvertToFormatCustom");
 inline constexpr QLatin1String kCustomConvert("CustomConvert");
 inline constexpr QLatin1String kCustomReplace("CustomReplace");
+inline constexpr QLatin1String kParallelConversions("ParallelConversions");
 
 // AAC and AAC CUSTOM ("Extention" is spelled as the file has always spelled it)
 inline constexpr QLatin1String kExtention("Extention");

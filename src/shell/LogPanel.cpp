@@ -2,8 +2,10 @@
 
 #include "shell/ObjectNames.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/LogLine.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -64,6 +66,20 @@ LogPanel::LogPanel(QWidget *parent)
     layout->addWidget(encoding_);
     layout->addWidget(overall_);
     layout->addWidget(abort_);
+    showTips();
+}
+
+void LogPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showTips();
+    QWidget::changeEvent(event);
+}
+
+void LogPanel::showTips()
+{
+    // Several conversions may run at once; the bar follows the one furthest behind.
+    encoding_->setToolTip(Msg(u"encoding_bar_tip"));
 }
 
 void LogPanel::addLogLine(const QString &message)

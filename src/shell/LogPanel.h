@@ -24,8 +24,12 @@ public:
     QString text() const;
     QPushButton *abortButton() const { return abort_; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QProgressBar *bar(Ui::Bar bar) const;
+    void showTips();
 
     QPlainTextEdit *memoLog_;
     QProgressBar *copying_;

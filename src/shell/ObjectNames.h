@@ -216,6 +216,7 @@ inline constexpr char kAacpBox[] = "editAACP";
 inline constexpr char kBrowseLameButton[] = "btnBrowseLame";
 inline constexpr char kBrowseAacdButton[] = "btnBrowseAACD";
 inline constexpr char kBrowseAacpButton[] = "btnBrowseAACP";
+inline constexpr char kParallelConversionsBox[] = "edParallelConversions";
 // Also the converter panel's ("Music converter"): the format list and the MP3 and AAC groups
 // (there named kConverterMp3Group and kConverterAacGroup).
 inline constexpr char kFormatList[] = "ComboFormat";

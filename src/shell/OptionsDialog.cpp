@@ -295,6 +295,20 @@ QWidget *OptionsDialog::buildEncodingGroup()
     });
     AddRow(form, QStringLiteral("Encode to:"), formatList_);
 
+    // How many files are converted at once, with what 0 and 1 mean below it.
+    NumberBox *parallel = addNumberBox(QLatin1String(kParallelConversionsBox), settings_.parallelConversions,
+                                       IsValidParallelConversions, Settings().parallelConversions);
+    auto *parallelLabel = new QLabel(Msg(u"options_parallel_conversions"), group);
+    parallelLabel->setObjectName(LabelOf(parallel->objectName()));
+    parallelLabel->setBuddy(parallel);
+    LanguageLoader::ShowMessageText(parallelLabel, QStringLiteral("options_parallel_conversions"));
+    form->addRow(parallelLabel, parallel);
+    auto *parallelHint = new QLabel(Msg(u"options_parallel_hint"), group);
+    parallelHint->setObjectName(LabelOf(parallel->objectName(), "Hint"));
+    parallelHint->setWordWrap(true);
+    LanguageLoader::ShowMessageText(parallelHint, QStringLiteral("options_parallel_hint"));
+    form->addRow(parallelHint);
+
     groups_ = new ConverterSetGroups(settings_.defaultConverterSet, group);
     connect(groups_, &ConverterSetGroups::modeListChanged, this, &OptionsDialog::ComboFormatChange);
     layout->addWidget(groups_, 1);

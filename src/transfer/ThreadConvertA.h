@@ -2,15 +2,21 @@
 
 #include "UploadWorker.h"
 
+#include <atomic>
+
 class ConversionSteps;
+class LeastProgress;
 
 // The upload conversion worker (ConvertForUpload): converts every row of the job that
 // is left to conversion (not on the phone, BitRate above MaxBitrate with AutoEncode on) with
-// the options dialog's converter set, and places the result in the upload folder under a free
-// name, through a temporary name that is checked to be whole and as long as its source
-// (CheckConvertedFile) before it takes its name. Rows appended to the tracklist before the worker
-// ends follow (UploadJob::appended). A file that fails is logged with its reason and skipped;
-// Abort ends the program in progress, removes its partial output and starts no further file.
+// the options dialog's converter set, up to ParallelConversions files at once (ConversionPool),
+// and places each result in the upload folder, through a temporary name that is checked to be
+// whole and as long as its source (CheckConvertedFile) before it takes its name. The names in the
+// upload folder are claimed in row order before the conversions start, so that they never
+// depend on which file is done first; a file that fails leaves its name unused. Rows appended to
+// the tracklist before the worker ends follow (UploadJob::appended). A file that fails is logged
+// with its reason and skipped; Abort ends every program in progress, removes the partial outputs
+// and starts no further file.
 class ThreadConvertA : public UploadWorker
 {
 public:
@@ -21,5 +27,17 @@ protected:
     WorkerOutcome execute(const UploadJob &job) override;
 
 private:
-    WorkerOutcome convertRows(ConversionSteps &steps, const UploadJob &job, const std::vector<UploadRow> &rows);
+    // A row to convert and the name it has in the upload folder (empty: its source is missing).
+    struct Planned
+    {
+        const UploadRow *row = nullptr;
+        QString asked; // the name the row asks for, with the target's extension
+        QString name;  // the name claimed
+    };
+
+    WorkerOutcome convertRows(const UploadJob &job, const std::vector<UploadRow> &rows);
+    // One row, on a job's thread. Done: converted, or that file failed (counted in `failed`).
+    // Aborted, or Failed for a fault that ends the run (the card is gone).
+    WorkerOutcome convertRow(const UploadJob &job, const Planned &planned, LeastProgress &bar, int jobNumber,
+                             std::atomic<int> &failed);
 };

@@ -76,8 +76,17 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
         const UploadRow &row = rows[i];
         if (job.onPhone(row) || cancelFlag() || job.leftToConversion(row))
             continue;
-        const QString own = PresentOnCard(job, row);
-        if (!own.isEmpty() && job.names->take(own)) {
+        // The run may have found it there when it started (UploadJob::assignName).
+        QString own;
+        if (!row.assignedName.isEmpty()) {
+            if (row.alreadyThere)
+                own = row.assignedName;
+        } else {
+            own = PresentOnCard(job, row);
+            if (!own.isEmpty() && !job.names->take(own))
+                own.clear();
+        }
+        if (!own.isEmpty()) {
             present[i] = true;
             RowEdit edit;
             edit.id = row.id;
@@ -133,8 +142,8 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             break;
         }
 
-        const Placement placed =
-            place(job, row.fileName, job.wantedName(row), MsgWith(u"Copying file: %s", sourceName), {}, true);
+        const Placement placed = place(job, row.fileName, job.wantedName(row), row.assignedName,
+                                       MsgWith(u"Copying file: %s", sourceName), {}, true);
         if (!placed.outcome.done()) {
             if (placed.outcome.aborted() || placed.cardLost)
                 return placed.outcome;

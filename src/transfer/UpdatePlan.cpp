@@ -3,7 +3,6 @@
 #include "RequiredBytes.h"
 #include "UpdateDatabase.h"
 #include "UploadJobOf.h"
-#include "converter/ConversionSteps.h"
 #include "platform/CardNames.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -27,21 +26,21 @@ UpdatePlan UpdatePlan::Of(const TrackStore &store, const UploadSettings &setting
     // No probe file may be made on the card, so the folder's rules are judged without one.
     const UploadJob job = UploadJobOf(store, run, CardNames::AssumedRulesOf(HostPath(run.uploadFolder())));
     const std::optional<int> limit = ConversionLimit(run.autoEncode, run.maxBitrate);
-    std::atomic<bool> noCancel{false};
-    const QString convertedExtension =
-        ConversionSteps(run.encoder, run.programs, noCancel, ConversionSink()).TargetExtension();
 
     std::vector<std::optional<File>> planned(job.rows.size());
     auto sizeOf = [](const UploadRow &row) { return QFileInfo(HostPath(row.fileName)).size(); };
 
+    // The name the run gave the row at its start (UploadJobOf), else one claimed now.
+    auto nameOf = [&job](const UploadRow &row) {
+        return row.assignedName.isEmpty() ? job.names->claim(job.cardName(job.askedName(row))) : row.assignedName;
+    };
+
     // The copy worker's counting pass: files already there keep their names.
     for (size_t i = 0; i < job.rows.size(); ++i) {
         const UploadRow &row = job.rows[i];
-        if (job.onPhone(row) || job.leftToConversion(row))
+        if (job.onPhone(row) || job.leftToConversion(row) || !row.alreadyThere)
             continue;
-        const QString own = PresentOnCard(job, row);
-        if (!own.isEmpty() && job.names->take(own))
-            planned[i] = File{File::Action::Present, row.fileName, job.uploadFolder() + own, sizeOf(row)};
+        planned[i] = File{File::Action::Present, row.fileName, job.uploadFolder() + row.assignedName, sizeOf(row)};
     }
 
     // The copy pass, with the free space as the copy worker checks it before each file.
@@ -60,17 +59,16 @@ UpdatePlan UpdatePlan::Of(const TrackStore &store, const UploadSettings &setting
         }
         if (free >= 0)
             free -= size;
-        const QString name = job.names->claim(job.cardName(job.wantedName(row)));
+        const QString name = nameOf(row);
         planned[i] = File{File::Action::Copy, row.fileName, job.uploadFolder() + name, size};
     }
 
-    // The conversions, which claim their names once each file is converted.
+    // The conversions.
     for (size_t i = 0; i < job.rows.size(); ++i) {
         const UploadRow &row = job.rows[i];
         if (!job.leftToConversion(row))
             continue;
-        const QString asked = FilePaths::ChangeExtension(job.wantedName(row), convertedExtension);
-        const QString name = job.names->claim(job.cardName(asked));
+        const QString name = nameOf(row);
         const qint64 bytes = qint64(RowRequiredBytes(row.time, row.size, row.bitRate, limit).bytes + 0.5);
         planned[i] = File{File::Action::Convert, row.fileName, job.uploadFolder() + name, bytes};
     }

@@ -12,8 +12,8 @@ class TrackStore;
 // What an update run would do with the tracklist as it is, worked out without touching the card:
 // for every file still to go onto it, whether it would be copied, converted, found there already
 // or left out for want of room, and the card name it would get. The names come from the run's
-// own snapshot and name rules (UploadJobOf, FreeNames), claimed in the order the workers claim
-// them: files already there first, then the copies, then the conversions. The room is an
+// own snapshot and name rules (UploadJobOf, FreeNames), which assigns them in row order as the
+// run does at its start. The room is an
 // estimate: the copy worker measures the card as it goes, while conversions also fill it.
 // User-interface thread (reads the track store).
 struct UpdatePlan

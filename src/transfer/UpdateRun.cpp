@@ -5,6 +5,7 @@
 #include "UpdateCheck.h"
 #include "UpdateDatabase.h"
 #include "UploadJobOf.h"
+#include "converter/ConversionPool.h"
 #include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
@@ -98,6 +99,13 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
             return false;
     }
 
+    // The decoded files of the conversions that run at once must fit in the work folder.
+    const QString workShortage = workSpaceShortage(checked);
+    if (!workShortage.isEmpty()) {
+        ui_.warn(workShortage);
+        return false;
+    }
+
     // The settings of this run; options changed from now on apply to the next run.
     settings_ = settings;
     settings_.phoneDrive = drive;
@@ -152,6 +160,25 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     convert_.start(std::move(convertJob));
     copy_.start(std::move(job));
     return true;
+}
+
+QString UpdateRun::workSpaceShortage(const UploadSettings &settings) const
+{
+    UploadJob rules;
+    rules.settings = settings;
+    const TrackTable &tracks = store_.TrackListHolder();
+    std::vector<qint64> wavBytes;
+    for (int row = 0; row < tracks.rowCount(); ++row) {
+        UploadRow r;
+        static_cast<RowSnapshot &>(r) = RowSnapshot::Of(tracks, row);
+        r.bitRate = tracks.value(TrackColumn::BitRate, row);
+        if (rules.leftToConversion(r) && ConversionSteps::Decodes(r.fileName, settings.encoder.targetFormat))
+            wavBytes.push_back(WorkSpace::DecodedWavBytes(std::max(0, TimeToSeconds(r.time)), r.size.toLongLong()));
+    }
+    if (wavBytes.empty())
+        return {};
+    const qint64 needed = WorkSpace::BytesAtOnce(wavBytes, ConversionPool::Width(settings.parallelConversions));
+    return WorkSpace::Shortage(needed, workSpace_ ? workSpace_() : WorkSpace::FreeBytes());
 }
 
 UploadJob UpdateRun::makeJob()
@@ -221,6 +248,7 @@ void UpdateRun::takeAppendedRows()
             }
             if (roomLeft_)
                 *roomLeft_ -= bytes;
+            rules_.assignName(r);
             Batch &batch = rules_.leftToConversion(r) ? toConvert : toCopy;
             batch.rows.push_back(std::move(r));
             batch.bytes.push_back(bytes);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ public:
 
     // Where the workers learn the card's free space (DriveFreeBytes unless a test says otherwise).
     void setDriveSpaceSource(DriveSpaceSource source);
+    // Where the run learns the work folder's free space (WorkSpace::FreeBytes unless a test says
+    // otherwise); negative when it cannot be read.
+    void setWorkSpaceSource(std::function<qint64()> source) { workSpace_ = std::move(source); }
 
     // btnUpdateMobileClick: the checks before copying (UpdateCheck, a refusal shown in a message
     // box), the space check (with its question), then the run starts and this returns at once.
@@ -69,6 +73,9 @@ signals:
 
 private:
     UploadJob makeJob();
+    // The message when the work folder lacks room for the decoded files of the conversions that
+    // run at once; empty when it has room (or none is needed).
+    QString workSpaceShortage(const UploadSettings &settings) const;
     UploadRow snapshot(const TrackTable &tracks, const QStringList &allMusic, int row) const;
     // Hands the rows appended since the last look to the workers (a worker asked for more rows).
     void takeAppendedRows();
@@ -83,6 +90,7 @@ private:
     TrackStore &store_;
     Ui &ui_;
     DriveSpaceSource space_;
+    std::function<qint64()> workSpace_;
     RunGate::Ticket ticket_;
     UploadSettings settings_;
 

@@ -19,6 +19,10 @@ struct UploadRow : RowSnapshot
 {
     QString bitRate;
     QString renamedName; // the rename template's name for the row (BuildUploadName), with Rename on
+    // The name claimed for the row's file in the upload folder when the run started (assignName);
+    // empty when none was (the worker then claims one itself).
+    QString assignedName;
+    bool alreadyThere = false; // the file is in the upload folder under its own name already
 };
 
 // What the copy worker and the upload conversion worker of one update run share: the rows, the
@@ -44,4 +48,13 @@ struct UploadJob
     QString wantedName(const UploadRow &row) const;
     // `name` as a name the upload folder takes (CardNames::CardName with the rules of `names`).
     QString cardName(const QString &name) const;
+    // The name a row asks for before the card's rules: wantedName, with the target's extension
+    // for a row left to conversion.
+    QString askedName(const UploadRow &row) const;
+    // Claims from `names` the name of a row not on the phone whose source is there (assignedName):
+    // a copy row's file already in the upload folder under its own name with the same size keeps
+    // that name (alreadyThere). Called for the rows in row order when a run starts, so the names
+    // never depend on which worker or conversion gets to its file first; a file that fails
+    // leaves its name unused.
+    void assignName(UploadRow &row) const;
 };

@@ -31,5 +31,8 @@ UploadJob UploadJobOf(const TrackStore &store, const UploadSettings &settings, c
         job.rows.push_back(std::move(r));
     }
     job.names = std::make_shared<FreeNames>(taken, rules);
+    // The names of the files to place, in row order, before either worker starts.
+    for (UploadRow &r : job.rows)
+        job.assignName(r);
     return job;
 }

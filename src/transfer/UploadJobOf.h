@@ -18,5 +18,6 @@ class TrackTable;
 UploadRow UploadRowOf(const TrackTable &tracks, const QStringList &allMusic, int row, const UploadSettings &settings);
 
 // Every tracklist row, the run's settings, and the names taken in the upload folder (files that
-// rows on the card point at) under the folder's `rules`.
+// rows on the card point at) under the folder's `rules`; each row to place has its name assigned
+// (UploadJob::assignName), in row order.
 UploadJob UploadJobOf(const TrackStore &store, const UploadSettings &settings, const CardNames::Rules &rules);

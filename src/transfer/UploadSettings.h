@@ -23,6 +23,7 @@ struct UploadSettings
     EncoderSettings encoder; // the options dialog's converter set
     ConverterPrograms programs;
     IntakeSettings aacInfo;
+    int parallelConversions = 0; // conversions at once; 0 for as many as there are cores
 
     // PhoneDrive + ":" + the upload path, with a trailing backslash.
     QString uploadFolder() const

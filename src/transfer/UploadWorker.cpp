@@ -23,14 +23,14 @@ std::vector<UploadRow> UploadWorker::moreRows(const UploadJob &job)
 }
 
 UploadWorker::Placement UploadWorker::place(const UploadJob &job, const QString &source, const QString &asked,
-                                            const QString &copying,
+                                            const QString &assigned, const QString &copying,
                                             const std::function<QString(const QString &temporary)> &check,
-                                            bool logSuccess)
+                                            bool logSuccess, const std::function<void(int percent)> &progress)
 {
     const QString wanted = job.cardName(asked);
     if (wanted != asked)
         emit logLine(MsgWith(u"name_for_card", {asked, wanted}));
-    const QString name = job.names->claim(wanted);
+    const QString name = assigned.isEmpty() ? job.names->claim(wanted) : assigned;
     if (name.compare(wanted, Qt::CaseInsensitive) != 0)
         emit logLine(MsgWith(u"name_taken", {wanted, name}));
     if (!copying.isEmpty())
@@ -42,11 +42,15 @@ UploadWorker::Placement UploadWorker::place(const UploadJob &job, const QString 
     CopySink sink;
     if (logSuccess)
         sink.log = [this](const QString &line) { emit logLine(line); };
-    sink.progress = [this](int percent) { emit fileProgress(percent); };
+    if (progress)
+        sink.progress = progress;
+    else
+        sink.progress = [this](int percent) { emit fileProgress(percent); };
     sink.check = check;
     placed.outcome = CopyFileWithProgress(source, placed.destination, &cancelFlag(), sink);
     if (!placed.outcome.done()) {
-        job.names->release(name);
+        if (assigned.isEmpty())
+            job.names->release(name);
         if (!placed.outcome.aborted() && !DriveIsReachable(job.settings.phoneDrive)) {
             placed.cardLost = true;
             placed.outcome = WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));

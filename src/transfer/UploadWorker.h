@@ -30,17 +30,21 @@ protected:
     struct Placement
     {
         WorkerOutcome outcome;
-        QString name;          // the name in the upload folder; released again when not done
+        QString name;          // the name in the upload folder
         QString destination;   // drive form
         bool cardLost = false; // failed because the card is gone: the run ends with `outcome`
     };
-    // Places the file `source` (drive form) in the upload folder under a free name the card
-    // takes for `asked`, logging a name that had to change; `copying` (when not empty) is logged
-    // before the copy. The copy goes through a temporary name beside its place, is checked by
-    // `check` (when given) and only then takes its name (CopyFileWithProgress); the copy worker
-    // logs its success (`logSuccess`). Worker thread.
-    Placement place(const UploadJob &job, const QString &source, const QString &asked, const QString &copying,
-                    const std::function<QString(const QString &temporary)> &check, bool logSuccess);
+    // Places the file `source` (drive form) in the upload folder under `assigned`, the name the
+    // run gave the row at its start, or (when empty) a free name the card takes for `asked`,
+    // logging a name that had to change; `copying` (when not empty) is logged before the copy.
+    // The copy goes through a temporary name beside its place, is checked by `check` (when given)
+    // and only then takes its name (CopyFileWithProgress); the copy worker logs its success
+    // (`logSuccess`). A name claimed here is released when the file fails; an assigned one stays
+    // unused, so no other file's name depends on which file fails. `progress` gets the copy's
+    // percentage (fileProgress when empty). Worker thread, or a conversion job's thread.
+    Placement place(const UploadJob &job, const QString &source, const QString &asked, const QString &assigned,
+                    const QString &copying, const std::function<QString(const QString &temporary)> &check,
+                    bool logSuccess, const std::function<void(int percent)> &progress = {});
     // The body, on the worker thread. Counts failed files in failedFiles_.
     virtual WorkerOutcome execute(const UploadJob &job) = 0;
     // The rows appended to the tracklist since the last call, from the job's feed; nothing when

@@ -5,6 +5,7 @@
 #include "platform/DriveTable.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -31,6 +32,25 @@ QStringList UploadFixture::uploadFolderFiles() const
 {
     return QDir(card.filePath(QStringLiteral("mobile/audio")))
         .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList UploadFixture::workLeftovers() const
+{
+    QStringList left;
+    QDirIterator it(work.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isDir() || entry.fileName().startsWith(QLatin1String("temp."), Qt::CaseInsensitive))
+            left << QDir(work.path()).relativeFilePath(entry.filePath());
+    }
+    left.sort();
+    return left;
+}
+
+QString UploadFixture::workFile(const QString &name) const
+{
+    QDirIterator it(work.path(), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
 }
 
 QString UploadFixture::makeMp3(const QString &name, int kbps, double seconds)
@@ -99,6 +119,9 @@ UploadJob UploadFixture::Job(std::vector<UploadRow> rows)
     job.settings.rename = false;
     job.settings.programs = Programs();
     job.settings.aacInfo.aacd = job.settings.programs.aacd;
+    // One file at a time, so that the log follows the rows; tests of conversions side by side
+    // say how many run at once.
+    job.settings.parallelConversions = 1;
     return job;
 }
 

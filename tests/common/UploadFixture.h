@@ -20,6 +20,12 @@ public:
     QString uploaded(const QString &name) const;
     // The files of the upload folder, hidden ones included.
     QStringList uploadFolderFiles() const;
+    // What conversions left in the work folder: its sub-folders and the work files (temp.*) in
+    // it or below it, as paths relative to it.
+    QStringList workLeftovers() const;
+    // The host path of the first work file `name` (temp.mp3, ...) in the work folder or below
+    // it; empty when there is none.
+    QString workFile(const QString &name) const;
 
     // An MP3 (CBR at `kbps`) or M4A file of `seconds` in the PC folder; its host path.
     QString makeMp3(const QString &name, int kbps, double seconds = 1.0);
@@ -31,7 +37,8 @@ public:
     static UploadRow Row(TrackTable::RowId id, const QString &path, const QString &bitRate,
                          const QString &artist = QStringLiteral("Artist"),
                          const QString &title = QStringLiteral("Title"), const QString &time = QStringLiteral("0:01"));
-    // A job for drive E and the default upload folder with the real programs.
+    // A job for drive E and the default upload folder with the real programs, one conversion at
+    // a time.
     static UploadJob Job(std::vector<UploadRow> rows);
     static ConverterPrograms Programs();
 

@@ -37,6 +37,7 @@ class ConvertSelectedRunTest : public QObject
         settings.aacInfo.aacd = settings.programs.aacd;
         settings.replaceSource = false;
         settings.destinationFolder = folder;
+        settings.parallelConversions = 1; // the log in line order
         return settings;
     }
 

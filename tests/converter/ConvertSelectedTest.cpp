@@ -44,6 +44,8 @@ ConvertSelectedJob Job(std::vector<SelectedRow> rows, const QString &folder)
     job.settings.aacInfo.aacd = job.settings.programs.aacd;
     job.settings.replaceSource = false;
     job.settings.destinationFolder = folder;
+    // One file at a time, so that the log follows the rows.
+    job.settings.parallelConversions = 1;
     return job;
 }
 
@@ -250,8 +252,7 @@ private slots:
         QVERIFY2(!line.contains(".brindle-part") && !line.contains("temp.m4a") && line.count("x.mp3") == 1,
                  qPrintable(line));
         QVERIFY(r.log.join('\n').contains("good.mp3 was not converted: "));
-        QVERIFY(!QFile::exists(f.work.filePath("temp.mp3")) && !QFile::exists(f.work.filePath("temp.m4a")) &&
-                !QFile::exists(f.work.filePath("temp.wav")));
+        QVERIFY(f.workLeftovers().isEmpty());
     }
 
     // Abort in the middle of the second of three files: its encoder is ended, its partial output
@@ -285,7 +286,7 @@ private slots:
         connect(&worker, &ThreadConvertNow::rowEdited, this, [&](const RowEdit &edit) { edits << edit; });
         QSignalSpy finished(&worker, &RowWorker::finished);
         QVERIFY(worker.start(job));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.work.filePath("temp.mp3")).size() > 0 && QFile::exists(pidFile), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.workFile("temp.mp3")).size() > 0 && QFile::exists(pidFile), 30000);
         worker.cancel();
         QVERIFY(finished.wait(20000));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());

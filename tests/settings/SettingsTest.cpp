@@ -49,6 +49,7 @@ Settings ChangedSettings(const Settings &defaults)
     s.convertToFormatCustom = 1;
     s.customConvert = false;
     s.customReplace = false;
+    s.parallelConversions = "3";
     ConverterSet &d = s.defaultConverterSet;
     d = {".mp4", 1, 1, "96", 6, 1, 1, false, 2, 7, "160", "56", "192", 3};
     ConverterSet &c = s.customConverterSet;
@@ -132,7 +133,7 @@ private slots:
                                                      "InfoHintsHideAfter", "MultiLinePlaylist"}));
         QCOMPARE(ini.keys("ENCODING"),
                  QStringList({"LAME", "AACD", "AACP", "MaxBitrate", "AutoEncode", "ConvertToFormat",
-                              "ConvertToFormatCustom", "CustomConvert", "CustomReplace"}));
+                              "ConvertToFormatCustom", "CustomConvert", "CustomReplace", "ParallelConversions"}));
         const QStringList aac = {"Extention", "Quality", "BitrateMode", "CBR", "VBR", "Mode", "Profile", "WriteTags"};
         const QStringList mp3 = {"BitrateMode", "Quality", "CBR", "VBR_MIN", "VBR_MAX", "Mode"};
         QCOMPARE(ini.keys("AAC"), aac);
@@ -207,6 +208,16 @@ private slots:
                                                << "4000";
         QTest::newRow("hide delay a number") << QByteArray("[INTERFACE]\nInfoHintsHideAfter=5000\n") << "hideMs"
                                              << "5000";
+        QTest::newRow("conversions at once missing") << QByteArray("[ENCODING]\n") << "parallel"
+                                                     << "0";
+        QTest::newRow("conversions at once a number") << QByteArray("[ENCODING]\nParallelConversions=3\n") << "parallel"
+                                                      << "3";
+        QTest::newRow("conversions at once negative")
+            << QByteArray("[ENCODING]\nParallelConversions=-2\n") << "parallel"
+            << "0";
+        QTest::newRow("conversions at once a fraction")
+            << QByteArray("[ENCODING]\nParallelConversions=1.5\n") << "parallel"
+            << "0";
         QTest::newRow("bool as text") << QByteArray("[SETTINGS]\nAutoDetect=yes\n") << "autoDetect"
                                       << "0";
         QTest::newRow("bool as other number") << QByteArray("[SETTINGS]\nAutoDetect=2\n") << "autoDetect"
@@ -240,6 +251,7 @@ private slots:
             {"showMs", [&] { return QString::number(s.hintShowAfterMs()); }},
             {"show", [&] { return s.infoHintsShowAfter; }},
             {"hideMs", [&] { return QString::number(s.hintHideAfterMs()); }},
+            {"parallel", [&] { return QString::number(s.parallelConversionCount()); }},
             {"autoDetect", [&] { return QString::number(s.autoDetect); }},
             {"readDB", [&] { return QString::number(s.readDB); }},
             {"mp3Quality", [&] { return QString::number(s.defaultConverterSet.mp3Quality); }},

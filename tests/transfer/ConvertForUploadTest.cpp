@@ -51,7 +51,7 @@ private slots:
                                      "Encoding file: c.mp3", "Copying file: c.mp3", "c.mp3 was converted"}));
         QVERIFY(r.progress.contains(100));
         // The work files are gone; the sources stay on the PC.
-        QVERIFY(!QFile::exists(f.work.filePath("temp.mp3")));
+        QVERIFY(f.workLeftovers().isEmpty());
         QVERIFY(QFile::exists(a));
     }
 
@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(r.outcome.done(), qPrintable(r.outcome.reason() + r.log.join('\n')));
         QCOMPARE(r.edit(1).fileName, QString("E:\\mobile\\audio\\song.mp3"));
         QVERIFY(QFile::exists(f.uploaded("song.mp3")));
-        QVERIFY(!QFile::exists(f.work.filePath("temp.wav")));
+        QVERIFY(f.workLeftovers().isEmpty());
         QVERIFY(!r.log.join('\n').contains("Decoding"));
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(size > 0);
         QCOMPARE(r.edit(1).fileName, QString("E:\\mobile\\audio\\x.m4a"));
         QCOMPARE(r.edit(1).bitRate, QString::number((size / 1024) * 8 / 2));
-        QVERIFY(!QFile::exists(f.work.filePath("temp.m4a")));
+        QVERIFY(f.workLeftovers().isEmpty());
     }
 
     // An AAC encoder that writes no sound: the failure names the user's file, not the work file
@@ -192,12 +192,12 @@ private slots:
         connect(&worker, &UploadWorker::logLine, this, [&](const QString &line) { log << line; });
         QSignalSpy finished(&worker, &UploadWorker::finished);
         QVERIFY(worker.start(job));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.work.filePath("temp.mp3")).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.workFile("temp.mp3")).size() > 0, 20000);
         worker.cancel();
         QVERIFY(finished.wait(20000));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QCOMPARE(log, QStringList{"Encoding file: a.mp3"});
-        QVERIFY(!QFile::exists(f.work.filePath("temp.mp3")));
+        QVERIFY(f.workLeftovers().isEmpty());
         QVERIFY(f.uploadFolderFiles().isEmpty());
 #ifdef Q_OS_UNIX
         const int pid = FileFixture::ReadAll(pidFile).trimmed().toInt();

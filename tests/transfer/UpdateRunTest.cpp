@@ -277,13 +277,14 @@ private slots:
         t.addRow(t.files.makeFile("b.mp3", 1000), "320");
         UploadSettings s = t.settings();
         s.programs.lame = lame;
+        s.parallelConversions = 1;
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(s));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(t.files.work.filePath("temp.mp3")).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(t.files.workFile("temp.mp3")).size() > 0, 20000);
         t.run.Abort();
         QVERIFY(finished.wait(20000));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
-        QVERIFY(!QFile::exists(t.files.work.filePath("temp.mp3")));
+        QVERIFY(t.files.workLeftovers().isEmpty());
         QVERIFY(t.files.uploadFolderFiles().isEmpty());
         QVERIFY(!QFile::exists(t.databaseFile()));
         QVERIFY(!t.ui.log.contains("Encoding file: b.mp3"));
