@@ -329,8 +329,8 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(int, status);
-        // A long file above MaxBitrate, whose conversion takes a while; the work folder (drive C)
-        // shows when it has started.
+        // A long file above MaxBitrate, whose conversion takes a while; a file in the work folder
+        // (drive C, where each conversion job has a folder of its own) shows when it has started.
         const QString music = dir_.filePath(QString("long%1").arg(signal));
         const QString work = dir_.filePath(QString("work%1").arg(signal));
         QVERIFY(QDir().mkpath(music) && QDir().mkpath(work));
@@ -345,7 +345,8 @@ private slots:
         QProcess process;
         process.start(Tool(), {"update", card, "--ini", ini("[DRIVES]\nC=" + work.toUtf8() + "\n"), "--add", music});
         QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(work).isEmpty(QDir::Files | QDir::Hidden), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDirIterator(work, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories).hasNext(),
+                                 60000);
         ::kill(pid_t(process.processId()), signal);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
