@@ -194,7 +194,7 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     if (chosen.isEmpty())
         return processed;
 
-    // 3. The queue and its files; nothing changes before they are known to be there.
+    // The queue and its files; nothing changes before they are known to be there.
     QueueFile queue(chosen);
     QFile probe(HostPath(chosen));
     if (!probe.open(QIODevice::ReadOnly)) {
@@ -218,10 +218,10 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     }
     ui.warn(files.join(u'\r'));
 
-    // 4. Clean-up: the rows leave now, their phone files once the new database is written.
+    // Clean-up: the rows leave now, their phone files once the new database is written.
     store.DeleteTracks(RowsToRemove(store, ui, queue, files, drive, processed.toDelete), false);
 
-    // 5. The playlist that receives the files.
+    // The playlist that receives the files.
     int entry = PlaylistEntry(store, playlist);
     if (entry < 0) {
         store.PlaylistNames() << playlist;
@@ -230,7 +230,7 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     }
     store.SetSelectedPlaylist(entry);
 
-    // 6. Adding, until the card would be full.
+    // Adding, until the card would be full.
     QSet<QString> inTracklist;
     for (const QString &fileName : store.TrackListHolder().column(FileName))
         inTracklist.insert(fileName.toCaseFolded());
@@ -254,7 +254,7 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
         processed.added.push_back({key, store.TrackListHolder().rowId(store.TrackCount() - 1)});
     }
 
-    // 7.-8.
+    // All Music follows the added rows, and the views show them.
     if (queue.addToTrackList())
         RebuildAllMusic(store);
     ui.refreshViews();

@@ -85,7 +85,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
         return false;
     }
 
-    // 1. Space check: what the run writes, and room for the new database beside the old one.
+    // Space check: what the run writes, and room for the new database beside the old one.
     const RequiredSpace required =
         RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate);
     for (const QString &name : required.countedBySize)
@@ -124,7 +124,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     ui_.setPanelOpen(Ui::Panel::Log, true);
     ui_.setAbortAvailable(true);
 
-    // 4.-5. Flags and bars.
+    // The run flags and the progress bars.
     abortRequested_ = false;
     copyDone_ = false;
     convertDone_ = false;
@@ -138,7 +138,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     ui_.setProgress(Ui::Bar::Encoding, 0, 100);
     ui_.setProgress(Ui::Bar::Overall, 0, overallMaximum_);
 
-    // 6. The upload folder, with every missing parent; what a killed run left there goes.
+    // The upload folder, with every missing parent; what a killed run left there goes.
     const QString folder = HostPath(settings_.uploadFolder());
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         const QString why = MsgWith(u"upload_folder_not_created", settings_.uploadFolder());
@@ -148,7 +148,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     }
     FileCopy::RemoveLeftovers(folder);
 
-    // 7. The two workers, side by side, on one snapshot of the rows; rows appended later reach
+    // The two workers, side by side, on one snapshot of the rows; rows appended later reach
     // them through their feeds.
     UploadJob job = makeJob();
     copyFeed_ = std::make_shared<RowFeed>();
