@@ -52,6 +52,25 @@ public:
     void progress(int job, int percent);
     void ended(int job);
 
+    // A job on the bar for as long as it lives: started now, ended when it goes.
+    class Running
+    {
+    public:
+        Running(LeastProgress &bar, int job)
+            : bar_(bar)
+            , job_(job)
+        {
+            bar_.started(job_);
+        }
+        ~Running() { bar_.ended(job_); }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        LeastProgress &bar_;
+        int job_;
+    };
+
 private:
     void showLeast();
 

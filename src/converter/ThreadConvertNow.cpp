@@ -158,13 +158,7 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(const ConvertSelectedJ
         return FileResult::Failed;
     }
 
-    bar.started(jobNumber);
-    struct EndOfJob
-    {
-        LeastProgress &bar;
-        int job;
-        ~EndOfJob() { bar.ended(job); }
-    } endOfJob{bar, jobNumber};
+    const LeastProgress::Running onBar(bar, jobNumber);
 
     // Decode and encode into the work file.
     ConversionSink sink;

@@ -99,13 +99,7 @@ WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &pl
         return fileFailed(missing, 0, missing);
     }
 
-    bar.started(jobNumber);
-    struct EndOfJob
-    {
-        LeastProgress &bar;
-        int job;
-        ~EndOfJob() { bar.ended(job); }
-    } endOfJob{bar, jobNumber};
+    const LeastProgress::Running onBar(bar, jobNumber);
 
     ConversionSink sink;
     sink.log = [this](const QString &line) { emit logLine(line); };
