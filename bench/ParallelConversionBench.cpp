@@ -1,6 +1,7 @@
 // The upload conversion worker on 8 MP3 files of 30 s at 320 kbit/s, converted to 128 kbit/s:
 // one file at a time (ParallelConversions=1), as many at once as the machine has cores (the
-// default, 0), and the same 8 LAME command lines run one after another by a shell loop. The
+// default, 0), and the same 8 LAME command lines run by sh one after another and, as the
+// machine's own yardstick for the default, as many at once as it has cores. The
 // files and the work folder are on the disk of the build folder (or BRINDLE_BENCH_DIR).
 
 #include "platform/ConsoleProcess.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -155,24 +157,61 @@ void BM_ConvertForUpload8Files(benchmark::State &state)
     PerFile(state);
 }
 
-// The same LAME command lines (arguments as the run passes them), one after another in sh.
+// The LAME command line of each source, as the run passes it, quoted for sh; the output goes to
+// `output` (the run's own is C:\temp.mp3), removed first as the run removes its work files.
+QStringList ShellLines(const SourceSet &set, const std::function<QString(int)> &output)
+{
+    QStringList lines;
+    const EncoderSettings settings;
+    for (int i = 0; i < set.files.size(); ++i) {
+        EncoderCommand command = LameCommand(
+            QStringLiteral("lame"),
+            FillLameEncode(settings, {QStringLiteral("Artist"), QStringLiteral("Title"), QString()}, set.files.at(i)));
+        command.arguments.last() = output(i);
+        QString line = QStringLiteral("rm -f '%1'; lame").arg(output(i));
+        for (const QString &argument : std::as_const(command.arguments))
+            line += QStringLiteral(" '") + argument + QLatin1Char('\'');
+        lines << line + QStringLiteral(" 2>/dev/null");
+    }
+    return lines;
+}
+
+// The same LAME command lines, one after another in sh.
 void BM_ShellLoopSameLame8Files(benchmark::State &state)
 {
     SourceSet &set = Sources();
-    QString script;
-    const EncoderSettings settings;
-    for (const QString &file : set.files) {
-        const EncoderCommand command =
-            LameCommand(QStringLiteral("lame"),
-                        FillLameEncode(settings, {QStringLiteral("Artist"), QStringLiteral("Title"), QString()}, file));
-        script += QStringLiteral("lame");
-        for (const QString &argument : command.arguments)
-            script += QStringLiteral(" '") + argument + QLatin1Char('\'');
-        script += QStringLiteral(" 2>/dev/null\n");
-    }
+    const QString output = set.work.filePath(QStringLiteral("temp.mp3"));
+    const QString script = ShellLines(set, [&](int) { return output; }).join(u'\n');
     for (auto _ : state) {
         if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}))
             state.SkipWithError("shell loop failed");
+    }
+    PerFile(state);
+}
+
+// The machine's own yardstick for the default: the same lines, as many at once as there are
+// cores, each with an output of its own (xargs -P).
+void BM_ShellParallelSameLame8Files(benchmark::State &state)
+{
+    SourceSet &set = Sources();
+    const QStringList lines =
+        ShellLines(set, [&](int i) { return set.work.filePath(QStringLiteral("shell-%1.mp3").arg(i)); });
+    QStringList scripts;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString script = set.work.filePath(QStringLiteral("line-%1.sh").arg(i));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly) || file.write(lines.at(i).toUtf8() + '\n') < 0) {
+            state.SkipWithError("the line scripts could not be written");
+            return;
+        }
+        scripts << QLatin1Char('\'') + script + QLatin1Char('\'');
+    }
+    const QString run = QStringLiteral("printf '%s\\n' %1 | xargs -P %2 -n 1 sh")
+                            .arg(scripts.join(u' '))
+                            .arg(QThread::idealThreadCount());
+    for (auto _ : state) {
+        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), run}))
+            state.SkipWithError("parallel shell run failed");
     }
     PerFile(state);
 }
@@ -186,5 +225,6 @@ BENCHMARK(BM_ConvertForUpload8Files)
     ->Iterations(1)
     ->Repetitions(3);
 BENCHMARK(BM_ShellLoopSameLame8Files)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ShellParallelSameLame8Files)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,17 +46,28 @@ int ConversionPool::Width(int setting)
     return setting > 0 ? setting : std::max(1, QThread::idealThreadCount());
 }
 
-void ConversionPool::run(int count, const std::function<void(int job)> &job)
+void ConversionPool::Slot::release()
 {
+    if (std::exchange(held_, false))
+        places_.release();
+}
+
+void ConversionPool::run(int count, const std::function<void(int job, Slot &slot)> &job)
+{
+    QSemaphore places(width_);
     std::atomic<int> next{0};
     // Each thread counts itself out as its last step, so that what its jobs did is visibly done
     // before run() returns (QThread::wait alone is not seen by the race checker).
     std::atomic<int> ended{0};
     std::mutex sharedDriveC; // held by a job that works in the work folder itself
-    auto slot = [&] {
+    auto thread = [&] {
         for (;;) {
+            // A place first, then the next number: jobs start in the order of their numbers.
+            places.acquire();
+            Slot slot(places);
             const int n = cancel_ || stopped_ ? count : next.fetch_add(1);
             if (n >= count) {
+                slot.release();
                 ended.fetch_add(1, std::memory_order_release);
                 return;
             }
@@ -69,20 +81,22 @@ void ConversionPool::run(int count, const std::function<void(int job)> &job)
                     shared.lock();
                 else
                     driveC.emplace(folder);
-                job(n);
+                job(n, slot);
             }
+            slot.release();
             if (!folder.isEmpty())
                 QDir(folder).removeRecursively();
         }
     };
+    // Twice the width in threads: each place can have a job converting and one finishing.
     std::vector<std::unique_ptr<QThread>> threads;
-    const int started = std::min(width_, count);
+    const int started = std::min(width_ == 1 ? 1 : 2 * width_, count);
     for (int i = 0; i < started; ++i) {
-        threads.emplace_back(QThread::create(slot));
+        threads.emplace_back(QThread::create(thread));
         threads.back()->start();
     }
-    for (const auto &thread : threads)
-        thread->wait();
+    for (const auto &t : threads)
+        t->wait();
     while (ended.load(std::memory_order_acquire) < started)
         QThread::yieldCurrentThread();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSemaphore>
 #include <QString>
 
 #include <QtGlobal>
@@ -10,13 +11,14 @@
 #include <mutex>
 #include <vector>
 
-// Runs the conversions of one run side by side: up to width() jobs at once, started in the order
-// of their numbers, each on a thread of its own. Each job has a drive C of its own, a new
-// sub-folder of the work folder named after the process and the job, so that the work files
-// (C:\temp.wav, ...) of two jobs, or of two Brindle processes, never meet while their argument
-// texts stay the same. A job's folder goes, with whatever is left in it, when the job ends. No
-// job starts once the cancel flag is set or stop() was called. Lives on the worker thread that
-// runs a conversion; one object per batch of jobs.
+// Runs the conversions of one run side by side: up to width() jobs convert at once, started in
+// the order of their numbers, each on a thread of its own. A job's conversion place is free for
+// the next job once its programs have ended (Slot::release), so that the next encoder starts
+// while the job puts its file in place; with a width of 1 one job at a time runs, whole. Each job has a drive C of its
+// own, a new sub-folder of the work folder named after the process and the job, so that the work files (C:\temp.wav,
+// ...) of two jobs, or of two Brindle processes, never meet while their argument texts stay the same. A job's folder
+// goes, with whatever is left in it, when the job ends. No job starts once the cancel flag is set or stop() was called.
+// Lives on the worker thread that runs a conversion; one object per batch of jobs.
 class ConversionPool
 {
 public:
@@ -28,9 +30,26 @@ public:
 
     int width() const { return width_; }
 
-    // Runs job(n) for n = 0 .. count - 1 and returns once every job has ended. Jobs are called
-    // on the pool's threads, each with drive C mapped to its own folder.
-    void run(int count, const std::function<void(int job)> &job);
+    // A job's conversion place. release() gives it up early, once the job's programs have
+    // ended and its decoded file is gone; it goes back by itself when the job ends.
+    class Slot
+    {
+    public:
+        void release();
+
+    private:
+        friend class ConversionPool;
+        explicit Slot(QSemaphore &places)
+            : places_(places)
+        {
+        }
+        QSemaphore &places_;
+        bool held_ = true;
+    };
+
+    // Runs job(n, slot) for n = 0 .. count - 1 and returns once every job has ended. Jobs are
+    // called on the pool's threads, each with drive C mapped to its own folder.
+    void run(int count, const std::function<void(int job, Slot &slot)> &job);
 
     // Starts no further job; the running ones end by themselves. Any thread.
     void stop() { stopped_ = true; }

@@ -82,6 +82,11 @@ void ConversionSteps::RemoveWorkFiles()
         RemoveWorkFile(file);
 }
 
+void ConversionSteps::RemoveDecodedFile()
+{
+    RemoveWorkFile(kWorkWav);
+}
+
 bool ConversionSteps::Decodes(const QString &sourcePath, EncoderSettings::Format target)
 {
     return !IsMp3(sourcePath) || target == EncoderSettings::Format::Aac;

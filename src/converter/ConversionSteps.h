@@ -76,6 +76,8 @@ public:
     static std::chrono::milliseconds TimeLimit(const ConversionSource &source);
     // Removes the three work files.
     static void RemoveWorkFiles();
+    // Removes c:\temp.wav, which the encoder has read once Convert is done.
+    static void RemoveDecodedFile();
     // Whether `sourcePath` is decoded to c:\temp.wav before it is encoded to `target`.
     static bool Decodes(const QString &sourcePath, EncoderSettings::Format target);
 

@@ -95,9 +95,9 @@ WorkerOutcome ThreadConvertNow::execute(const ConvertSelectedJob &job)
     std::vector<std::atomic<FileResult>> results(job.rows.size());
     for (auto &result : results)
         result = FileResult::NotStarted;
-    pool.run(int(job.rows.size()), [&](int n) {
+    pool.run(int(job.rows.size()), [&](int n, ConversionPool::Slot &slot) {
         const size_t i = size_t(n);
-        results[i] = convertOne(job, job.rows[i], destinations[i], bar, n, failed);
+        results[i] = convertOne(job, job.rows[i], destinations[i], slot, bar, n, failed);
     });
     failedFiles_ += failed;
 
@@ -141,8 +141,8 @@ ThreadConvertNow::Destination ThreadConvertNow::destinationOf(const ConvertSelec
 }
 
 ThreadConvertNow::FileResult ThreadConvertNow::convertOne(const ConvertSelectedJob &job, const SelectedRow &row,
-                                                          const Destination &destination, LeastProgress &bar,
-                                                          int jobNumber, std::atomic<int> &failed)
+                                                          const Destination &destination, ConversionPool::Slot &slot,
+                                                          LeastProgress &bar, int jobNumber, std::atomic<int> &failed)
 {
     const ConvertSelectedSettings &settings = job.settings;
     const QString sourceName = FilePaths::FileNamePart(row.fileName);
@@ -177,6 +177,9 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(const ConvertSelectedJ
         return FileResult::Aborted;
     if (converted.failed())
         return fail(converted.reason());
+    // The encoder is done: the next conversion may start while this file takes its place.
+    ConversionSteps::RemoveDecodedFile();
+    slot.release();
 
     const bool aac = steps.target() == EncoderSettings::Format::Aac;
     const QString name = FilePaths::FileNamePart(destination.path);

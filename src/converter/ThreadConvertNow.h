@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConversionPool.h"
 #include "ConvertSelectedJob.h"
 #include "platform/CardNames.h"
 #include "platform/RowWorker.h"
@@ -53,7 +54,7 @@ private:
     Destination destinationOf(const ConvertSelectedJob &job, const SelectedRow &row, const QString &extension,
                               QSet<QString> &claimed) const;
     FileResult convertOne(const ConvertSelectedJob &job, const SelectedRow &row, const Destination &destination,
-                          LeastProgress &bar, int jobNumber, std::atomic<int> &failed);
+                          ConversionPool::Slot &slot, LeastProgress &bar, int jobNumber, std::atomic<int> &failed);
 
     CardNames::Rules destinationRules_; // what the destination folder takes, measured at the start
 };

@@ -63,8 +63,8 @@ WorkerOutcome ThreadConvertA::convertRows(const UploadJob &job, const std::vecto
     std::atomic<int> failed{0};
     std::mutex stopMutex;
     std::optional<WorkerOutcome> stop; // the fault that ended the run
-    pool.run(int(planned.size()), [&](int n) {
-        const WorkerOutcome outcome = convertRow(job, planned[size_t(n)], bar, n, failed);
+    pool.run(int(planned.size()), [&](int n, ConversionPool::Slot &slot) {
+        const WorkerOutcome outcome = convertRow(job, planned[size_t(n)], slot, bar, n, failed);
         if (outcome.failed()) {
             const std::lock_guard lock(stopMutex);
             if (!stop)
@@ -80,8 +80,8 @@ WorkerOutcome ThreadConvertA::convertRows(const UploadJob &job, const std::vecto
     return WorkerOutcome::Done();
 }
 
-WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &planned, LeastProgress &bar,
-                                         int jobNumber, std::atomic<int> &failed)
+WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &planned, ConversionPool::Slot &slot,
+                                         LeastProgress &bar, int jobNumber, std::atomic<int> &failed)
 {
     const UploadRow &row = *planned.row;
     const QString sourceName = FilePaths::FileNamePart(row.fileName);
@@ -123,6 +123,9 @@ WorkerOutcome ThreadConvertA::convertRow(const UploadJob &job, const Planned &pl
         return fileFailed(MsgWith(u"convert_failed", {sourceName, converted.reason()}), source.size,
                           converted.reason());
     }
+    // The encoder is done: the next conversion may start while this file goes to the card.
+    ConversionSteps::RemoveDecodedFile();
+    slot.release();
 
     // The copy on the card is checked before it takes its name; an AAC file's play time comes
     // from that check. The name stays claimed when the file fails: no other file of this run

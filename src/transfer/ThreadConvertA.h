@@ -1,11 +1,11 @@
 #pragma once
 
 #include "UploadWorker.h"
+#include "converter/ConversionPool.h"
 
 #include <atomic>
 
 class ConversionSteps;
-class LeastProgress;
 
 // The upload conversion worker (ConvertForUpload): converts every row of the job that
 // is left to conversion (not on the phone, BitRate above MaxBitrate with AutoEncode on) with
@@ -36,8 +36,9 @@ private:
     };
 
     WorkerOutcome convertRows(const UploadJob &job, const std::vector<UploadRow> &rows);
-    // One row, on a job's thread. Done: converted, or that file failed (counted in `failed`).
-    // Aborted, or Failed for a fault that ends the run (the card is gone).
-    WorkerOutcome convertRow(const UploadJob &job, const Planned &planned, LeastProgress &bar, int jobNumber,
-                             std::atomic<int> &failed);
+    // One row, on a job's thread; its conversion place goes once the new file is made. Done:
+    // converted, or that file failed (counted in `failed`). Aborted, or Failed for a fault that
+    // ends the run (the card is gone).
+    WorkerOutcome convertRow(const UploadJob &job, const Planned &planned, ConversionPool::Slot &slot,
+                             LeastProgress &bar, int jobNumber, std::atomic<int> &failed);
 };

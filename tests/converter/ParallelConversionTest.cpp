@@ -35,7 +35,7 @@ private slots:
         QStringList workFiles;
         std::atomic<int> running{0};
         std::atomic<int> most{0};
-        pool.run(5, [&](int) {
+        pool.run(5, [&](int, ConversionPool::Slot &) {
             const int now = ++running;
             int seen = most.load();
             while (now > seen && !most.compare_exchange_weak(seen, now)) {
@@ -60,11 +60,57 @@ private slots:
 
         std::atomic<int> started{0};
         ConversionPool one(1, cancel);
-        one.run(4, [&](int) {
+        one.run(4, [&](int, ConversionPool::Slot &) {
             ++started;
             cancel = true;
         });
         QCOMPARE(started.load(), 1);
+    }
+
+    // A job that has given up its place (its encoder is done) lets the next one start while it
+    // finishes; no more than `width` hold a place, jobs start in order, and a width of 1 runs
+    // one whole job at a time.
+    void poolStartsTheNextJobWhileOneFinishes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("mostConverting");
+        QTest::addColumn<bool>("overlap");
+        QTest::newRow("one at a time") << 1 << 1 << false;
+        QTest::newRow("two places") << 2 << 2 << true;
+    }
+    void poolStartsTheNextJobWhileOneFinishes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, mostConverting);
+        QFETCH(bool, overlap);
+        UploadFixture f;
+        std::atomic<bool> cancel{false};
+        ConversionPool pool(width, cancel);
+        auto raise = [](std::atomic<int> &most, int now) {
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+        };
+        std::atomic<int> converting{0}, alive{0}, mostConv{0}, mostAlive{0};
+        QMutex mutex;
+        QList<int> order;
+        pool.run(6, [&](int n, ConversionPool::Slot &slot) {
+            {
+                const QMutexLocker lock(&mutex);
+                order << n;
+            }
+            raise(mostAlive, ++alive);
+            raise(mostConv, ++converting);
+            QThread::msleep(40);
+            --converting;
+            slot.release();
+            QThread::msleep(80); // putting the file in place
+            --alive;
+        });
+        QCOMPARE(order, QList<int>({0, 1, 2, 3, 4, 5}));
+        QCOMPARE(mostConv.load(), mostConverting);
+        QCOMPARE(mostAlive.load() > width, overlap);
+        QVERIFY2(f.workLeftovers().isEmpty(), qPrintable(f.workLeftovers().join(' ')));
     }
 
     // The file bar shows the running job furthest behind; a job that ends leaves the others.
