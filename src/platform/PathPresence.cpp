@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,20 +132,101 @@ bool PathPresence::confirm(Listing &listing, QStringView name)
     return listing.stat(name);
 }
 
+PathPresence::Listed PathPresence::lookUp(const QString &programPath, Listing **listing, QStringView *name)
+{
+    *name = FilePaths::FileNameView(programPath);
+    const QStringView folder = QStringView(programPath).left(programPath.size() - name->size());
+    // Paths without a folder part or name of their own are asked for as they stand.
+    if (folder.isEmpty() || name->isEmpty() || *name == u"." || *name == u"..") {
+        *listing = nullptr;
+        return Listed::Unlisted;
+    }
+    Listing &found = listingOf(folder);
+    *listing = &found;
+    if (found.hostFolder.isEmpty())
+        return Listed::No;
+    if (!found.listed)
+        return Listed::Unlisted;
+    if (found.ignoresCase)
+        return found.names.contains(name->toString().toCaseFolded()) ? Listed::Yes : Listed::Unlisted;
+    keyBuffer_.resize(name->size());
+    std::copy(name->begin(), name->end(), keyBuffer_.data());
+    return found.names.contains(keyBuffer_) ? Listed::Yes : Listed::Unlisted;
+}
+
+namespace {
+
+// Whether a path that no listing names exists: the path alone when it has no folder part.
+bool StatAlone(const QString &programPath)
+{
+    const QString host = HostPath(programPath);
+    return !host.isEmpty() && QFileInfo::exists(host);
+}
+
+} // namespace
+
 bool PathPresence::exists(const QString &programPath)
 {
-    const QStringView name = FilePaths::FileNameView(programPath);
-    const QStringView folder = QStringView(programPath).left(programPath.size() - name.size());
-    // Paths without a folder part or name of their own are asked for as they stand.
-    if (folder.isEmpty() || name.isEmpty() || name == u"." || name == u"..") {
-        ++singleChecks_;
-        const QString host = HostPath(programPath);
-        return !host.isEmpty() && QFileInfo::exists(host);
-    }
-    Listing &listing = listingOf(folder);
-    if (listing.hostFolder.isEmpty())
-        return false;
-    if (listing.listed && listing.names.contains(listing.key(name)))
+    Listing *listing = nullptr;
+    QStringView name;
+    switch (lookUp(programPath, &listing, &name)) {
+    case Listed::Yes:
         return true;
-    return confirm(listing, name);
+    case Listed::No:
+        return false;
+    case Listed::Unlisted:
+        break;
+    }
+    if (!listing) {
+        ++singleChecks_;
+        return StatAlone(programPath);
+    }
+    return confirm(*listing, name);
+}
+
+std::vector<bool> PathPresence::existAll(const QStringList &programPaths, int threads)
+{
+    std::vector<bool> result(size_t(programPaths.size()), false);
+    struct Unlisted
+    {
+        qsizetype index;
+        Listing *listing;
+        QStringView name;
+    };
+    std::vector<Unlisted> unlisted;
+    for (qsizetype i = 0; i < programPaths.size(); ++i) {
+        Listing *listing = nullptr;
+        QStringView name;
+        const Listed listed = lookUp(programPaths.at(i), &listing, &name);
+        if (listed == Listed::Yes)
+            result[size_t(i)] = true;
+        else if (listed == Listed::Unlisted)
+            unlisted.push_back({i, listing, name});
+    }
+    singleChecks_ += qsizetype(unlisted.size());
+
+    // The status calls, in slices of their own; the listings are only read from here on.
+    std::vector<char> confirmed(unlisted.size(), 0);
+    auto confirmSlice = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const Unlisted &u = unlisted[k];
+            confirmed[k] = u.listing ? u.listing->stat(u.name) : StatAlone(programPaths.at(u.index));
+        }
+    };
+    // A thread is worth its start only for a few thousand calls.
+    constexpr size_t kCallsPerThread = 4096;
+    const size_t slices = std::clamp<size_t>(unlisted.size() / kCallsPerThread, 1, size_t(std::max(1, threads)));
+    std::vector<std::thread> helpers;
+    const size_t step = (unlisted.size() + slices - 1) / slices;
+    for (size_t s = 1; s < slices; ++s) {
+        const size_t from = s * step;
+        const size_t to = std::min(unlisted.size(), from + step);
+        helpers.emplace_back(confirmSlice, from, to);
+    }
+    confirmSlice(0, std::min(unlisted.size(), step));
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (size_t k = 0; k < unlisted.size(); ++k)
+        result[size_t(unlisted[k].index)] = confirmed[k] != 0;
+    return result;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Whether many program paths exist (as a file or a folder), for a check of a whole tracklist:
 // each folder is listed once and its paths are answered from the listing, not with one file
@@ -26,12 +27,21 @@ public:
     // letter that is not assigned exists nowhere.
     bool exists(const QString &programPath);
 
+    // Whether each of `programPaths` exists, as exists() answers for it. The names the listings
+    // lack are confirmed afterwards, spread over up to `threads` threads: each status call is a
+    // system call of its own, the costly part of a check where many files are gone.
+    std::vector<bool> existAll(const QStringList &programPaths, int threads);
+
     // The number of status calls made for single paths so far (the listings not counted).
     qsizetype singleChecks() const { return singleChecks_; }
 
 private:
     struct Listing;
 
+    // What the listings say of a path: there, not there, or not listed (a status call decides,
+    // for the name in `listing`).
+    enum class Listed { Yes, No, Unlisted };
+    Listed lookUp(const QString &programPath, Listing **listing, QStringView *name);
     Listing &listingOf(QStringView programFolder);
     bool confirm(Listing &listing, QStringView name);
 
@@ -40,4 +50,5 @@ private:
     QString lastFolder_;
     Listing *last_ = nullptr;
     qsizetype singleChecks_ = 0;
+    QString keyBuffer_; // the name looked up, without an allocation per path
 };

@@ -3,6 +3,8 @@
 #include "TrackTable.h"
 #include "platform/PathPresence.h"
 
+#include <QThread>
+
 #include <unordered_set>
 #include <vector>
 
@@ -11,9 +13,10 @@ std::vector<TrackTable::RowId> FindDeadLinks(const TrackTable &library)
     const QStringList &files = library.column(TrackColumn::FileName);
     // One listing per folder rather than one status call per row.
     PathPresence presence;
+    const std::vector<bool> present = presence.existAll(files, QThread::idealThreadCount());
     std::vector<TrackTable::RowId> dead;
-    for (qsizetype row = 0; row < files.size(); ++row) {
-        if (!presence.exists(files.at(row)))
+    for (size_t row = 0; row < present.size(); ++row) {
+        if (!present[row])
             dead.push_back(library.rowId(int(row)));
     }
     return dead;

@@ -150,19 +150,21 @@ void TrackTable::removeRows(const std::vector<int> &rows)
     if (rows.empty())
         return;
     syncIds();
-    // One pass per column: copy every value whose row is not listed.
+    // One pass per column, in place: each kept value moves down over the removed ones, which
+    // end up past the kept ones and go with the tail.
     auto compact = [&rows](auto &list) {
-        std::remove_reference_t<decltype(list)> kept;
-        kept.reserve(list.size());
+        auto *values = list.data();
+        const qsizetype size = qsizetype(list.size());
+        qsizetype kept = std::min<qsizetype>(rows.front(), size);
         size_t next = 0;
-        for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
+        for (qsizetype i = rows.front(); i < size; ++i) {
             if (next < rows.size() && rows[next] == i) {
                 ++next;
                 continue;
             }
-            kept.push_back(std::move(list[i]));
+            std::swap(values[kept++], values[i]);
         }
-        list = std::move(kept);
+        list.resize(kept);
     };
     for (Column &c : columns_) {
         if (c.isTrackColumn)

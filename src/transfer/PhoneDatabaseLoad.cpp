@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 namespace {
 
@@ -132,9 +133,10 @@ void RemoveDeadLinks(TrackStore &store, Ui &ui)
 
     const QStringList &fileNames = store.TrackListHolder().column(TrackColumn::FileName);
     PathPresence presence;
+    const std::vector<bool> present = presence.existAll(fileNames, QThread::idealThreadCount());
     std::vector<int> dead;
-    for (qsizetype r = 0; r < fileNames.size(); ++r) {
-        if (!presence.exists(fileNames.at(r)))
+    for (size_t r = 0; r < present.size(); ++r) {
+        if (!present[r])
             dead.push_back(int(r));
     }
     store.DeleteTracks(dead, false);

@@ -90,6 +90,27 @@ private slots:
         QCOMPARE(presence.singleChecks(), 2);
     }
 
+    // The whole-list check answers each path as a status call would, also when its status calls
+    // are spread over threads (many missing names) and a file came after the listing.
+    void checksAWholeListAsOnePathAtATime()
+    {
+        QTemporaryDir dir;
+        MakeCard(dir.path());
+        QStringList paths = {
+            R"(E:\mobile\Track.mp3)",    R"(E:\mobile\Sub)",       R"(E:\Root.mp3)",         R"(E:\nowhere\Track.mp3)",
+            R"(E:\mobile\Dangling.mp3)", R"(Q:\mobile\Track.mp3)", R"(E:\mobile\track.mp3)", R"(Root.mp3)"};
+        for (int i = 0; i < 10000; ++i)
+            paths << QStringLiteral("E:\\mobile\\gone-%1.mp3").arg(i);
+        PathPresence presence;
+        QVERIFY(presence.exists(R"(E:\mobile\Track.mp3)")); // the folder is listed now
+        WriteFile(dir.path() + "/mobile/gone-7777.mp3");
+        const std::vector<bool> present = presence.existAll(paths, 4);
+        QCOMPARE(qsizetype(present.size()), paths.size());
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QVERIFY2(present[size_t(i)] == QFileInfo::exists(HostPath(paths.at(i))), qPrintable(paths.at(i)));
+        QVERIFY(present[size_t(paths.indexOf(R"(E:\mobile\gone-7777.mp3)"))]);
+    }
+
     // On the card's FAT-family file system a name in other letter case is the same file, and the
     // listing answers it without a status call.
     void ignoresLetterCaseOnACard()
