@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <limits>
 
 namespace iTunesDB {
 
@@ -160,9 +161,14 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             storePending();
             ++sections_;
             break;
-        case Tag::TrackList:
+        case Tag::TrackList: {
             flags_.inTrackList = true;
+            // Room for the tracks the list announces, as far as the file can hold them (a
+            // track record has a header of at least 156 bytes).
+            const qint64 announced = std::min<qint64>(Be32(at + 8), available / 156);
+            temp_.reserveRows(temp_.rowCount() + announced);
             break;
+        }
         case Tag::Track:
             readTrack(at);
             break;
@@ -204,20 +210,24 @@ void Reader::storePending()
 {
     if (pending_.key.isEmpty())
         return;
-    QString location = pending_.location;
-    location.replace(u':', u'\\');
-    location.prepend(QString(drive_) + u':');
+    QString location;
+    location.reserve(2 + pending_.location.size());
+    location += drive_;
+    location += u':';
+    location += pending_.location;
+    location.replace(QChar(u':'), QChar(u'\\'));
+    location[1] = u':';
     if (!IsInTracklist(store_, location)) {
         QStringList row(rowWidth_);
-        row[place_[PArtist]] = pending_.artist;
-        row[place_[PTitle]] = pending_.title;
-        row[place_[PAlbum]] = pending_.album;
-        row[place_[PTime]] = pending_.time;
-        row[place_[PSize]] = pending_.size;
-        row[place_[PFileName]] = location;
-        row[place_[PBitRate]] = pending_.bitRate;
-        row[place_[PUid]] = pending_.key;
-        temp_.appendRow(row);
+        row[place_[PArtist]] = std::move(pending_.artist);
+        row[place_[PTitle]] = std::move(pending_.title);
+        row[place_[PAlbum]] = std::move(pending_.album);
+        row[place_[PTime]] = std::move(pending_.time);
+        row[place_[PSize]] = std::move(pending_.size);
+        row[place_[PFileName]] = std::move(location);
+        row[place_[PBitRate]] = std::move(pending_.bitRate);
+        row[place_[PUid]] = std::move(pending_.key);
+        temp_.appendRow(std::move(row));
     }
     pending_ = {};
 }
@@ -296,6 +306,21 @@ void Reader::readItem(const uchar *p)
 QString TrackKey(quint32 id)
 {
     return QString::number(id);
+}
+
+std::optional<quint32> TrackKeyId(QStringView key)
+{
+    if (key.isEmpty() || key.size() > 10 || (key.size() > 1 && key.front() == u'0'))
+        return std::nullopt;
+    quint64 id = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        id = id * 10 + quint64(c.unicode() - u'0');
+    }
+    if (id > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(id);
 }
 
 bool IsInTracklist(const TrackStore &store, const QString &path)

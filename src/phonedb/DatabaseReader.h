@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -89,6 +91,8 @@ DatabaseReadResult ReadDatabaseBytes(QByteArrayView bytes, const QString &name, 
 
 // A track or item key: the identifier in decimal, without leading zeros.
 QString TrackKey(quint32 id);
+// The identifier of a key TrackKey made; nothing for any other text.
+std::optional<quint32> TrackKeyId(QStringView key);
 
 // Whether `path` is already in the tracklist's FileName column (letter case ignored).
 bool IsInTracklist(const TrackStore &store, const QString &path);

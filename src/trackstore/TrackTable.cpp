@@ -94,12 +94,23 @@ void TrackTable::setValue(QStringView name, int row, const QString &value)
 
 TrackTable::RowId TrackTable::appendRow(const QStringList &values)
 {
+    return appendWith(values.size(), [&values](qsizetype i) { return values.at(i); });
+}
+
+TrackTable::RowId TrackTable::appendRow(QStringList &&values)
+{
+    QString *taken = values.data();
+    return appendWith(values.size(), [taken](qsizetype i) { return std::move(taken[i]); });
+}
+
+template <typename ValueAt> TrackTable::RowId TrackTable::appendWith(qsizetype count, ValueAt valueAt)
+{
     syncIds();
     qsizetype next = 0;
     for (Column &c : columns_) {
         if (!c.isTrackColumn)
             continue;
-        c.values.append(next < values.size() ? values.at(next) : QString());
+        c.values.append(next < count ? valueAt(next) : QString());
         ++next;
     }
     for (auto &[column, index] : indexes_) {
@@ -113,6 +124,15 @@ TrackTable::RowId TrackTable::appendRow(const QStringList &values)
     const RowId id = nextId_++;
     ids_.push_back(id);
     return id;
+}
+
+void TrackTable::reserveRows(qsizetype rows)
+{
+    for (Column &c : columns_) {
+        if (c.isTrackColumn)
+            c.values.reserve(rows);
+    }
+    ids_.reserve(size_t(rows));
 }
 
 TrackTable::RowId TrackTable::appendRow(const std::vector<std::pair<QString, QString>> &namedValues)

@@ -39,6 +39,9 @@ public:
     // Appends one row. `values` holds one value per track column in declaration order;
     // missing values are empty text.
     RowId appendRow(const QStringList &values);
+    RowId appendRow(QStringList &&values);
+    // Makes room for `rows` rows in all, so that appending that many moves nothing.
+    void reserveRows(qsizetype rows);
     // Appends one row from name/value pairs; columns not named get empty text.
     RowId appendRow(const std::vector<std::pair<QString, QString>> &namedValues);
     void removeRow(int row);
@@ -79,6 +82,8 @@ public:
     int findRow(QStringView name, const QString &value) const;
 
 private:
+    // Appends a row whose i-th track value is valueAt(i), for i below count.
+    template <typename ValueAt> RowId appendWith(qsizetype count, ValueAt valueAt);
     struct Column
     {
         QString name;

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+
 #include <QThread>
 
 namespace {
@@ -99,10 +100,13 @@ void MoveReadTracks(TrackStore &store)
     // Each row claims the first item of each playlist that carries its key; when two rows
     // share a key, the later row claims it last and keeps it.
     const QStringList &keys = temp.column(TrackColumn::UID);
-    QHash<QString, int> rowOfKey;
+    // The keys are numbers in text (TrackKey): the map holds the numbers.
+    QHash<quint32, int> rowOfKey;
     rowOfKey.reserve(keys.size());
-    for (qsizetype r = 0; r < keys.size(); ++r)
-        rowOfKey.insert(keys.at(r), int(r));
+    for (qsizetype r = 0; r < keys.size(); ++r) {
+        if (const std::optional<quint32> id = iTunesDB::TrackKeyId(keys.at(r)))
+            rowOfKey.insert(*id, int(r));
+    }
     // A key names one row, so a row claimed in a playlist stands for its key being claimed there.
     std::vector<int> claimedIn(size_t(keys.size()), -1);
     // The row numbers as text, made once and shared by every playlist that holds the row.
@@ -113,7 +117,8 @@ void MoveReadTracks(TrackStore &store)
         QStringList &slot = store.PlaylistRows(int(i));
         slot.reserve(slot.size() + items.size());
         for (const QString &key : items) {
-            const auto found = rowOfKey.constFind(key);
+            const std::optional<quint32> id = iTunesDB::TrackKeyId(key);
+            const auto found = id ? rowOfKey.constFind(*id) : rowOfKey.cend();
             if (found == rowOfKey.cend() || claimedIn[size_t(found.value())] == int(i)) {
                 slot.append(kPlaceholder);
                 continue;

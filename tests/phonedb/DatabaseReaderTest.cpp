@@ -228,6 +228,12 @@ private slots:
         const auto read = ReadBytes(db);
         QCOMPARE(read->store.TempStringHolder().value(TrackColumn::UID, 0), QStringLiteral("300"));
         QCOMPARE(read->store.DbPlaylistItems(0), QStringList({"300", "44"}));
+
+        // The way back takes exactly the texts TrackKey makes.
+        for (const quint32 id : {0u, 7u, 300u, 0xFFFFFFFFu})
+            QCOMPARE(TrackKeyId(TrackKey(id)), std::optional<quint32>(id));
+        for (const char *other : {"", "07", "4294967296", "12a", "-1", " 3", "99999999999"})
+            QVERIFY2(!TrackKeyId(QString::fromLatin1(other)), other);
     }
 
     // The diagnostic sink sees every record position once, in file order, and nothing inside
