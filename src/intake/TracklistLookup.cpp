@@ -1,6 +1,12 @@
 #include "TracklistLookup.h"
 
+#include "trackstore/FastLower.h"
 #include "trackstore/TrackStore.h"
+
+QString TracklistLookup::Key(const QString &path)
+{
+    return FastLower(path, [](const QString &text) { return text.toCaseFolded(); });
+}
 
 TracklistLookup::TracklistLookup(const TrackStore &store)
 {

@@ -17,7 +17,7 @@ public:
     void add(const QString &path);
 
 private:
-    static QString Key(const QString &path) { return path.toCaseFolded(); }
+    static QString Key(const QString &path);
 
     QSet<QString> keys_;
 };

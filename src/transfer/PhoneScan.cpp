@@ -22,6 +22,8 @@
 #include <QThreadPool>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -140,7 +142,62 @@ bool LoadDatabase(TrackStore &store, Ui &ui, QChar drive, const iTunesDB::Databa
 
 // The search for the card's music files not listed yet; false when the card went away or
 // Abort stopped it.
-bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &intake, const std::atomic<bool> &abort)
+// The music files of one searched folder: the first two with their subfolders, the root
+// folder alone (every entry whose extension begins with "m").
+QStringList ListSearchedFolder(const QStringList &places, qsizetype place)
+{
+    QStringList paths;
+    if (place < 2) {
+        CollectMusicFiles(places.at(place), paths);
+    } else {
+        ListFilesByExtension(places.at(place), QStringLiteral("m*"), paths);
+        for (QString &name : paths)
+            name.prepend(places.at(place));
+    }
+    return paths;
+}
+
+// The listings of every searched folder, made on a thread of their own while the database
+// loads: the search itself then only compares.
+class FolderListing
+{
+public:
+    explicit FolderListing(QChar drive)
+        : places_(PhoneScan::SearchedFolders(drive))
+        , lists_(size_t(places_.size()))
+        , thread_([this] {
+            for (qsizetype place = 0; place < places_.size(); ++place)
+                lists_[size_t(place)] = ListSearchedFolder(places_, place);
+        })
+    {
+    }
+    ~FolderListing() { wait(); }
+    FolderListing(const FolderListing &) = delete;
+    FolderListing &operator=(const FolderListing &) = delete;
+
+    // The listings, once made; a folder's list is taken, not copied.
+    std::vector<QStringList> &lists()
+    {
+        wait();
+        return lists_;
+    }
+
+private:
+    void wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    QStringList places_;
+    std::vector<QStringList> lists_;
+    std::thread thread_;
+};
+
+// Adds the card's music files that the tracklist lacks. `listed` holds the searched folders'
+// listings when they were made beforehand; without it each folder is listed in turn.
+bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &intake, const std::atomic<bool> &abort,
+                  std::vector<QStringList> *listed = nullptr)
 {
     // The overall bar is left empty however the search ends.
     const auto clearBar = qScopeGuard([&ui] { ui.setProgress(Ui::Bar::Overall, 0, 1); });
@@ -161,15 +218,8 @@ bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &
     for (qsizetype place = 0; place < places.size(); ++place) {
         if (aborted(place) || CardLost(drive, ui))
             return false;
-        QStringList paths;
-        if (place < 2) {
-            CollectMusicFiles(places.at(place), paths);
-        } else {
-            // The root folder alone: every entry whose extension begins with "m".
-            ListFilesByExtension(places.at(place), QStringLiteral("m*"), paths);
-            for (QString &name : paths)
-                name.prepend(places.at(place));
-        }
+        const QStringList paths = listed && size_t(place) < listed->size() ? std::move((*listed)[size_t(place)])
+                                                                           : ListSearchedFolder(places, place);
 
         for (qsizetype i = 0; i < paths.size(); ++i) {
             if (aborted(place))
@@ -345,6 +395,9 @@ void PhoneScan::Work(Job &job)
     const iTunesDB::DatabaseReadSink *sink = job.sink ? &*job.sink : nullptr;
     switch (job.command) {
     case Command::Scan: {
+        std::optional<FolderListing> listing;
+        if (job.options.readFiles)
+            listing.emplace(job.drive);
         ResetStore(store);
         // The load's error ends the scan; the log stays open to show what happened.
         bool complete = !job.options.readDB || LoadDatabase(store, ui, job.drive, sink);
@@ -354,7 +407,7 @@ void PhoneScan::Work(Job &job)
         if (complete)
             RemoveDeadLinks(store, ui);
         if (complete && job.options.readFiles) {
-            complete = AddCardFiles(store, ui, job.drive, job.options.intake, job.abort);
+            complete = AddCardFiles(store, ui, job.drive, job.options.intake, job.abort, &listing->lists());
             FinishFileScan(store);
         }
         job.complete = complete;
