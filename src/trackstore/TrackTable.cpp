@@ -1,5 +1,7 @@
 #include "TrackTable.h"
 
+#include <type_traits>
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -170,14 +172,31 @@ void TrackTable::removeRows(const std::vector<int> &rows)
     if (rows.empty())
         return;
     syncIds();
-    // One pass per column, in place: each kept value moves down over the removed ones, which
-    // end up past the kept ones and go with the tail.
+    // One pass per column. A column of its own is compacted in place: each kept value moves
+    // down over the removed ones, which end up past the kept ones and go with the tail. A column
+    // shared with another table (a read's values taken over whole) gets a new list of the kept
+    // values, rather than a copy of all of them first.
     auto compact = [&rows](auto &list) {
-        auto *values = list.data();
         const qsizetype size = qsizetype(list.size());
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(list)>, QStringList>) {
+            if (!list.isDetached()) {
+                QStringList kept;
+                kept.reserve(std::max<qsizetype>(0, size - qsizetype(rows.size())));
+                size_t next = 0;
+                for (qsizetype i = 0; i < size; ++i) {
+                    if (next < rows.size() && rows[next] == i)
+                        ++next;
+                    else
+                        kept.append(list.at(i));
+                }
+                list = std::move(kept);
+                return;
+            }
+        }
+        auto *values = list.data();
         qsizetype kept = std::min<qsizetype>(rows.front(), size);
         size_t next = 0;
-        for (qsizetype i = rows.front(); i < size; ++i) {
+        for (qsizetype i = kept; i < size; ++i) {
             if (next < rows.size() && rows[next] == i) {
                 ++next;
                 continue;

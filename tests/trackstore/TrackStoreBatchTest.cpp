@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // A tracklist of `rows` tracks and slots with random items, some repeated, some not numbers.
@@ -40,12 +42,15 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<int>>("deleted");
         QTest::addColumn<bool>("keep");
-        QTest::newRow("none") << 5 << QList<int>() << false;
-        QTest::newRow("one") << 5 << QList<int>({2}) << true;
-        QTest::newRow("first and last") << 6 << QList<int>({0, 5}) << false;
-        QTest::newRow("a run, given out of order and twice") << 9 << QList<int>({5, 3, 4, 4}) << true;
-        QTest::newRow("every row") << 4 << QList<int>({0, 1, 2, 3}) << true;
-        QTest::newRow("every other row") << 12 << QList<int>({0, 2, 4, 6, 8, 10}) << false;
+        // Whether another store still shares the tables' values when the rows go.
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("none") << 5 << QList<int>() << false << true;
+        QTest::newRow("one") << 5 << QList<int>({2}) << true << false;
+        QTest::newRow("first and last") << 6 << QList<int>({0, 5}) << false << true;
+        QTest::newRow("a run, given out of order and twice") << 9 << QList<int>({5, 3, 4, 4}) << true << false;
+        QTest::newRow("every row") << 4 << QList<int>({0, 1, 2, 3}) << true << true;
+        QTest::newRow("every other row") << 12 << QList<int>({0, 2, 4, 6, 8, 10}) << false << false;
+        QTest::newRow("every other row, shared") << 12 << QList<int>({1, 3, 5, 7, 9, 11}) << false << true;
     }
 
     void deleteTracksEqualsDeletingOneByOne()
@@ -53,17 +58,32 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QList<int>, deleted);
         QFETCH(bool, keep);
+        QFETCH(bool, shared);
         QRandomGenerator random(quint32(rows * 31 + deleted.size()));
         TrackStore one;
         Fill(one, rows, random);
         TrackStore batch = one;
+        // The values as text of their own, to see that a store sharing them keeps them.
+        QStringList original;
+        for (const QString &column : one.TrackListHolder().columnNames())
+            original << one.TrackListHolder().column(column).join(QChar(0x1F));
 
         QList<int> order = deleted;
         std::sort(order.begin(), order.end(), std::greater<int>());
         order.erase(std::unique(order.begin(), order.end()), order.end());
         for (const int row : order)
             one.DeleteTrack(row, keep);
+        // Deleting one by one gave `one` values of its own; a copy made now shares `batch`'s.
+        std::optional<TrackStore> sharing;
+        if (shared)
+            sharing = batch;
         batch.DeleteTracks(std::vector<int>(deleted.begin(), deleted.end()), keep);
+        if (sharing) {
+            QStringList kept;
+            for (const QString &column : sharing->TrackListHolder().columnNames())
+                kept << sharing->TrackListHolder().column(column).join(QChar(0x1F));
+            QCOMPARE(kept, original);
+        }
 
         for (const QString &column : one.TrackListHolder().columnNames())
             QCOMPARE(batch.TrackListHolder().column(column), one.TrackListHolder().column(column));
