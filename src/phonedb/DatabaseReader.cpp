@@ -7,6 +7,8 @@
 #include "trackstore/TrackStore.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +73,12 @@ private:
 
     void storePending();
     void readTrack(const uchar *p);
+    // Values that many tracks repeat (an artist, an album, a bit rate, a play time) are made
+    // once per read and shared by their rows: fewer allocations while reading, less memory
+    // afterwards. Each cell is still a value of its own to change.
+    static QString Shared(QSet<QString> &known, QString text);
+    QString timeText(quint32 milliseconds);
+    QString bitRateText(quint32 bitRate);
     // Returns the length of the text when the record is a string whose text lies inside it.
     qint64 readString(const uchar *p);
     void readItem(const uchar *p);
@@ -84,6 +92,8 @@ private:
     int rowWidth_ = 0;
 
     Pending pending_;
+    QSet<QString> artists_, albums_;
+    QHash<quint32, QString> times_, bitRates_;
     int stringsLeft_ = 0;
     int sections_ = 0;
     int names_ = 0;
@@ -238,8 +248,34 @@ void Reader::readTrack(const uchar *p)
     stringsLeft_ = p[15];
     pending_.key = TrackKey(Be32(p + 16));
     pending_.size = QString::number(Be32(p + 36));
-    pending_.time = TimeText(Be32(p + 40));
-    pending_.bitRate = QString::number(Be32(p + 56));
+    pending_.time = timeText(Be32(p + 40));
+    pending_.bitRate = bitRateText(Be32(p + 56));
+}
+
+QString Reader::Shared(QSet<QString> &known, QString text)
+{
+    const auto found = known.constFind(text);
+    if (found != known.cend())
+        return *found;
+    known.insert(text);
+    return text;
+}
+
+QString Reader::timeText(quint32 milliseconds)
+{
+    const quint32 seconds = milliseconds / 1000;
+    auto found = times_.constFind(seconds);
+    if (found == times_.cend())
+        found = times_.insert(seconds, TimeText(milliseconds));
+    return *found;
+}
+
+QString Reader::bitRateText(quint32 bitRate)
+{
+    auto found = bitRates_.constFind(bitRate);
+    if (found == bitRates_.cend())
+        found = bitRates_.insert(bitRate, QString::number(bitRate));
+    return *found;
 }
 
 qint64 Reader::readString(const uchar *p)
@@ -277,7 +313,11 @@ qint64 Reader::readString(const uchar *p)
     if ((encoding == kEncodingUtf8 || encoding == kEncodingUtf16) && (value || isName)) {
         const auto *bytes = reinterpret_cast<const char *>(p + kStringTextOffset);
         const QString decoded = encoding == kEncodingUtf8 ? QString::fromUtf8(bytes, n) : DecodeUtf16Text({bytes, n});
-        if (value)
+        if (value == &pending_.artist)
+            *value = Shared(artists_, decoded);
+        else if (value == &pending_.album)
+            *value = Shared(albums_, decoded);
+        else if (value)
             *value = decoded;
         if (isName) {
             if (names_ < TrackStore::kSlotCount) {
