@@ -56,10 +56,14 @@ private slots:
         for (const QString &name : QDir(pids).entryList(QDir::Files)) {
             const int pid = FileFixture::ReadAll(QDir(pids).filePath(name)).trimmed().toInt();
             QVERIFY(pid > 0);
-            // Ended; an orphaned child may stay a zombie until the system reaps it.
-            const QByteArray stat = FileFixture::ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
-            const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
-            QVERIFY2(::kill(pid, 0) != 0 || zombie, qPrintable(name));
+            // Ended: the whole group was told to end, and a child dies a moment after its signal
+            // on a busy machine. An orphaned child may stay a zombie until the system reaps it.
+            const auto ended = [pid] {
+                const QByteArray stat = FileFixture::ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+                const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+                return ::kill(pid, 0) != 0 || zombie;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(ended(), qPrintable(name), 5000);
         }
 #endif
     }
