@@ -4,6 +4,7 @@
 // Each folder is made once in the temporary folder (copies of one small lame-made file with
 // different tags written by TagLib) and kept for later runs.
 
+#include "LoopGapMeter.h"
 #include "QuietUi.h"
 
 #include "intake/AddRun.h"
@@ -17,16 +18,13 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -145,32 +143,23 @@ void BM_AddFolderOnWorker(benchmark::State &state)
         QString pickFolder(const QString &) override { return folder; }
     } ui;
     ui.folder = BenchFolder(fileCount);
-    qint64 longestGapNs = 0;
+    LoopGapMeter gaps;
     for (auto _ : state) {
         TrackStore store;
         AddRun run(store, ui);
         QEventLoop loop;
         QObject::connect(&run, &AddRun::finished, &loop, &QEventLoop::quit);
-        QElapsedTimer sinceTurn;
-        QTimer turns;
-        turns.setInterval(5);
-        turns.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, sinceTurn.nsecsElapsed());
-            sinceTurn.restart();
-        });
         run.AddDirectory(AddRun::Target::Tracklist, IntakeSettings(), {});
-        sinceTurn.start();
-        turns.start();
+        gaps.start();
         if (run.running())
             loop.exec();
-        turns.stop();
+        gaps.stop();
         if (store.TrackCount() != fileCount) {
             state.SkipWithError("not every file was added");
             return;
         }
     }
-    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gap_ms"] = gaps.longestMs();
     state.counters["files/s"] =
         benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -4,6 +4,8 @@
 // machine's own yardstick for the default, as many at once as it has cores. The
 // files and the work folder are on the disk of the build folder (or BRINDLE_BENCH_DIR).
 
+#include "LameUploadJob.h"
+
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "platform/EncoderCommand.h"
@@ -88,25 +90,7 @@ struct SourceSet
 
     UploadJob job(int parallel) const
     {
-        UploadJob job;
-        job.settings.phoneDrive = u'E';
-        job.settings.uploadPath = QStringLiteral("\\");
-        job.settings.rename = false;
-        job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
-        job.settings.parallelConversions = parallel;
-        TrackTable::RowId id = 1;
-        for (const QString &file : files) {
-            UploadRow row;
-            row.id = id++;
-            row.fileName = file;
-            row.artist = QStringLiteral("Artist");
-            row.title = QStringLiteral("Title");
-            row.time = QStringLiteral("0:30");
-            row.size = QString::number(QFile(file).size());
-            row.bitRate = QStringLiteral("320");
-            job.rows.push_back(row);
-        }
-        return job;
+        return LameUploadJob(files, parallel, QStringLiteral("0:30"), QStringLiteral("320"));
     }
 
     void clearCard() const

@@ -5,6 +5,7 @@
 // than that is time the loop was held up).
 
 #include "LargeCard.h"
+#include "LoopGapMeter.h"
 
 #include "settings/ProgramPaths.h"
 #include "shell/DatabaseViewController.h"
@@ -13,14 +14,10 @@
 #include "transfer/PhoneScan.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -39,28 +36,19 @@ void BM_WindowScan(benchmark::State &state)
     QApplication::processEvents();
 
     const PhoneScan &scan = window.phone().phoneScan();
-    qint64 longestGapNs = 0;
+    LoopGapMeter gaps;
     for (auto _ : state) {
         QEventLoop loop;
         QObject::connect(&scan, &PhoneScan::finished, &loop, &QEventLoop::quit);
-        QElapsedTimer sinceTurn;
-        QTimer turns;
-        turns.setInterval(5);
-        turns.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, sinceTurn.nsecsElapsed());
-            sinceTurn.restart();
-        });
         window.phone().btnScanClick();
-        sinceTurn.start();
-        turns.start();
+        gaps.start();
         if (scan.running())
             loop.exec();
-        turns.stop();
+        gaps.stop();
         if (window.store().TrackCount() != kTracks / 2)
             state.SkipWithError("the scan found the wrong tracks");
     }
-    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gap_ms"] = gaps.longestMs();
 }
 BENCHMARK(BM_WindowScan)
     ->ArgName("view")

@@ -5,6 +5,8 @@
 // - The upload conversion of 20 short MP3 files against the same 20 LAME command lines run back
 //   to back by a shell loop; the difference per file is the run's overhead.
 
+#include "LameUploadJob.h"
+
 #include "converter/ConverterCommands.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
@@ -150,25 +152,8 @@ struct ConversionSet
 
     UploadJob job() const
     {
-        UploadJob job;
-        job.settings.phoneDrive = u'E';
-        job.settings.uploadPath = QStringLiteral("\\");
-        job.settings.rename = false;
-        job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
         // One file at a time, as the shell loop converts them.
-        job.settings.parallelConversions = 1;
-        TrackTable::RowId id = 1;
-        for (const QString &file : files) {
-            UploadRow row;
-            row.id = id++;
-            row.fileName = file;
-            row.artist = QStringLiteral("Artist");
-            row.title = QStringLiteral("Title");
-            row.time = QStringLiteral("0:01");
-            row.bitRate = QStringLiteral("192");
-            job.rows.push_back(row);
-        }
-        return job;
+        return LameUploadJob(files, 1, QStringLiteral("0:01"), QStringLiteral("192"));
     }
 };
 

@@ -77,8 +77,7 @@ private:
     // once per read and shared by their rows: fewer allocations while reading, less memory
     // afterwards. Each cell is still a value of its own to change.
     static QString Shared(QSet<QString> &known, QString text);
-    QString timeText(quint32 milliseconds);
-    QString bitRateText(quint32 bitRate);
+    template <typename Make> static QString Shared(QHash<quint32, QString> &known, quint32 key, Make make);
     // Returns the length of the text when the record is a string whose text lies inside it.
     qint64 readString(const uchar *p);
     void readItem(const uchar *p);
@@ -248,8 +247,10 @@ void Reader::readTrack(const uchar *p)
     stringsLeft_ = p[15];
     pending_.key = TrackKey(Be32(p + 16));
     pending_.size = QString::number(Be32(p + 36));
-    pending_.time = timeText(Be32(p + 40));
-    pending_.bitRate = bitRateText(Be32(p + 56));
+    const quint32 milliseconds = Be32(p + 40);
+    pending_.time = Shared(times_, milliseconds / 1000, [milliseconds] { return TimeText(milliseconds); });
+    const quint32 bitRate = Be32(p + 56);
+    pending_.bitRate = Shared(bitRates_, bitRate, [bitRate] { return QString::number(bitRate); });
 }
 
 QString Reader::Shared(QSet<QString> &known, QString text)
@@ -261,20 +262,11 @@ QString Reader::Shared(QSet<QString> &known, QString text)
     return text;
 }
 
-QString Reader::timeText(quint32 milliseconds)
+template <typename Make> QString Reader::Shared(QHash<quint32, QString> &known, quint32 key, Make make)
 {
-    const quint32 seconds = milliseconds / 1000;
-    auto found = times_.constFind(seconds);
-    if (found == times_.cend())
-        found = times_.insert(seconds, TimeText(milliseconds));
-    return *found;
-}
-
-QString Reader::bitRateText(quint32 bitRate)
-{
-    auto found = bitRates_.constFind(bitRate);
-    if (found == bitRates_.cend())
-        found = bitRates_.insert(bitRate, QString::number(bitRate));
+    auto found = known.constFind(key);
+    if (found == known.cend())
+        found = known.insert(key, make());
     return *found;
 }
 
