@@ -88,6 +88,10 @@ void BM_LoadPhoneDatabase(benchmark::State &state)
     std::shared_ptr<const iTunesDB::DatabaseDescription> kept;
     iTunesDB::DescriptionCollector collector([&](auto description) { kept = std::move(description); });
     SetUpSink(collector, state);
+    {
+        TrackStore untimed; // the run that warms the caches
+        LoadPhoneDatabase(untimed, ui, card.database, u'E', described ? collector.sink() : nullptr);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TrackStore>();
@@ -114,6 +118,12 @@ void BM_ScanMobile(benchmark::State &state)
     std::shared_ptr<const iTunesDB::DatabaseDescription> kept;
     iTunesDB::DescriptionCollector collector([&](auto description) { kept = std::move(description); });
     SetUpSink(collector, state);
+    {
+        TrackStore untimed; // the run that warms the caches
+        PhoneScan scan(untimed, ui);
+        scan.ScanMobile(u'E', PhoneScan::Options{});
+        scan.waitForFinished();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TrackStore>();

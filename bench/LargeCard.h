@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace LargeCard {
 
 constexpr int kTracks = 100000;
@@ -81,6 +83,9 @@ struct Card
         WriteFile(PlayCountsPath(database), PlayCounts(kTracks));
         for (int n = 0; n < kTracks; n += 2)
             WriteFile(QStringLiteral("E:\\mobile\\audio\\Track %1.mp3").arg(n), {});
+        // The disk writes back 50 000 new files for a while; let it finish before anything is
+        // timed, so the runs measure the program and not the flush.
+        ::sync();
     }
 };
 

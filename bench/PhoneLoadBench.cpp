@@ -43,6 +43,10 @@ void BM_LoadPhoneDatabase(benchmark::State &state)
 {
     Card &card = TheCard();
     QuietUi ui;
+    {
+        TrackStore untimed; // the run that warms the caches
+        LoadPhoneDatabase(untimed, ui, card.database, u'E');
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TrackStore>();
@@ -63,6 +67,10 @@ void BM_RemoveDeadLinks(benchmark::State &state)
     QuietUi ui;
     TrackStore loaded;
     LoadPhoneDatabase(loaded, ui, card.database, u'E');
+    {
+        TrackStore untimed(loaded); // the run that warms the caches
+        RemoveDeadLinks(untimed, ui);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<TrackStore>(loaded);

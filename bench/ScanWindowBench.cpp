@@ -37,7 +37,7 @@ void BM_WindowScan(benchmark::State &state)
 
     const PhoneScan &scan = window.phone().phoneScan();
     LoopGapMeter gaps;
-    for (auto _ : state) {
+    const auto scanOnce = [&] {
         QEventLoop loop;
         QObject::connect(&scan, &PhoneScan::finished, &loop, &QEventLoop::quit);
         window.phone().btnScanClick();
@@ -45,7 +45,11 @@ void BM_WindowScan(benchmark::State &state)
         if (scan.running())
             loop.exec();
         gaps.stop();
-        if (window.store().TrackCount() != kTracks / 2)
+        return window.store().TrackCount() == kTracks / 2;
+    };
+    scanOnce(); // the run that warms the caches
+    for (auto _ : state) {
+        if (!scanOnce())
             state.SkipWithError("the scan found the wrong tracks");
     }
     state.counters["longest_gap_ms"] = gaps.longestMs();

@@ -3,6 +3,7 @@
 #include "StartOptions.h"
 
 #include "i18n/MessageTexts.h"
+#include "platform/FreedMemory.h"
 #include "settings/InstanceLock.h"
 #include "settings/ProgramPaths.h"
 #include "shell/MainWindow.h"
@@ -40,6 +41,7 @@ int Refuse(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    KeepFreedMemoryForReuse();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);

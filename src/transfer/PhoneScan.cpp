@@ -280,14 +280,15 @@ PhoneScan::PhoneScan(TrackStore &store, Ui &ui, QObject *parent)
     , store_(store)
     , ui_(ui)
 {
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
 }
 
 PhoneScan::~PhoneScan()
 {
-    if (worker_) {
+    if (job_)
         job_->abort = true;
-        worker_->wait();
-    }
+    worker_.waitForDone();
 }
 
 bool PhoneScan::IsFloppyDrive(QChar drive)
@@ -380,11 +381,10 @@ bool PhoneScan::start(Command command, QChar drive, const Options &options, RunG
     if (command != Command::Files)
         ui_.setPanelOpen(Ui::Panel::Log, true);
 
-    worker_.reset(QThread::create([this, job = job_] {
+    worker_.start([this, job = job_] {
         Work(*job);
         job->ui.post([this] { finish(); });
-    }));
-    worker_->start();
+    });
     return true;
 }
 
@@ -428,8 +428,7 @@ void PhoneScan::Work(Job &job)
 
 void PhoneScan::finish()
 {
-    worker_->wait();
-    worker_.reset();
+    worker_.waitForDone();
     std::shared_ptr<Job> job = std::move(job_);
 
     if (job->command != Command::Files)
@@ -448,8 +447,9 @@ void PhoneScan::finish()
         ui_.setPanelOpen(Ui::Panel::Playlists, true);
     // The run gate opens here, before the listeners learn of the end.
     job->ticket.release();
-    // A large card's old tracklist takes a while to free: a pool thread does it.
-    QThreadPool::globalInstance()->start([job = std::move(job)] {});
+    // A large card's old tracklist takes a while to free: the worker does it, before it starts
+    // another command.
+    worker_.start([job = std::move(job)] {});
     emit finished();
 }
 
@@ -461,9 +461,9 @@ void PhoneScan::Abort()
 
 void PhoneScan::waitForFinished()
 {
-    if (!worker_)
+    if (!job_)
         return;
-    worker_->wait();
+    worker_.waitForDone();
     // The worker's log lines and its end are waiting for this object: deliver them in order.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -8,11 +8,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
 
-class QThread;
 class TrackStore;
 class Ui;
 
@@ -48,7 +48,7 @@ public:
     void setDatabaseSink(const iTunesDB::DatabaseReadSink *sink) { databaseSink_ = sink; }
 
     // Whether one of the reading commands is running.
-    bool running() const { return bool(worker_); }
+    bool running() const { return bool(job_); }
 
     // The reading commands return at once: false when the command did not start (the floppy
     // check refused the drive, the card cannot be reached, or a command is already running),
@@ -108,5 +108,9 @@ private:
     Ui &ui_;
     const iTunesDB::DatabaseReadSink *databaseSink_ = nullptr;
     std::shared_ptr<Job> job_;
-    std::unique_ptr<QThread> worker_;
+    // The one thread every reading command of this object runs on, for as long as the object
+    // lives. A scan's tables are freed on it too, before the next command starts: the next
+    // scan then reuses that memory, where a new thread would often be handed a fresh heap and
+    // fault in every page again (a third of a large card's load).
+    QThreadPool worker_;
 };
