@@ -1,6 +1,7 @@
 #include "TrackStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -101,27 +102,51 @@ void TrackStore::DeleteTracks(std::vector<int> rows, bool keepAsDeleted)
         }
     }
 
+    const int oldRows = trackList_.rowCount();
     trackList_.removeRows(rows);
 
     // After the deletions one by one, an item equal to a deleted row is gone and every other
-    // item has dropped by the number of deleted rows below it.
+    // item has dropped by the number of deleted rows below it. Each row's new number is worked
+    // out once, and its text made once and shared by every slot that lists it.
+    std::vector<int> newRow(size_t(std::max(oldRows, 0)), 0);
+    for (int row = 0, below = 0; row < oldRows; ++row) {
+        const bool deleted = size_t(below) < rows.size() && rows[size_t(below)] == row;
+        newRow[size_t(row)] = deleted ? -1 : row - below;
+        below += deleted ? 1 : 0;
+    }
+    std::vector<QString> newRowTexts(newRow.size());
+    const auto renumbered = [&](int value) -> std::optional<int> {
+        if (value >= 0 && value < oldRows) {
+            const int row = newRow[size_t(value)];
+            return row < 0 ? std::nullopt : std::optional<int>(row);
+        }
+        // Items beyond the table are renumbered as well, by the deleted rows below them.
+        const auto below = std::lower_bound(rows.begin(), rows.end(), value);
+        return value - int(below - rows.begin());
+    };
     for (QStringList &slot : slots_) {
         QStringList kept;
         kept.reserve(slot.size());
-        for (QString &item : slot) {
+        for (const QString &item : std::as_const(slot)) {
             bool ok = false;
             const int value = item.toInt(&ok);
             if (!ok) {
-                kept.append(std::move(item));
+                kept.append(item);
                 continue;
             }
-            const auto below = std::lower_bound(rows.begin(), rows.end(), value);
-            if (below != rows.end() && *below == value)
+            const std::optional<int> row = renumbered(value);
+            if (!row)
                 continue;
-            const auto lower = below - rows.begin();
-            if (lower > 0)
-                item = QString::number(value - int(lower));
-            kept.append(std::move(item));
+            if (*row == value) {
+                kept.append(item);
+            } else if (value < oldRows) {
+                QString &text = newRowTexts[size_t(value)];
+                if (text.isNull())
+                    text = QString::number(*row);
+                kept.append(text);
+            } else {
+                kept.append(QString::number(*row));
+            }
         }
         slot = std::move(kept);
     }

@@ -12,7 +12,8 @@
 
 namespace {
 
-// A tracklist of `rows` tracks and slots with random items, some repeated, some not numbers.
+// A tracklist of `rows` tracks and slots with random items: some repeated, some beyond the
+// table, negative or written with a sign, some not numbers.
 void Fill(TrackStore &store, int rows, QRandomGenerator &random)
 {
     for (int n = 0; n < rows; ++n) {
@@ -24,8 +25,10 @@ void Fill(TrackStore &store, int rows, QRandomGenerator &random)
     for (int slot = 0; slot < 6; ++slot) {
         QStringList &items = store.PlaylistRows(slot);
         for (int k = 0; k < 3 * rows; ++k) {
-            const int pick = int(random.bounded(rows + 4));
-            items << (pick < rows + 2 ? QString::number(pick) : pick == rows + 2 ? QStringLiteral(" ") : "x");
+            const int pick = int(random.bounded(rows + 6));
+            static const QStringList odd = {QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("-1"),
+                                            QStringLiteral("+1")};
+            items << (pick < rows + 2 ? QString::number(pick) : odd.at(pick - rows - 2));
         }
     }
 }
