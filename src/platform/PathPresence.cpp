@@ -126,6 +126,12 @@ PathPresence::Listing &PathPresence::listingOf(QStringView programFolder)
     return *listing;
 }
 
+void PathPresence::listAhead(const QString &programFolder)
+{
+    if (!programFolder.isEmpty())
+        listingOf(programFolder);
+}
+
 bool PathPresence::confirm(Listing &listing, QStringView name)
 {
     ++singleChecks_;

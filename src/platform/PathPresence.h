@@ -32,6 +32,12 @@ public:
     // system call of its own, the costly part of a check where many files are gone.
     std::vector<bool> existAll(const QStringList &programPaths, int threads);
 
+    // Lists `programFolder` (with its trailing separator) now, unless it is listed already, so
+    // that later questions about the paths in it are answered from this listing. Whatever
+    // changes in the folder afterwards is still found: a name the listing lacks gets its status
+    // call as always.
+    void listAhead(const QString &programFolder);
+
     // The number of status calls made for single paths so far (the listings not counted).
     qsizetype singleChecks() const { return singleChecks_; }
 

@@ -134,10 +134,15 @@ void MoveReadTracks(TrackStore &store)
 
 void RemoveDeadLinks(TrackStore &store, Ui &ui)
 {
+    PathPresence presence;
+    RemoveDeadLinks(store, ui, presence);
+}
+
+void RemoveDeadLinks(TrackStore &store, Ui &ui, PathPresence &presence)
+{
     ui.addLogLine(Msg(u"Searching for bad links..."));
 
     const QStringList &fileNames = store.TrackListHolder().column(TrackColumn::FileName);
-    PathPresence presence;
     const std::vector<bool> present = presence.existAll(fileNames, QThread::idealThreadCount());
     std::vector<int> dead;
     for (size_t r = 0; r < present.size(); ++r) {

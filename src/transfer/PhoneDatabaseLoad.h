@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PathPresence;
 class TrackStore;
 class Ui;
 
@@ -35,6 +36,8 @@ void MoveReadTracks(TrackStore &store);
 // Deletes every tracklist row whose file or folder is gone (not to the deleted list), then
 // removes every playlist item that is not a row number of the tracklist.
 void RemoveDeadLinks(TrackStore &store, Ui &ui);
+// The same, answering from the folder listings `presence` holds already where it can.
+void RemoveDeadLinks(TrackStore &store, Ui &ui, PathPresence &presence);
 
 // The command "Check for dead files": RemoveDeadLinks, then the views are redisplayed.
 void CheckForDeadFiles(TrackStore &store, Ui &ui);

@@ -8,7 +8,9 @@
 #include "intake/TracklistLookup.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
+#include "platform/FilePaths.h"
 #include "platform/FolderDeletion.h"
+#include "platform/PathPresence.h"
 #include "platform/SystemVolumes.h"
 #include "platform/Ui.h"
 #include "trackstore/Playlists.h"
@@ -158,7 +160,8 @@ QStringList ListSearchedFolder(const QStringList &places, qsizetype place)
 }
 
 // The listings of every searched folder, made on a thread of their own while the database
-// loads: the search itself then only compares.
+// loads: the search itself then only compares. The folders that hold music files are listed
+// for the dead-link check as well, since the tracklist's files are mostly among them.
 class FolderListing
 {
 public:
@@ -168,6 +171,7 @@ public:
         , thread_([this] {
             for (qsizetype place = 0; place < places_.size(); ++place)
                 lists_[size_t(place)] = ListSearchedFolder(places_, place);
+            listMusicFolders();
         })
     {
     }
@@ -182,6 +186,13 @@ public:
         return lists_;
     }
 
+    // The dead-link check's listings of the music folders, once made.
+    PathPresence &presence()
+    {
+        wait();
+        return presence_;
+    }
+
 private:
     void wait()
     {
@@ -189,8 +200,23 @@ private:
             thread_.join();
     }
 
+    void listMusicFolders()
+    {
+        QStringView last;
+        for (const QStringList &paths : lists_) {
+            for (const QString &path : paths) {
+                const QStringView folder = QStringView(path).chopped(FilePaths::FileNameView(path).size());
+                if (folder == last)
+                    continue;
+                last = folder;
+                presence_.listAhead(folder.toString());
+            }
+        }
+    }
+
     QStringList places_;
     std::vector<QStringList> lists_;
+    PathPresence presence_;
     std::thread thread_;
 };
 
@@ -404,7 +430,9 @@ void PhoneScan::Work(Job &job)
         // A card that went away would make every track look dead: keep what was read instead.
         if (complete && CardLost(job.drive, ui))
             complete = false;
-        if (complete)
+        if (complete && listing)
+            RemoveDeadLinks(store, ui, listing->presence());
+        else if (complete)
             RemoveDeadLinks(store, ui);
         if (complete && job.options.readFiles) {
             complete = AddCardFiles(store, ui, job.drive, job.options.intake, job.abort, &listing->lists());

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 void WriteFile(const QString &path)
@@ -87,6 +89,21 @@ private slots:
         WriteFile(dir.path() + "/mobile/Late.mp3");
         QVERIFY(presence.exists(R"(E:\mobile\Late.mp3)"));
         QVERIFY(!presence.exists(R"(E:\mobile\Never.mp3)"));
+        QCOMPARE(presence.singleChecks(), 2);
+    }
+
+    // A folder listed ahead, on another thread, answers later questions without status calls;
+    // a file made after that listing is still found.
+    void answersFromAFolderListedAhead()
+    {
+        QTemporaryDir dir;
+        MakeCard(dir.path());
+        PathPresence presence;
+        std::thread([&presence] { presence.listAhead(QStringLiteral("E:\\mobile\\")); }).join();
+        WriteFile(dir.path() + "/mobile/Late.mp3");
+        const std::vector<bool> present =
+            presence.existAll({R"(E:\mobile\Track.mp3)", R"(E:\mobile\Late.mp3)", R"(E:\mobile\Gone.mp3)"}, 1);
+        QCOMPARE(present, std::vector<bool>({true, true, false}));
         QCOMPARE(presence.singleChecks(), 2);
     }
 
