@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -68,6 +69,7 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
     qint64 blockStart = 0;
     list.reserve(count);
     const QString zero = QStringLiteral("0");
+    std::array<QString, 256> smallCounts;
     for (qsizetype i = 0; i < count; ++i) {
         const quint64 offset = kFirstEntry + quint64(i) * entryLength;
         if (offset + 4 > quint64(fileSize)) {
@@ -97,7 +99,16 @@ QString ReadPlayCounts(const QString &path, QStringList &list, qsizetype maxEntr
                 break;
             }
         }
-        list.append(QString::number(Be32(block, qint64(offset) - blockStart)));
+        const quint32 plays = Be32(block, qint64(offset) - blockStart);
+        if (plays < smallCounts.size()) {
+            // Most counts are small: their texts are made once and shared.
+            QString &text = smallCounts[plays];
+            if (text.isNull())
+                text = QString::number(plays);
+            list.append(text);
+        } else {
+            list.append(QString::number(plays));
+        }
         if (present)
             ++*present;
     }
