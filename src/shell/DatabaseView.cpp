@@ -22,8 +22,10 @@ using namespace ObjectNames;
 
 namespace {
 
-// How many lines the width of the widest line is taken from.
+// How many lines the width of the widest line is taken from, and how many of those, the longest
+// in letters, are measured (measuring a line's width is what costs).
 constexpr int kWidthSample = 2000;
+constexpr int kMeasuredLines = 64;
 
 QLabel *NamedLabel(const QString &text, const char *objectName, QWidget *parent)
 {
@@ -99,9 +101,18 @@ QSize DatabaseView::lineSize() const
         return {};
     const QFontMetrics metrics(lines_->font());
     const int step = std::max(1, lines / kWidthSample);
-    int widest = 0;
+    QStringList sample;
     for (int line = 0; line < lines; line += step)
-        widest = std::max(widest, metrics.horizontalAdvance(model_->description()->line(line)));
+        sample.append(model_->description()->line(line));
+    // A line's width follows its length in letters: up to kMeasuredLines of the sample's longest
+    // are measured, none of half the longest length or less (it would need letters twice as wide
+    // to be wider).
+    const qsizetype measured = std::min<qsizetype>(kMeasuredLines, sample.size());
+    std::partial_sort(sample.begin(), sample.begin() + measured, sample.end(),
+                      [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    int widest = 0;
+    for (qsizetype i = 0; i < measured && sample.at(i).size() * 2 > sample.front().size(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(sample.at(i)));
     // Tabs take more room than the metrics give them.
     return {widest + 8 * metrics.horizontalAdvance(u' ') * 8, metrics.height() + 2};
 }

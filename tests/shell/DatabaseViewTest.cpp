@@ -105,6 +105,11 @@ private slots:
         const QStringList lines = shownLines(view);
         QCOMPARE(lines.size(), DatabaseFixture::Walk(bytes).size());
         QVERIFY(lines.first().startsWith("0\tdbhm\tбаза данных iTunes\t"));
+        // Every line fits the width the view gives its lines.
+        QListView *memo = Named<QListView>(view, "Memo1");
+        const int lineWidth = memo->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
+        for (const QString &line : lines)
+            QVERIFY2(memo->fontMetrics().horizontalAdvance(line) <= lineWidth, qPrintable(line));
 
         // A scan while the window is open shows its read at once.
         window_->phone().btnScanClick();
