@@ -1,6 +1,7 @@
 // The diagnostic window showing the description of a large phone database (100 000 tracks, All
 // Music and ten playlists of 10 000 items, about 1.4 million lines): from handing the window the
-// description to the painted window, and scrolling to the end. Run offscreen
+// description to the painted window (the view places the rest of the lines in later turns of the
+// event loop), and scrolling to the end once every line is placed. Run offscreen
 // (QT_QPA_PLATFORM=offscreen) or on a display.
 
 #include "LargeCard.h"
@@ -30,6 +31,19 @@ std::shared_ptr<const iTunesDB::DatabaseDescription> Describe()
     return described;
 }
 
+// Lets the view place every line: it places them in batches, one per turn of the event loop, and
+// sets the scroll range for all of them after the last batch. False when that does not come.
+bool PlaceEveryLine(QListView *lines, qsizetype lineCount)
+{
+    const QScrollBar *bar = lines->verticalScrollBar();
+    for (int turn = 0; turn < 10000; ++turn) {
+        if (bar->maximum() + bar->pageStep() >= lineCount)
+            return true;
+        QApplication::processEvents();
+    }
+    return false;
+}
+
 void BM_ShowDescription(benchmark::State &state)
 {
     const auto description = Describe();
@@ -55,7 +69,8 @@ void BM_ScrollToTheEnd(benchmark::State &state)
     DatabaseView view;
     view.show();
     view.showDescription(description, description->fileSize());
-    QApplication::processEvents();
+    if (!PlaceEveryLine(view.lines(), description->lineCount()))
+        state.SkipWithError("the view did not place every line");
     QScrollBar *bar = view.lines()->verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->maximum());

@@ -26,6 +26,8 @@ namespace {
 // in letters, are measured (measuring a line's width is what costs).
 constexpr int kWidthSample = 2000;
 constexpr int kMeasuredLines = 64;
+// How many lines the view places in one turn of the event loop (a few milliseconds' work).
+constexpr int kLinesPerLayoutBatch = 100000;
 
 QLabel *NamedLabel(const QString &text, const char *objectName, QWidget *parent)
 {
@@ -52,8 +54,11 @@ DatabaseView::DatabaseView(QWidget *parent)
     lines_->setObjectName(QLatin1String(kDatabaseViewLines));
     lines_->setAccessibleName(QStringLiteral("Description"));
     lines_->setModel(model_);
-    // Equal line heights let the view place a million lines without asking for each one.
+    // Equal line heights let the view place a million lines without asking for each one; it
+    // still walks every line to place it, so it does so in batches between other events.
     lines_->setUniformItemSizes(true);
+    lines_->setLayoutMode(QListView::Batched);
+    lines_->setBatchSize(kLinesPerLayoutBatch);
     lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
