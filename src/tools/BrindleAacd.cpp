@@ -4,6 +4,7 @@
 //   brindle-aacd -i FILE       prints "<seconds with a decimal point> secs" and, for the tags the
 //                              file has, "artist: ...", "title: ...", "album: ..."
 //   brindle-aacd -o WAV FILE   decodes FILE into WAV, which appears whole or not at all
+//   brindle-aacd --help | --version
 //
 // Exits 0 on success; otherwise prints one line on standard error and exits 1 (2 for a usage error).
 
@@ -21,6 +22,20 @@
 namespace {
 
 const char kUsage[] = "usage: brindle-aacd -i FILE | -o WAV FILE";
+
+const char kHelp[] =
+    "usage: brindle-aacd -i FILE\n"
+    "       brindle-aacd -o WAV FILE\n"
+    "       brindle-aacd --help | --version\n"
+    "\n"
+    "  The AAC decoder Brindle runs (the AACD setting), over faad, or ffprobe and ffmpeg where faad\n"
+    "  is missing or cannot read the file.\n"
+    "\n"
+    "  -i FILE      prints the play time of the AAC file FILE (\"215.410 secs\") and, for the tags it\n"
+    "               has, the lines \"artist: ...\", \"title: ...\" and \"album: ...\".\n"
+    "  -o WAV FILE  decodes FILE into the WAV file WAV, which appears whole or not at all.\n"
+    "\n"
+    "  Exit status: 0 done; 1 failed, with one line on standard error; 2 the command line is wrong.";
 
 void PrintLine(const QString &text)
 {
@@ -124,10 +139,13 @@ int main(int argc, char *argv[])
         return Info(arguments.at(1), stop);
     if (arguments.size() == 3 && arguments.at(0) == QLatin1String("-o"))
         return Decode(arguments.at(1), arguments.at(2), stop);
-    const bool help =
-        arguments.size() == 1 && (arguments.at(0) == QLatin1String("--help") || arguments.at(0) == QLatin1String("-h"));
-    if (help) {
-        PrintLine(QString::fromLatin1(kUsage));
+    const QString only = arguments.size() == 1 ? arguments.at(0) : QString();
+    if (only == QLatin1String("--help") || only == QLatin1String("-h")) {
+        PrintLine(QString::fromLatin1(kHelp));
+        return 0;
+    }
+    if (only == QLatin1String("--version")) {
+        PrintLine(QStringLiteral("brindle-aacd %1").arg(QStringLiteral(BRINDLE_VERSION)));
         return 0;
     }
     ToolSupport::PrintError(QString::fromLatin1(kUsage));

@@ -3,6 +3,7 @@
 //
 //   brindle-aacp [-cbr KBPS | -vbrNAME] [-quality high|fast] [-profile LC|HE] [-mono mix]
 //                [-artist TEXT] [-title TEXT] [-album TEXT] INPUT.wav OUTPUT.m4a
+//   brindle-aacp --help | --version
 //
 // NAME is one of tape, radio, internet, streaming, normal, extreme, audiophile, transcoding.
 // ffmpeg cannot write HE-AAC that players accept, so -profile HE gives AAC LC with a warning.
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -23,6 +25,26 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kEncodeLimit = 6h;
+
+const char kHelp[] = "usage: brindle-aacp [-cbr KBPS | -vbrNAME] [-quality high|fast] [-profile LC|HE] [-mono mix]\n"
+                     "                    [-artist TEXT] [-title TEXT] [-album TEXT] INPUT.wav OUTPUT.m4a\n"
+                     "       brindle-aacp --help | --version\n"
+                     "\n"
+                     "  The AAC encoder Brindle runs (the AACP setting): encodes INPUT.wav into OUTPUT.m4a (an MP4\n"
+                     "  file when its name ends in .mp4) with ffmpeg's own AAC encoder. The output appears whole or\n"
+                     "  not at all.\n"
+                     "\n"
+                     "  -cbr KBPS         a constant bit rate from 8 to 576 kbit/s (default 128).\n"
+                     "  -vbrNAME          the bit rate of a quality name: tape, radio, internet, streaming, normal,\n"
+                     "                    extreme, audiophile or transcoding (48 to 256 kbit/s).\n"
+                     "  -quality          high (the default) or fast, a quicker and coarser encoding.\n"
+                     "  -profile          LC (the default) or HE; ffmpeg writes no HE-AAC that players accept, so HE\n"
+                     "                    gives LC with a warning.\n"
+                     "  -mono mix         mixes the channels into one.\n"
+                     "  -artist, -title, -album TEXT\n"
+                     "                    the tags written into the output.\n"
+                     "\n"
+                     "  Exit status: 0 done; 1 failed, with one line on standard error; 2 the command line is wrong.\n";
 
 struct Options
 {
@@ -34,6 +56,8 @@ struct Options
     std::optional<QString> artist;
     std::optional<QString> title;
     std::optional<QString> album;
+    bool help = false;
+    bool version = false;
     QString input;
     QString output;
 };
@@ -122,6 +146,10 @@ std::optional<Options> Parse(const QStringList &arguments, QString *error)
                 options.title = *text;
             else
                 options.album = *text;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--version")) {
+            options.version = true;
         } else if (argument.startsWith(u'-') && argument.size() > 1 && !QFileInfo::exists(argument)) {
             *error = QStringLiteral("unknown option %1").arg(argument);
             return std::nullopt;
@@ -129,6 +157,8 @@ std::optional<Options> Parse(const QStringList &arguments, QString *error)
             files.append(argument);
         }
     }
+    if (options.help || options.version)
+        return options;
     if (files.size() != 2) {
         *error = QStringLiteral("give one input WAV file and one output file");
         return std::nullopt;
@@ -187,6 +217,12 @@ int main(int argc, char *argv[])
     if (!options) {
         ToolSupport::PrintError(error);
         return 2;
+    }
+    if (options->help || options->version) {
+        const QByteArray text =
+            options->help ? QByteArray(kHelp) : QByteArrayLiteral("brindle-aacp " BRINDLE_VERSION "\n");
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return 0;
     }
     const QFileInfo input(options->input);
     if (!input.isFile() || !input.isReadable()) {

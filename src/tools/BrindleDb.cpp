@@ -13,32 +13,20 @@
 
 namespace {
 
-const char kUsage[] = "usage: brindle-db build --drive LETTER --upload-path PATH --tracks TRACKS.tsv\n"
+const char kUsage[] = "usage: brindle-db build --drive LETTER [--upload-path PATH] --tracks TRACKS.tsv\n"
                       "                        [--playlist NAME=ROW,ROW,...]... -o FILE\n"
+                      "         builds an iTunesDB from a tab-separated track file\n"
+                      "       brindle-db read FILE [--drive LETTER]\n"
+                      "         prints the tracks and playlists of an iTunesDB as a phone scan reads them\n"
+                      "       brindle-db describe FILE\n"
+                      "         prints the diagnostic description of an iTunesDB, one line per record\n"
+                      "       brindle-db update CARD_FOLDER [--drive LETTER] [--add PATH]... [--playlist NAME]\n"
+                      "                         [--ini FILE] [--dry-run] [--yes]\n"
+                      "         does what \"Update mobile...\" does: adds the music at each PATH, copies and converts\n"
+                      "         the files onto the card and writes its database\n"
+                      "       brindle-db --help | --version\n"
                       "\n"
-                      "  TRACKS.tsv  UTF-8, tab-separated; a header line naming the columns Artist, Title, Album,\n"
-                      "              Time, Size, FileName and BitRate (any order); then one line per track.\n"
-                      "  --playlist  a playlist and its tracks by row number, counting from 0; give it once per\n"
-                      "              playlist, the first one standing for the whole library. Without it the only\n"
-                      "              playlist is \"All Music\" with every row in order.\n"
-                      "\n"
-                      "usage: brindle-db read FILE [--drive LETTER]\n"
-                      "\n"
-                      "  Reads an iTunesDB and prints, UTF-8 and tab-separated, a header line and one line per\n"
-                      "  track (UID, Artist, Title, Album, Time, Size, BitRate, FileName), then one line\n"
-                      "  \"playlist NAME KEY,KEY,...\" per playlist. Locations are put on drive LETTER (default E).\n"
-                      "\n"
-                      "usage: brindle-db describe FILE\n"
-                      "\n"
-                      "  Prints the diagnostic description of an iTunesDB, UTF-8: one line per record position,\n"
-                      "  the position, a tab, the record's tag, a tab and its fields.\n"
-                      "\n"
-                      "usage: brindle-db update CARD_FOLDER [--drive LETTER] [--add PATH]...\n"
-                      "                         [--playlist NAME] [--ini FILE] [--dry-run] [--yes]\n"
-                      "\n"
-                      "  Updates the card as \"Update mobile...\" does: reads it, adds the music at\n"
-                      "  each PATH, copies and converts the files onto it and writes its database.\n"
-                      "  --dry-run prints what it would do. More: brindle-db update --help.\n";
+                      "  brindle-db COMMAND --help tells more about each command.\n";
 
 } // namespace
 
@@ -66,6 +54,10 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << QString::fromUtf8(kUsage);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        out << "brindle-db " << BRINDLE_VERSION << '\n';
         return 0;
     }
     err << QString::fromUtf8(kUsage);

@@ -10,6 +10,30 @@
 
 namespace {
 
+const char kBuildUsage[] =
+    "usage: brindle-db build --drive LETTER [--upload-path PATH] --tracks TRACKS.tsv\n"
+    "                        [--playlist NAME=ROW,ROW,...]... -o FILE\n"
+    "\n"
+    "  Builds an iTunesDB from a track file without the window, as \"Update mobile...\" writes it,\n"
+    "  into FILE (written whole or not at all).\n"
+    "\n"
+    "  --drive        the phone card's drive letter, as the database's locations name it (E:\\...).\n"
+    "  --upload-path  the card folder for the tracks whose file is not on that drive\n"
+    "                 (default \\mobile\\audio\\).\n"
+    "  --tracks       the track file: UTF-8, tab-separated, a header line naming the columns (in any\n"
+    "                 order; other columns are ignored), then one line per track, row 0 first:\n"
+    "                   Artist, Title, Album  the tags, as text\n"
+    "                   Time      the play time as minutes:seconds, such as 3:45\n"
+    "                   Size      the file's size in bytes\n"
+    "                   FileName  the file in drive form, such as E:\\mobile\\audio\\song.mp3; a file\n"
+    "                             on another drive is put into the upload path under its own name\n"
+    "                   BitRate   the bit rate in kbit/s\n"
+    "  --playlist     a playlist and its tracks by row number, counting from 0; give it once per\n"
+    "                 playlist, in the order the phone lists them. The first one is the phone's\n"
+    "                 whole library, as All Music is in the window: give it every row. Without\n"
+    "                 --playlist the only playlist is \"All Music\" with every row in order.\n"
+    "  -o             the database file to write.\n";
+
 const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album,
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,
                                       TrackColumn::BitRate};
@@ -187,7 +211,13 @@ bool SetPlaylists(const Options &options, TrackStore &store, QString *error)
 
 int RunDbBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    Q_UNUSED(out);
+    // Every option takes a value, so an option's name stands at every even position.
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--help") || arguments.at(i) == QLatin1String("-h")) {
+            out << kBuildUsage;
+            return 0;
+        }
+    }
     QString error;
     const std::optional<Options> options = ParseOptions(arguments, &error);
     TrackStore store;

@@ -5,6 +5,17 @@
 
 namespace {
 
+const char kDescribeUsage[] =
+    "usage: brindle-db describe FILE\n"
+    "\n"
+    "  Prints the diagnostic description of the iTunesDB FILE, as \"Tools\" -> \"Parse iTunesDB\" shows\n"
+    "  it, UTF-8 with LF line ends: one line per record position, the position, a tab, the record's\n"
+    "  tag, a tab and its labelled fields. A damaged file gets its lines up to the damaged record,\n"
+    "  whose line says so.\n"
+    "\n"
+    "  Exit status: 0 described; 1 the command line is wrong, or FILE cannot be read, holds no\n"
+    "  database or is damaged.\n";
+
 // The lines go out in blocks of about this many bytes.
 constexpr qsizetype kBlockSize = 1 << 20;
 
@@ -63,6 +74,10 @@ int RunDbDescribe(const QStringList &arguments, QIODevice &out, QTextStream &err
     QString file;
     QString error;
     for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            out.write(kDescribeUsage);
+            return 0;
+        }
         if (file.isEmpty() && !arg.startsWith(u'-'))
             file = arg;
         else

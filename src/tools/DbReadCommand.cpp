@@ -5,6 +5,19 @@
 
 namespace {
 
+const char kReadUsage[] =
+    "usage: brindle-db read FILE [--drive LETTER]\n"
+    "\n"
+    "  Reads the iTunesDB FILE as \"Scan mobile...\" reads a card's database and prints, UTF-8 and\n"
+    "  tab-separated, a header line and one line per track (UID, Artist, Title, Album, Time, Size,\n"
+    "  BitRate, FileName), then one line per playlist: \"playlist\", its name and the UIDs of its\n"
+    "  tracks (UID,UID,...). A tab, carriage return or line feed inside a value is written as \\t,\n"
+    "  \\r or \\n.\n"
+    "\n"
+    "  --drive  the drive letter the locations are put on (default E).\n"
+    "\n"
+    "  Exit status: 0 read; 1 the command line is wrong, or FILE cannot be read or holds no database.\n";
+
 const QStringList kPrintedColumns = {TrackColumn::UID,     TrackColumn::Artist,  TrackColumn::Title,
                                      TrackColumn::Album,   TrackColumn::Time,    TrackColumn::Size,
                                      TrackColumn::BitRate, TrackColumn::FileName};
@@ -28,6 +41,10 @@ int RunDbRead(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString error;
     for (qsizetype i = 0; i < arguments.size() && error.isEmpty(); ++i) {
         const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            out << kReadUsage;
+            return 0;
+        }
         if (arg == QLatin1String("--drive")) {
             const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
             const QString letter = value.endsWith(u':') ? value.chopped(1) : value;
