@@ -10,6 +10,7 @@
 #include <taglib/xingheader.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -69,8 +70,9 @@ std::optional<FrameHeader> ParseHeader(const unsigned char *b)
 class BlockReader
 {
 public:
-    explicit BlockReader(TagLib::File &file)
+    explicit BlockReader(TagLib::File &file, unsigned long block = 64 * 1024)
         : file_(file)
+        , blockSize_(block)
     {
     }
 
@@ -79,7 +81,7 @@ public:
     {
         if (offset < start_ || offset + 4 > start_ + qint64(block_.size())) {
             file_.seek(long(offset));
-            block_ = file_.readBlock(kBlock);
+            block_ = file_.readBlock(blockSize_);
             start_ = offset;
             if (block_.size() < 4)
                 return false;
@@ -97,8 +99,8 @@ public:
     }
 
 private:
-    static constexpr unsigned long kBlock = 64 * 1024;
     TagLib::File &file_;
+    const unsigned long blockSize_;
     TagLib::ByteVector block_;
     qint64 start_ = -1;
 };
@@ -136,10 +138,13 @@ int Mp3FrameWalk::averageKbps() const
 Mp3FrameWalk WalkMp3Frames(TagLib::File &file, qint64 first, qint64 end, bool assumeConstant)
 {
     // A stream whose first frames agree is sampled at a few places further on before it is taken
-    // for a constant-rate one: a VBR encoder spends one rate on a quiet start as well.
+    // for a constant-rate one: a VBR encoder spends one rate on a quiet start as well. The places
+    // are spread unevenly (steps of the golden ratio), so that music that repeats at a regular
+    // distance cannot put every place into its quiet parts.
     constexpr int kFirstFrames = 16;
-    constexpr int kSamplePlaces = 4;
-    constexpr int kFramesPerPlace = 4;
+    constexpr int kSamplePlaces = 8;
+    constexpr int kFramesPerPlace = 3;
+    constexpr double kGoldenStep = 0.6180339887498949;
 
     Mp3FrameWalk walk;
     BlockReader reader(file);
@@ -165,11 +170,13 @@ Mp3FrameWalk WalkMp3Frames(TagLib::File &file, qint64 first, qint64 end, bool as
         return walk;
 
     // Frames further on, each place found again by its frame sync.
-    const qint64 window = 2 * 1441 + 8; // two of the longest frames
+    const qint64 window = 2 * 2881 + 8; // two of the longest frames
+    BlockReader probe(file, 8 * 1024);
     for (int place = 1; place <= kSamplePlaces && oneRate; ++place) {
-        qint64 at = Resync(reader, offset + (end - offset) * place / (kSamplePlaces + 1), end, window);
+        const double fraction = std::fmod(place * kGoldenStep, 1.0);
+        qint64 at = Resync(probe, offset + qint64(double(end - offset) * fraction), end, window);
         for (int i = 0; at >= 0 && i < kFramesPerPlace && oneRate; ++i) {
-            const std::optional<FrameHeader> frame = reader.frame(at);
+            const std::optional<FrameHeader> frame = probe.frame(at);
             if (!frame || !frame->sameStream(*start) || frame->length <= 0)
                 break;
             oneRate = frame->kbps == start->kbps;
