@@ -22,9 +22,9 @@ struct Mp3Info
 
 // Reads the ID3v2 tag (the whole text of TPE1, TIT2 and TALB, several values joined with "/"),
 // else the ID3v1 tag, else the file name, and the MPEG stream's play time, bit rate (the average
-// of a VBR stream: from its Xing, Info or VBRI header, else from its frames) and size. `path` is a program path (drive form or host path). A file that cannot
-// be read gives its file-name values with zero time and bit rate; this never fails.
-// Any thread may call it.
+// of a VBR stream: from its Xing, Info or VBRI header, else from its frames) and size. `path` is a program path (drive
+// form or host path). A file that cannot be read gives its file-name values with zero time and bit rate; this never
+// fails. Any thread may call it.
 Mp3Info ReadMp3Info(const QString &path);
 
 // Appends one row for the MP3 file `path` to `table` (the tracklist or the media library of
