@@ -292,19 +292,21 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("expected"); // 0: the average of the file
-        QTest::newRow("CBR 192") << QStringList{"-b", "192"} << 192;
-        QTest::newRow("CBR 64 mono") << QStringList{"-b", "64", "-m", "m"} << 64;
-        QTest::newRow("VBR with a Xing header") << QStringList{"-V", "2"} << 0;
+        QTest::addColumn<int>("silence");  // the rate of the first, silent frames of a VBR file
+        QTest::newRow("CBR 192") << QStringList{"-b", "192"} << 192 << 0;
+        QTest::newRow("CBR 64 mono") << QStringList{"-b", "64", "-m", "m"} << 64 << 0;
+        QTest::newRow("VBR with a Xing header") << QStringList{"-V", "2"} << 0 << 32;
         // Without a Xing or Info header the first frame's rate is no average; the frames tell.
-        QTest::newRow("VBR without a header") << QStringList{"-V", "0", "-t"} << 0;
-        QTest::newRow("CBR 160 without a header") << QStringList{"-b", "160", "-t"} << 160;
-        QTest::newRow("MPEG-2 VBR without a header") << QStringList{"-V", "4", "-t", "--resample", "22.05"} << 0;
+        QTest::newRow("VBR without a header") << QStringList{"-V", "0", "-t"} << 0 << 32;
+        QTest::newRow("CBR 160 without a header") << QStringList{"-b", "160", "-t"} << 160 << 0;
+        QTest::newRow("MPEG-2 VBR without a header") << QStringList{"-V", "4", "-t", "--resample", "22.05"} << 0 << 8;
     }
 
     void bitRates()
     {
         QFETCH(QStringList, options);
         QFETCH(int, expected);
+        QFETCH(int, silence);
         // Half silence, half noise: the first frames are the cheapest, so their rate is no average.
         const QString wav = dir_.filePath("mixed.wav");
         QVERIFY(AudioFixture::WriteWav(wav, 4, AudioFixture::Sound::SilenceThenNoise));
@@ -318,7 +320,7 @@ private slots:
             const double average = QFileInfo(path).size() * 8.0 / 4.0 / 1000.0;
             QVERIFY2(qAbs(info.row.bitRate - average) < average * 0.1,
                      qPrintable(QString("%1 against %2").arg(info.row.bitRate).arg(average)));
-            QVERIFY(info.row.bitRate > 64);
+            QVERIFY(info.row.bitRate > 2 * silence);
         }
     }
 
