@@ -26,6 +26,8 @@
 #include <taglib/mpegfile.h>
 
 #include <cmath>
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -34,7 +36,7 @@ QString BenchFolder(int fileCount)
     return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(fileCount));
 }
 
-bool WriteToneWav(const QString &path, int seconds)
+bool WriteToneWav(const QString &path, int seconds, bool noisy = false)
 {
     const int rate = 44100;
     QByteArray bytes;
@@ -47,8 +49,13 @@ bool WriteToneWav(const QString &path, int seconds)
     out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
     out.writeRawData("data", 4);
     out << data;
-    for (int i = 0; i < seconds * rate; ++i)
-        out << qint16(10000 * std::sin(2 * M_PI * 440 * i / rate));
+    std::minstd_rand noise(7);
+    for (int i = 0; i < seconds * rate; ++i) {
+        // Loud noise in every other second makes a VBR encoder change its rate often.
+        const bool loud = noisy && (i / rate) % 2 == 1;
+        const int sample = loud ? int(noise() % 40001) - 20000 : int(10000 * std::sin(2 * M_PI * 440 * i / rate));
+        out << qint16(sample);
+    }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -100,6 +107,75 @@ bool EnsureFolder(int fileCount)
     QFile::remove(base);
     QFile marker(dir.filePath(QStringLiteral("complete")));
     return marker.open(QIODevice::WriteOnly);
+}
+
+QString HeaderlessFolder(int fileCount, bool vbr)
+{
+    return QDir::temp().filePath(
+        QStringLiteral("brindle-bench-mp3-noheader-%1-%2").arg(vbr ? "vbr" : "cbr").arg(fileCount));
+}
+
+// A folder of MP3 files of 60 s without a Xing or Info header (lame -t), CBR 128 or VBR -V 0: hard
+// links to one file, so that the folder costs the disk one file.
+bool EnsureHeaderlessFolder(int fileCount, bool vbr)
+{
+    const QString folder = HeaderlessFolder(fileCount, vbr);
+    QDir dir(folder);
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return true;
+    dir.removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString wav = dir.filePath(QStringLiteral("noise.wav"));
+    const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
+    if (!WriteToneWav(wav, 60, true))
+        return false;
+    const QStringList rate = vbr ? QStringList{QStringLiteral("-V"), QStringLiteral("0")}
+                                 : QStringList{QStringLiteral("-b"), QStringLiteral("128")};
+    const ConsoleProcess::Result lame =
+        ConsoleProcess::Run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet"), QStringLiteral("-t")} +
+                                                        rate + QStringList{wav, base});
+    QFile::remove(wav);
+    if (!lame.ok())
+        return false;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString path = dir.filePath(QStringLiteral("Artist %1 - Song %2.mp3").arg(i % 37).arg(i));
+        std::error_code error;
+        std::filesystem::create_hard_link(QFile::encodeName(base).toStdString(), QFile::encodeName(path).toStdString(),
+                                          error);
+        if (error)
+            return false;
+    }
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    return marker.open(QIODevice::WriteOnly);
+}
+
+// Files without a header that gives the play time: a VBR stream's time and average rate need its
+// frames, a CBR stream's follow from its size.
+void BM_AddHeaderlessFolder(benchmark::State &state)
+{
+    const int fileCount = int(state.range(0));
+    const bool vbr = state.range(1) != 0;
+    if (!EnsureHeaderlessFolder(fileCount, vbr)) {
+        state.SkipWithError("cannot make the folder of MP3 files");
+        return;
+    }
+    QuietUi ui;
+    for (auto _ : state) {
+        TrackStore store;
+        FileIntake intake(store, ui, IntakeSettings());
+        QStringList paths;
+        CollectMusicFiles(HeaderlessFolder(fileCount, vbr), paths);
+        const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
+        if (result.added != fileCount) {
+            state.SkipWithError("not every file was added");
+            return;
+        }
+        state.SetLabel("first row: " + store.TrackListHolder().value(u"Time", 0).toStdString() + ", " +
+                       store.TrackListHolder().value(u"BitRate", 0).toStdString() + " kbit/s");
+    }
+    state.counters["files/s"] =
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_AddFolderToTracklist(benchmark::State &state)
@@ -188,6 +264,12 @@ BENCHMARK(BM_AddFolderToTracklist)
     ->ArgName("files")
     ->Arg(2000)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AddHeaderlessFolder)
+    ->ArgNames({"files", "vbr"})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_AddFolderOnWorker)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -262,6 +262,9 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("add_aborted", "Abort: the add stopped after %s of %s files; %s track was added and is kept.|Abort: "
                             "the add stopped after %s of %s files; %s tracks were added and are kept."),
         pair("mp3_no_audio", "%s holds no MPEG audio frame: it is not an MP3 file."),
+        pair("mp3_free_format", "%s is a free-format MP3 (its frames give no standard bit rate), which the phone "
+                                "may not play."),
+        pair("aacd_not_aac", "it holds %s audio, not AAC"),
         pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
                                      "the options cannot be started. %s"),
         pair("aac_skipped_no_decoder", "%s was not read: the AAC decoder cannot be started."),

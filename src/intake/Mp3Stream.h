@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace TagLib {
+class File;
+}
+
 // What an MP3 file's audio stream says about its own length, for telling a whole file from one
 // cut short. TagLib takes the play time from a Xing, Info or VBRI header when there is one, so a
 // file cut to a few kilobytes still reads as long as the header claims; these facts let a caller
@@ -28,3 +32,31 @@ struct Mp3StreamFacts
 // Reads the stream facts of the MP3 file `path` (a program path). Nothing when it cannot be read
 // or holds no MPEG audio frame. Any thread may call it.
 std::optional<Mp3StreamFacts> ReadMp3Stream(const QString &path);
+
+// What the frames of an MPEG audio stream hold, from their 4-byte headers read one after the other.
+struct Mp3FrameWalk
+{
+    qint64 frames = 0;
+    qint64 samples = 0;
+    qint64 bytes = 0; // the frames' bytes, headers included
+    int sampleRate = 0;
+    // The bit rate of every frame, when the walk took the stream for a constant-rate one (below).
+    int constantKbps = 0;
+    // The play time in milliseconds.
+    qint64 milliseconds() const;
+    // The average bit rate in kbit/s, rounded; 0 without frames.
+    int averageKbps() const;
+};
+
+// Walks the frames of `file` from the frame at `first` up to `end` (the offset where the sound
+// ends: the file's length without tags at its end), for as long as each frame is whole and of the
+// same stream (MPEG version, layer and sample rate). With `assumeConstant`, a stream whose first
+// frames and a few frames sampled further on all have one bit rate is taken to be of that rate to
+// its end, without reading the rest: its bytes are the stream's bytes and its play time follows
+// from them. Any thread may call it; `file` must stay open.
+Mp3FrameWalk WalkMp3Frames(TagLib::File &file, qint64 first, qint64 end, bool assumeConstant);
+
+// True when `file` holds free-format MPEG audio (frames that give no bit rate, whose length only
+// the distance to the next frame tells) where its first frame would be, from `from` (the end of
+// its ID3v2 tag) on.
+bool IsFreeFormatMp3(TagLib::File &file, qint64 from);

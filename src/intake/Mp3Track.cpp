@@ -1,14 +1,19 @@
 #include "Mp3Track.h"
 
+#include "Mp3Stream.h"
 #include "TagsFromFileName.h"
 #include "i18n/MessageTexts.h"
 #include "platform/DriveTable.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
+#include <taglib/apefooter.h>
+#include <taglib/apetag.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegheader.h>
@@ -69,29 +74,117 @@ void InstallStringHandlers()
     });
 }
 
-// The text of the first frame with this id; empty when there is none.
-QString FrameText(const TagLib::ID3v2::Tag &tag, const char *id)
+// The ID3v2.3 and 2.4 text frames that TagLib reads as empty because their text is marked UTF-16
+// but has no byte-order mark (several taggers write UTF-16LE so): their text decoded as UTF-16LE.
+// The tag at the start of the file is read on the first question only.
+class BomlessUtf16Frames
+{
+public:
+    explicit BomlessUtf16Frames(TagLib::File &file)
+        : file_(file)
+    {
+    }
+
+    QString text(const char *id)
+    {
+        if (!read_) {
+            read_ = true;
+            read();
+        }
+        return texts_.value(QByteArray(id));
+    }
+
+private:
+    static quint32 Syncsafe(const char *b)
+    {
+        return quint32(uchar(b[0]) & 0x7f) << 21 | quint32(uchar(b[1]) & 0x7f) << 14 |
+               quint32(uchar(b[2]) & 0x7f) << 7 | quint32(uchar(b[3]) & 0x7f);
+    }
+
+    static quint32 BigEndian(const char *b)
+    {
+        return quint32(uchar(b[0])) << 24 | quint32(uchar(b[1])) << 16 | quint32(uchar(b[2])) << 8 |
+               quint32(uchar(b[3]));
+    }
+
+    // The values of a UTF-16LE text (NUL-separated, as ID3v2.4 keeps several) joined with "/".
+    static QString DecodeUtf16Le(QByteArrayView data)
+    {
+        QString text;
+        text.reserve(data.size() / 2);
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+            text += QChar(char16_t(uchar(data[i]) | uchar(data[i + 1]) << 8));
+        QStringList values = text.split(QChar(0));
+        while (!values.isEmpty() && values.last().isEmpty())
+            values.removeLast();
+        return values.join(u'/');
+    }
+
+    void read()
+    {
+        file_.seek(0);
+        const TagLib::ByteVector head = file_.readBlock(10);
+        if (head.size() < 10 || !head.startsWith("ID3"))
+            return;
+        const int version = uchar(head[3]);
+        const int flags = uchar(head[5]);
+        if (version != 3 && version != 4)
+            return;
+        const TagLib::ByteVector block = file_.readBlock(Syncsafe(head.data() + 6));
+        QByteArray body(block.data(), qsizetype(block.size()));
+        if (version == 3 && (flags & 0x80)) // unsynchronised: a 0x00 follows every 0xFF
+            body.replace(QByteArray("\xff\x00", 2), QByteArray("\xff", 1));
+        qsizetype at = 0;
+        if (flags & 0x40) { // an extended header
+            if (body.size() < 4)
+                return;
+            at = version == 3 ? 4 + qsizetype(BigEndian(body.constData())) : qsizetype(Syncsafe(body.constData()));
+        }
+        while (at + 10 <= body.size() && body.at(at) != 0) {
+            const QByteArray id = body.mid(at, 4);
+            const qsizetype size =
+                qsizetype(version == 3 ? BigEndian(body.constData() + at + 4) : Syncsafe(body.constData() + at + 4));
+            const int frameFlags = uchar(body.at(at + 9));
+            at += 10;
+            if (size < 0 || at + size > body.size())
+                return;
+            // Compressed, encrypted (2.3: 0x80, 0x40) or unsynchronised (2.4: 0x0C, 0x02) frames are left alone.
+            const bool plain = version == 3 ? !(frameFlags & 0xc0) : !(frameFlags & 0x0e);
+            const QByteArrayView data(body.constData() + at, size);
+            const bool bom = data.size() >= 3 && ((uchar(data[1]) == 0xff && uchar(data[2]) == 0xfe) ||
+                                                  (uchar(data[1]) == 0xfe && uchar(data[2]) == 0xff));
+            if (plain && id.startsWith('T') && data.size() >= 3 && data[0] == 1 && !bom && !texts_.contains(id))
+                texts_.insert(id, DecodeUtf16Le(data.sliced(1)));
+            at += size;
+        }
+    }
+
+    TagLib::File &file_;
+    bool read_ = false;
+    QHash<QByteArray, QString> texts_;
+};
+
+// The whole text of the first frame with this id, its values joined with "/" as ID3v2.3 keeps
+// several performers ("AC/DC" stays "AC/DC"); empty when there is none.
+QString FrameText(const TagLib::ID3v2::Tag &tag, const char *id, BomlessUtf16Frames &bomless)
 {
     const TagLib::ID3v2::FrameList &frames = tag.frameList(id);
-    return frames.isEmpty() ? QString() : ToQString(frames.front()->toString());
-}
-
-// The first lead performer: the first value of TPE1, cut at the first "/" (ID3v2.3 separates
-// several performers with it; ID3v2.4 keeps them as separate values).
-QString FirstPerformer(const TagLib::ID3v2::Tag &tag)
-{
-    const TagLib::ID3v2::FrameList &frames = tag.frameList("TPE1");
     if (frames.isEmpty())
         return {};
+    const TagLib::ID3v2::Frame *frame = frames.front();
     QString text;
-    const auto *textFrame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frames.front());
-    if (textFrame) {
-        const TagLib::StringList values = textFrame->fieldList();
-        text = values.isEmpty() ? QString() : ToQString(values.front());
+    if (const auto *textFrame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frame)) {
+        QStringList values;
+        for (const TagLib::String &value : textFrame->fieldList())
+            values << ToQString(value);
+        text = values.join(u'/');
     } else {
-        text = ToQString(frames.front()->toString());
+        text = ToQString(frame->toString());
     }
-    return text.section(u'/', 0, 0);
+    // An encoding byte and at least one character's bytes, but no text: a text TagLib could not decode.
+    if (text.isEmpty() && frame->size() > 2)
+        text = bomless.text(id);
+    return text;
 }
 
 // The stream's bit rate. TagLib averages over the whole stream when it finds a Xing, Info or VBRI
@@ -113,6 +206,17 @@ int StreamBitrate(TagLib::MPEG::File &file, const TagLib::MPEG::Properties &stre
         return stream.bitrate();
     const TagLib::MPEG::Header header(&file, first, false);
     return header.isValid() ? header.bitrate() : stream.bitrate();
+}
+
+// Where the sound ends: the file's length without the ID3v1 and APE tags at its end.
+qint64 SoundEnd(TagLib::MPEG::File &file)
+{
+    qint64 end = qint64(file.length());
+    if (file.hasID3v1Tag())
+        end -= 128;
+    if (file.hasAPETag())
+        end -= file.APETag()->footer()->completeTagSize();
+    return end;
 }
 
 void UseFileName(Mp3Info &info, const QString &path)
@@ -152,21 +256,33 @@ Mp3Info ReadMp3Info(const QString &path)
     if (!file.isValid())
         return info;
 
-    if (const TagLib::MPEG::Properties *stream = file.audioProperties()) {
-        info.row.seconds = stream->lengthInSeconds();
-        info.row.bitRate = StreamBitrate(file, *stream);
+    const long first = file.firstFrameOffset();
+    if (const TagLib::MPEG::Properties *stream = file.audioProperties(); stream && first >= 0) {
+        if (stream->xingHeader()) {
+            info.row.seconds = stream->lengthInSeconds();
+            info.row.bitRate = StreamBitrate(file, *stream);
+        } else {
+            // Without a header that counts the frames, the first frame's rate says nothing about a
+            // VBR stream: its frames give the play time and the average rate.
+            const Mp3FrameWalk walk = WalkMp3Frames(file, first, SoundEnd(file), true);
+            info.row.seconds = walk.milliseconds() / 1000;
+            info.row.bitRate = walk.averageKbps();
+        }
     }
-    if (file.firstFrameOffset() >= 0)
+    if (first >= 0)
         info.noAudio.clear();
+    else if (IsFreeFormatMp3(file, file.hasID3v2Tag() ? file.ID3v2Tag()->header()->completeTagSize() : 0))
+        info.noAudio = MsgWith(u"mp3_free_format", path);
 
     if (file.hasID3v2Tag()) {
         const TagLib::ID3v2::Tag &tag = *file.ID3v2Tag();
-        const QString artist = TrimTag(FirstPerformer(tag));
-        const QString title = TrimTag(FrameText(tag, "TIT2"));
+        BomlessUtf16Frames bomless(file);
+        const QString artist = TrimTag(FrameText(tag, "TPE1", bomless));
+        const QString title = TrimTag(FrameText(tag, "TIT2", bomless));
         if (!artist.isEmpty() || !title.isEmpty()) {
             info.row.artist = artist;
             info.row.title = title;
-            info.row.album = TrimTag(FrameText(tag, "TALB"));
+            info.row.album = TrimTag(FrameText(tag, "TALB", bomless));
             info.source = Mp3TagSource::Id3v2;
             return info;
         }

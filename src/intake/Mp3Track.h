@@ -15,15 +15,16 @@ struct Mp3Info
     TrackRow row;
     Mp3TagSource source = Mp3TagSource::FileName;
     // Empty when TagLib found an MPEG audio frame in the file; otherwise a text for the user that
-    // names the file and says why (no frame found, the file or its drive cannot be read).
+    // names the file and says why (no frame found, a free-format stream, the file or its drive
+    // cannot be read).
     QString noAudio;
 };
 
-// Reads the ID3v2 tag (TPE1's first value, TIT2, TALB), else the ID3v1 tag, else the file name,
-// and the MPEG stream's play time, bit rate (the average of a VBR stream with a Xing, Info or
-// VBRI header) and size. `path` is a program path (drive form or host path). A file that cannot
-// be read gives its file-name values with zero time and bit rate; this never fails.
-// Any thread may call it.
+// Reads the ID3v2 tag (the whole text of TPE1, TIT2 and TALB, several values joined with "/"),
+// else the ID3v1 tag, else the file name, and the MPEG stream's play time, bit rate (the average
+// of a VBR stream: from its Xing, Info or VBRI header, else from its frames) and size. `path` is a program path (drive
+// form or host path). A file that cannot be read gives its file-name values with zero time and bit rate; this never
+// fails. Any thread may call it.
 Mp3Info ReadMp3Info(const QString &path);
 
 // Appends one row for the MP3 file `path` to `table` (the tracklist or the media library of

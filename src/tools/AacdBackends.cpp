@@ -1,5 +1,6 @@
 #include "AacdBackends.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/TextCleaning.h"
 
@@ -122,7 +123,7 @@ std::optional<AacFacts> InfoWithFfprobe(const QString &ffprobe, const QString &f
         QStringLiteral("-select_streams"),
         QStringLiteral("a:0"),
         QStringLiteral("-show_entries"),
-        QStringLiteral("format=duration:format_tags:stream=codec_type,duration"),
+        QStringLiteral("format=duration:format_tags:stream=codec_type,codec_name,codec_long_name,duration"),
         file,
     };
     const ConsoleProcess::Result run = RunChild(ffprobe, arguments, kInfoLimit, stop);
@@ -137,11 +138,23 @@ std::optional<AacFacts> InfoWithFfprobe(const QString &ffprobe, const QString &f
         SetError(error, QStringLiteral("the file holds no audio"));
         return std::nullopt;
     }
+    // ffprobe reads any audio; only AAC may be reported as an AAC file's facts (a WAV or MP3 file
+    // named ".m4a" would otherwise go to the phone as AAC).
+    const QJsonObject stream = streams.first().toObject();
+    const QString codec = stream.value(QLatin1String("codec_name")).toString();
+    if (!codec.startsWith(QLatin1String("aac"))) {
+        const QString name = stream.value(QLatin1String("codec_long_name")).toString();
+        const QString what = name.isEmpty()    ? codec
+                             : codec.isEmpty() ? name
+                                               : name + QStringLiteral(" (") + codec + u')';
+        SetError(error, MsgWith(u"aacd_not_aac", what.isEmpty() ? QStringLiteral("?") : what));
+        return std::nullopt;
+    }
     const QJsonObject format = root.value(QLatin1String("format")).toObject();
     bool ok = false;
     double seconds = format.value(QLatin1String("duration")).toString().toDouble(&ok);
     if (!ok)
-        seconds = streams.first().toObject().value(QLatin1String("duration")).toString().toDouble(&ok);
+        seconds = stream.value(QLatin1String("duration")).toString().toDouble(&ok);
     if (!ok || seconds < 0) {
         SetError(error, QStringLiteral("the play time is unknown"));
         return std::nullopt;

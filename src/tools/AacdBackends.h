@@ -21,6 +21,7 @@ struct AacFacts
 
 std::optional<AacFacts> InfoWithFaad(const QString &faad, const QString &file, const std::atomic<bool> &stop,
                                      QString *error);
+// ffprobe reads every kind of audio: a first stream that is not AAC fails, with its codec named.
 std::optional<AacFacts> InfoWithFfprobe(const QString &ffprobe, const QString &file, const std::atomic<bool> &stop,
                                         QString *error);
 

@@ -2,7 +2,8 @@
 // AAC decoder, on top of faad (or ffprobe/ffmpeg where faad is missing or cannot read a file).
 //
 //   brindle-aacd -i FILE       prints "<seconds with a decimal point> secs" and, for the tags the
-//                              file has, "artist: ...", "title: ...", "album: ..."
+//                              file has, "artist: ...", "title: ...", "album: ..."; a file
+//                              whose audio is not AAC (a WAV or MP3 named ".m4a") is refused
 //   brindle-aacd -o WAV FILE   decodes FILE into WAV, which appears whole or not at all
 //   brindle-aacd --help | --version
 //

@@ -146,6 +146,41 @@ private slots:
         QCOMPARE(Entries(work.path()), before); // no output, no partial file
     }
 
+    // ffprobe reads any audio: the information mode takes only AAC and names what else a ".m4a"
+    // file holds; the decode mode still decodes what it can.
+    void informationOnlyForAac_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("WAV named .m4a") << "wav"
+                                        << "pcm_s16le";
+        QTest::newRow("MP3 named .m4a") << "mp3"
+                                        << "mp3";
+    }
+
+    void informationOnlyForAac()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, named);
+        const QString m4a = dir_.filePath(kind + "-content.m4a");
+        QFile::remove(m4a);
+        if (kind == "wav")
+            QVERIFY(QFile::copy(wav_, m4a));
+        else
+            QVERIFY(AudioFixture::MakeMp3(wav_, m4a, {"-b", "128"}));
+
+        const auto info = Run("brindle-aacd", {"-i", m4a});
+        QCOMPARE(info.exitCode, 1);
+        QVERIFY(info.standardOutput.isEmpty());
+        const QString error = QString::fromUtf8(info.standardError);
+        QVERIFY2(error.contains(m4a) && error.contains(named) && error.contains("not AAC"), qPrintable(error));
+
+        const QString wav = dir_.filePath(kind + "-content.wav");
+        const auto decoded = Run("brindle-aacd", {"-o", wav, m4a});
+        QVERIFY2(decoded.ok(), decoded.standardError.constData());
+        QVERIFY(QFileInfo(wav).size() > 100000);
+    }
+
     // Where faad is not installed, ffprobe and ffmpeg do the work.
     void worksWithoutFaad()
     {
