@@ -1,5 +1,6 @@
 #include "ConvertSelected.h"
 
+#include "ReplaceQuestion.h"
 #include "i18n/MessageTexts.h"
 #include "platform/Ui.h"
 #include "trackstore/TrackStore.h"
@@ -43,6 +44,17 @@ bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, cons
 {
     if (!ticket || running() || worker_.isRunning())
         return false;
+
+    ConvertSelectedJob job;
+    job.settings = settings;
+    skippedLines_ = 0;
+    job.rows = selectedRows(selectedLines);
+    // The user's own files are replaced only after one Yes for the whole run.
+    const ReplaceQuestion question = ReplaceQuestion::Of(job.rows, settings);
+    if (question.needed() && ui_.ask(question.text()) != Ui::Answer::Yes) {
+        ui_.addLogLine(Msg(u"convert_declined"));
+        return false;
+    }
     ticket_ = std::move(ticket);
 
     ui_.lockTrackList(true);
@@ -54,10 +66,6 @@ bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, cons
     ui_.setProgress(Ui::Bar::Encoding, 0, 100);
     ui_.setProgress(Ui::Bar::Overall, 0, overallMaximum_);
 
-    ConvertSelectedJob job;
-    job.settings = settings;
-    skippedLines_ = 0;
-    job.rows = selectedRows(selectedLines);
     worker_.start(std::move(job));
     return true;
 }

@@ -27,7 +27,9 @@ public:
 
     // Starts the run over `selectedLines` (ascending) of the selected playlist's view, which has
     // `lineCount` lines, and returns at once. `ticket` is the caller's Background ticket; the run
-    // keeps it to its end. False when it did not start (an empty ticket, or a run goes on).
+    // keeps it to its end. With "Replace source files" on, it first asks once whether the source
+    // files may be replaced (ReplaceQuestion). False when it did not start (an empty ticket, a run
+    // goes on, or the answer was No: then nothing is converted and nothing changes).
     bool Start(const QList<int> &selectedLines, int lineCount, const ConvertSelectedSettings &settings,
                RunGate::Ticket ticket);
     // Abort: the program in progress is ended and no further file is started; the run ends

@@ -197,6 +197,9 @@ ThreadConvertNow::FileResult ThreadConvertNow::convertOne(const ConvertSelectedJ
     FileCopy::Options options;
     options.cancel = &cancelFlag();
     options.replaceTarget = destination.overSource;
+    // A destination in drive form other than the work drive is on the phone's card.
+    if (FilePaths::IsDrivePath(destination.path) && !FilePaths::IsOnDrive(destination.path, QLatin1Char('C')))
+        options.medium = FullDrive::Medium::Card;
     options.check = [&](const QString &temporary) {
         return CheckConvertedFile(temporary, aac, sourceMilliseconds, settings.aacInfo, &seconds);
     };

@@ -152,6 +152,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("destination_not_created", "The folder %s cannot be created; nothing was converted."),
         pair("line_not_a_track", "Line %s of the tracklist names no track; it is skipped."),
         pair("convert_not_all", "Not all files were converted; the lines above say which."),
+        // The question before "Convert selected..." replaces the user's own files.
+        pair("convert_replaces_sources", "%s source file will be replaced by its converted copy; the original is lost "
+                                         "for good.|%s source files will be replaced by their converted copies; the "
+                                         "originals are lost for good."),
+        pair("convert_replace_ask", "Convert and replace?"),
+        pair("convert_declined", "Nothing was converted; the source files are as they were."),
         pair("converter_browse", "Browse..."),
         // The accessible name of the AAC quality bar, which shows only the captions at its ends.
         pair("aac_quality_bar", "AAC quality and speed"),
@@ -164,6 +170,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("queue_empty", "The queue file %s lists no files. Nothing was changed."),
         pair("queue_no_playlist_room", "There is no room for the queue's playlist \"%s\": the phone keeps All "
                                        "Music and 100 playlists. Nothing was changed."),
+        // The box before a queue is processed: what the processing will do, above the queued files.
+        pair("queue_will_delete_all", "First every track is deleted from the phone (DeleteAll=1): its files go once "
+                                      "the update has written the new database."),
+        pair("queue_will_add", "The queued files below that are not in the tracklist yet are added to the playlist "
+                               "\"%s\" and go to the phone with the update that follows."),
+        pair("queue_ok_or_cancel", "OK goes on; Cancel changes nothing."),
         pair("queue_paths_left_out", "A queue file cannot hold these paths; they were not queued:"),
         pair("queue_file_missing", "The queued file %s is not there; it was not added."),
         pair("queue_not_deleted", "%s could not be deleted from the phone; its track stays in the tracklist."),
@@ -227,6 +239,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("cannot_open", "Cannot open %s: %s"),
         pair("cannot_read", "Cannot read %s: %s"),
         pair("cannot_write", "Cannot write %s: %s"),
+        pair("card_full", "Cannot write %s: the card is full. The file needs %s bytes; %s bytes are left."),
+        pair("disk_full", "Cannot write %s: the disk is full. The file needs %s bytes; %s bytes are left."),
         pair("cannot_delete", "Cannot delete %s."),
         pair("cannot_rename", "Cannot rename %s"),
         pair("file_ended_early", "the file ended at byte %s while it was read"),

@@ -75,7 +75,7 @@ WorkerOutcome ThreadBuildDBExecute(const BuildDbJob &job, const std::atomic<bool
 
     sink.log(job.texts.saving);
     QString error;
-    if (!AtomicFile::Write(HostPath(DatabasePath(job.phoneDrive)), built.bytes, &error))
+    if (!AtomicFile::Write(HostPath(DatabasePath(job.phoneDrive)), built.bytes, &error, FullDrive::Medium::Card))
         return WorkerOutcome::Failed(error);
 
     sink.log(job.texts.updated);

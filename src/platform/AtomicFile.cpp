@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <cstdio>
 #include <fcntl.h>
@@ -38,9 +40,12 @@ bool WriteFlushed(const QString &path, const QByteArray &bytes, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !AtomicFile::Flush(file)) {
-        SetError(error, CannotWrite(path, file.errorString()));
+        const int lastError = errno;
+        const QString why = file.errorString();
         file.close();
         QFile::remove(path);
+        const QString full = FullDrive::Reason(path, bytes.size(), lastError, FullDrive::Medium::Disk);
+        SetError(error, full.isEmpty() ? CannotWrite(path, why) : full);
         return false;
     }
     return true;
@@ -91,7 +96,7 @@ bool AtomicFile::Replace(const QString &from, const QString &to)
 #endif
 }
 
-bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *error)
+bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *error, FullDrive::Medium medium)
 {
     QSaveFile file(path);
     // Rename over the old file; never fall back to writing it in place.
@@ -100,14 +105,22 @@ bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *er
         SetError(error, CannotWrite(path, file.errorString()));
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        SetError(error, CannotWrite(path, file.errorString()));
-        file.cancelWriting();
+    // The temporary file is gone before the free space is measured.
+    auto failed = [&](int lastError, const QString &why) {
+        const QString full = FullDrive::Reason(path, bytes.size(), lastError, medium);
+        SetError(error, full.isEmpty() ? CannotWrite(path, why) : full);
         return false;
+    };
+    if (file.write(bytes) != bytes.size()) {
+        const int lastError = errno;
+        const QString why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return failed(lastError, why);
     }
     if (!file.commit()) {
-        SetError(error, CannotWrite(path, file.errorString()));
-        return false;
+        const int lastError = errno;
+        return failed(lastError, file.errorString());
     }
     SyncFolderOf(path);
     return true;

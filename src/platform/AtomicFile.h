@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FullDrive.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -13,8 +15,10 @@ class QFile;
 namespace AtomicFile {
 
 // Writes `bytes` to the host path `path`. On failure returns false, sets `error` to a text for
-// the user and leaves any old file as it was.
-bool Write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// the user (on a full file system: the bytes needed and left on `medium`) and leaves any old
+// file as it was.
+bool Write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+           FullDrive::Medium medium = FullDrive::Medium::Disk);
 
 // Writes several files that only make sense together (path, bytes), so that they are never a
 // mix of two writes. Each file goes to "PATH.brindle-new" and is flushed to the disk; only when

@@ -15,6 +15,7 @@
 #endif
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 namespace FileCopy {
@@ -57,6 +58,13 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
         out.close();
         QFile::remove(temporary);
     };
+    // The partial file goes first, so that the bytes left are those the card really has.
+    auto writeFailed = [&](int lastError) {
+        const QString error = out.errorString();
+        dropTemporary();
+        const QString full = FullDrive::Reason(target, size, lastError, options.medium);
+        return WorkerOutcome::Failed(full.isEmpty() ? MsgWith(u"cannot_write", {target, error}) : full);
+    };
 
     const std::unique_ptr<char[]> buffer(new char[kBlockSize]);
     qint64 copied = 0;
@@ -81,21 +89,15 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
         }
         if (read == 0)
             break;
-        if (out.write(buffer.get(), read) != read) {
-            const QString why = MsgWith(u"cannot_write", {target, out.errorString()});
-            dropTemporary();
-            return WorkerOutcome::Failed(why);
-        }
+        if (out.write(buffer.get(), read) != read)
+            return writeFailed(errno);
         copied += read;
         if (size > 0)
             show(int((copied * 100 + size / 2) / size));
     }
 
-    if (!Flush(out)) {
-        const QString why = MsgWith(u"cannot_write", {target, out.errorString()});
-        dropTemporary();
-        return WorkerOutcome::Failed(why);
-    }
+    if (!Flush(out))
+        return writeFailed(errno);
     out.setFileTime(modified, QFileDevice::FileModificationTime);
     out.close();
     // The copy on the card is made readable and writable; the source keeps its own attributes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FullDrive.h"
 #include "WorkerOutcome.h"
 
 #include <QString>
@@ -32,10 +33,13 @@ struct Options
     std::function<QString(const QString &temporary)> check;
     // When false an existing target is never replaced: the copy fails instead.
     bool replaceTarget = true;
+    // Where the target is, for the message of a full file system.
+    FullDrive::Medium medium = FullDrive::Medium::Disk;
 };
 
 // Copies `source` to `target`. Done: the target holds the whole source. Aborted: the cancel flag
-// stopped it. Failed: the reason names what could not be read or written. In the last two cases
+// stopped it. Failed: the reason names what could not be read or written (a full file system
+// with the bytes the file needs and the bytes left). In the last two cases
 // the target is as it was before and no temporary file is left.
 WorkerOutcome Copy(const QString &source, const QString &target, const Options &options);
 

@@ -24,6 +24,15 @@ public:
     virtual Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) = 0;
     // A message with an OK button.
     virtual void warn(const QString &text, Kind kind = Kind::Warning) = 0;
+    // A question with a list of items (file paths, say) below its text, and OK and Cancel; true
+    // for OK. Without a box of its own, it is asked as a Yes/No question with the items on lines
+    // below the text.
+    virtual bool confirmList(const QString &text, const QStringList &items)
+    {
+        QStringList lines{text};
+        lines << items;
+        return ask(lines.join(QLatin1Char('\r'))) == Answer::Yes;
+    }
     // A one-line input dialog; nothing when the user cancels.
     virtual std::optional<QString> askText(const QString &caption, const QString &prompt,
                                            const QString &initialText) = 0;

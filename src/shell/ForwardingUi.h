@@ -18,6 +18,7 @@ public:
         return inner_.ask(text, withCancel, kind);
     }
     void warn(const QString &text, Kind kind = Kind::Warning) override { inner_.warn(text, kind); }
+    bool confirmList(const QString &text, const QStringList &items) override { return inner_.confirmList(text, items); }
     std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override
     {
         return inner_.askText(caption, prompt, initialText);

@@ -4,6 +4,7 @@
 #include "settings/SettingsForRuns.h"
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
+#include "shell/TrackListView.h"
 
 #include <QPushButton>
 
@@ -21,6 +22,8 @@ IntakeController::IntakeController(const WindowContext &context, QObject *parent
         ->setToolTip(QStringLiteral("Add file(s) to tracklist"));
     addAction(kSpeedAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick)
         ->setToolTip(QStringLiteral("Add files from directory and sub-directories to tracklist"));
+    // Files dropped on the track list are added as files dropped anywhere on the window are.
+    connect(context.trackList, &TrackListView::filesDropped, this, &IntakeController::DropFiles);
 }
 
 bool IntakeController::running() const

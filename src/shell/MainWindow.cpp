@@ -311,11 +311,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
+    const QStringList paths = TrackListView::DroppedFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

@@ -37,6 +37,8 @@ inline QString LabelOf(const QString &controlName, const char *role = "")
 inline constexpr char kMainWindow[] = "Form1";
 // A message too long for a message box (a queue's list of files), in a scrolling box.
 inline constexpr char kLongMessage[] = "LongMessageBox";
+// A question above a scrolling list (what processing a queue will do, above its files).
+inline constexpr char kListQuestion[] = "ListQuestionBox";
 inline constexpr char kOptionsDialog[] = "Form2";
 inline constexpr char kDatabaseView[] = "FormDecrypt";
 inline constexpr char kAboutBox[] = "AboutBox";

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -96,6 +97,34 @@ void QtUi::warn(const QString &text, Kind kind)
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     box.resize(std::min(640, room.width() * 3 / 4), room.height() * 2 / 3);
     box.exec();
+}
+
+bool QtUi::confirmList(const QString &text, const QStringList &items)
+{
+    QDialog box(window_);
+    box.setObjectName(QLatin1String(ObjectNames::kListQuestion));
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    auto *label = new QLabel(shown, &box);
+    label->setWordWrap(true);
+    auto *lines = new QPlainTextEdit(items.join(u'\n'), &box);
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lines->setAccessibleName(shown);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Ok)->setText(Msg(u"button_ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Msg(u"button_cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addWidget(lines);
+    layout->addWidget(buttons);
+    const QScreen *screen = window_ ? window_->screen() : QApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    box.resize(std::min(640, room.width() * 3 / 4), std::min(480, room.height() * 2 / 3));
+    return box.exec() == QDialog::Accepted;
 }
 
 std::optional<QString> QtUi::askText(const QString &caption, const QString &prompt, const QString &initialText)

@@ -13,6 +13,8 @@ public:
 
     Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) override;
     void warn(const QString &text, Kind kind = Kind::Warning) override;
+    // The text above a scrolling list of the items, with OK and Cancel.
+    bool confirmList(const QString &text, const QStringList &items) override;
     std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
     QStringList pickFiles(const QString &caption, const QString &filter) override;
     QString pickFolder(const QString &caption) override;

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -97,10 +98,27 @@ void TrackListView::dropEvent(QDropEvent *event)
     // The window changes the slot; the view never moves items itself.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (event->source() == this)
+    if (event->source() == this) {
         emit lineDragged(focusedLine(), lineAt(event->position().toPoint()));
+        return;
+    }
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (!files.isEmpty())
+        emit filesDropped(files);
     else
         emit linesDropped(event->mimeData());
+}
+
+QStringList TrackListView::DroppedFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
 }
 
 void TrackListView::mouseMoveEvent(QMouseEvent *event)

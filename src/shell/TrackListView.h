@@ -5,7 +5,7 @@
 class QMimeData;
 
 // The track list (JvPlaylist): several lines selectable, lines dragged to a new place, drops
-// from the other lists, the keys of the track list, and the pointer moves that drive the info
+// from the other lists and of files, the keys of the track list, and the pointer moves that drive the info
 // hint. It only reports; the main window runs the commands.
 class TrackListView : public QListView
 {
@@ -25,6 +25,10 @@ public:
     // The line under a point in the list's coordinates, or -1.
     int lineAt(const QPoint &point) const;
 
+    // The local files a drop carries (from a file manager, say), in its order; empty when it
+    // carries none.
+    static QStringList DroppedFiles(const QMimeData *data);
+
 signals:
     void removeRequested();
     void moveUpRequested();
@@ -34,6 +38,8 @@ signals:
     // Lines were dropped here from another control (the media library, the deleted list); the
     // data's format names the list they came from. `data` lives only during the call.
     void linesDropped(const QMimeData *data);
+    // Files were dropped here from outside the program: they are added as a drop on the window is.
+    void filesDropped(const QStringList &paths);
     void lineClicked();
     void lineDoubleClicked();
     void pointerEntered();

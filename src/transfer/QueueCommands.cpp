@@ -181,6 +181,21 @@ bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dia
     return true;
 }
 
+namespace {
+
+// What processing `queue` will do, said before anything changes: with DeleteAll, first every
+// track leaves the phone; then the queued files join `playlist`.
+QString QueueQuestion(const QueueFile &queue, const QString &playlist)
+{
+    QStringList sentences;
+    if (queue.deleteAll())
+        sentences << Msg(u"queue_will_delete_all");
+    sentences << MsgWith(u"queue_will_add", playlist) << Msg(u"queue_ok_or_cancel");
+    return sentences.join(u' ');
+}
+
+} // namespace
+
 Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
                        const QString &dialogCaption)
 {
@@ -216,7 +231,8 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
         ui.warn(MsgWith(u"queue_no_playlist_room", playlist));
         return processed;
     }
-    ui.warn(files.join(u'\r'));
+    if (!ui.confirmList(QueueQuestion(queue, playlist), files))
+        return processed;
 
     // Clean-up: the rows leave now, their phone files once the new database is written.
     store.DeleteTracks(RowsToRemove(store, ui, queue, files, drive, processed.toDelete), false);

@@ -56,7 +56,9 @@ struct Processed
 // queue file cannot hold is left out and named. False when cancelled or nothing was written.
 bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dialogCaption);
 
-// "Open and process queue...": asks for the file and lists its files; removes the rows
+// "Open and process queue...": asks for the file, then shows what the processing will do (with
+// DeleteAll, delete every track from the phone first; add the files to the queue's playlist)
+// above the list of its files, with OK and Cancel (Cancel changes nothing); removes the rows
 // DeleteAll or the played files call for (a played file is the row at the card path that the
 // queue file's PLACED section records for its key; a key without a record, from a queue file
 // written before records were kept, removes nothing and is named in the log); selects or

@@ -23,6 +23,7 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
     options.cancel = cancel;
     options.progress = sink.progress;
     options.check = sink.check;
+    options.medium = FullDrive::Medium::Card;
     const WorkerOutcome outcome = FileCopy::Copy(from, to, options);
     if (outcome.done() && sink.log)
         sink.log(target + Msg(u" was successfully copied"));

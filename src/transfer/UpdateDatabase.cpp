@@ -104,7 +104,7 @@ bool KeepBackup(QChar phoneDrive, QString *error)
     QByteArray bytes;
     if (!ReadWhole(database, &bytes, error))
         return false;
-    return AtomicFile::Write(HostPath(BackupPath(phoneDrive)), bytes, error);
+    return AtomicFile::Write(HostPath(BackupPath(phoneDrive)), bytes, error, FullDrive::Medium::Card);
 }
 
 bool RestoreBackup(QChar phoneDrive, QString *error)
@@ -118,7 +118,7 @@ bool RestoreBackup(QChar phoneDrive, QString *error)
     }
     if (!ReadWhole(backup, &bytes, error))
         return false;
-    return AtomicFile::Write(HostPath(DatabasePath(phoneDrive)), bytes, error);
+    return AtomicFile::Write(HostPath(DatabasePath(phoneDrive)), bytes, error, FullDrive::Medium::Card);
 }
 
 QStringList JobLocations(const BuildDbJob &job)

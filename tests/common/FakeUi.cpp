@@ -27,6 +27,13 @@ void FakeUi::warn(const QString &text, Kind kind)
     warningKinds << kind;
 }
 
+bool FakeUi::confirmList(const QString &text, const QStringList &items)
+{
+    listQuestions << text;
+    lists << items;
+    return Take(listAnswers, false);
+}
+
 std::optional<QString> FakeUi::askText(const QString &caption, const QString &prompt, const QString &initialText)
 {
     textPrompts << caption + u'|' + prompt + u'|' + initialText;

@@ -9,8 +9,8 @@
 #include <utility>
 
 // A scripted stand-in for the person at the screen: answers come from queues filled by the
-// test (an empty queue answers No, cancels the text dialog and picks nothing), and everything
-// shown is recorded.
+// test (an empty queue answers No, cancels the text dialog and the list question, and picks
+// nothing), and everything shown is recorded.
 class FakeUi : public Ui
 {
 public:
@@ -19,6 +19,8 @@ public:
     std::deque<QStringList> files;
     std::deque<QString> folders;
     std::deque<QString> saveFiles;
+    // Answers of the questions with a list: true for OK.
+    std::deque<bool> listAnswers;
 
     QStringList questions;
     QStringList warnings;
@@ -26,6 +28,9 @@ public:
     QList<Kind> questionKinds;
     QList<Kind> warningKinds;
     QStringList textPrompts; // "caption|prompt|initial text"
+    // The questions with a list, and their lists, in order.
+    QStringList listQuestions;
+    QList<QStringList> lists;
     QStringList log;
     int refreshCount = 0;
     struct Progress
@@ -45,6 +50,7 @@ public:
 
     Answer ask(const QString &text, bool withCancel = false, Kind kind = Kind::Confirmation) override;
     void warn(const QString &text, Kind kind = Kind::Warning) override;
+    bool confirmList(const QString &text, const QStringList &items) override;
     std::optional<QString> askText(const QString &caption, const QString &prompt, const QString &initialText) override;
     QStringList pickFiles(const QString &caption, const QString &filter) override;
     QString pickFolder(const QString &caption) override;

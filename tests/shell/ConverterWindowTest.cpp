@@ -89,6 +89,7 @@ class ConverterWindowTest : public QObject
             work_.filePath("slowlame"), QStringLiteral("echo $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
         control<QCheckBox>("cbReplaceSourceFiles")->setChecked(true);
         Named<QAction>(window_.get(), "Selectall1")->trigger();
+        ui_.answers.push_back(Ui::Answer::Yes); // may replace a.mp3
         return pidFile;
     }
 
@@ -313,12 +314,27 @@ private slots:
         }
         QVERIFY(QFile::exists(pc_.filePath("one.mp3")));
 
-        // Now in place of the converted files, CBR 96.
+        // Now in place of the converted files, CBR 96. The run asks once before it replaces
+        // them; No converts nothing and leaves every file and row as it was.
         control<QCheckBox>("cbReplaceSourceFiles")->setChecked(true);
         control<QComboBox>("ComboMP3BitrateMode")->setCurrentIndex(0);
         control<QComboBox>("ComboCBRMP3")->setCurrentText("96");
         Named<QAction>(window_.get(), "Selectall1")->trigger();
+        const QByteArray converted = FileFixture::ReadAll(out + "/two.mp3");
+        const QString question = "3 source files will be replaced by their converted copies; the originals are lost "
+                                 "for good. Convert and replace?";
+        ui_.answers.push_back(Ui::Answer::No);
+        control<QPushButton>("btnConvertSelected")->click();
+        QCOMPARE(ui_.questions, QStringList{question});
+        QVERIFY(list->isEnabled());
+        QVERIFY(!window_->gate().held());
+        QCOMPARE(ui_.log.last(), QString("Nothing was converted; the source files are as they were."));
+        QCOMPARE(tracks.column(TrackColumn::BitRate), QStringList({"128", "128", "128"}));
+        QCOMPARE(FileFixture::ReadAll(out + "/two.mp3"), converted);
+
+        ui_.answers.push_back(Ui::Answer::Yes);
         QVERIFY(convert().done());
+        QCOMPARE(ui_.questions, QStringList({question, question}));
         QCOMPARE(tracks.column(TrackColumn::FileName),
                  QStringList({out + "/one.mp3", out + "/two.mp3", out + "/three.mp3"}));
         QCOMPARE(tracks.column(TrackColumn::BitRate), QStringList({"96", "96", "96"}));

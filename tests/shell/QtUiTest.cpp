@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -92,6 +93,53 @@ private slots:
             box->accept();
         });
         ui.warn(files.join('\r'));
+        QVERIFY(seen);
+    }
+
+    // The question with a list: its text above the scrolling list, OK and Cancel in the
+    // language's words; OK gives true, Cancel false.
+    void aListQuestionHasItsTextTheListAndOkCancel_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void aListQuestionHasItsTextTheListAndOkCancel()
+    {
+        QFETCH(bool, ok);
+        QWidget window;
+        LogPanel log;
+        QtUi ui(&window, &log);
+        window.show();
+        QStringList files;
+        for (int i = 0; i < 300; ++i)
+            files << QStringLiteral("/home/ann/Music/Track %1.mp3").arg(i);
+
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->objectName(), "ListQuestionBox");
+            QVERIFY(box->height() <= QApplication::primaryScreen()->availableGeometry().height());
+            QLabel *label = box->findChild<QLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->text(), QString("The files below are added.\nOK goes on."));
+            QPlainTextEdit *text = box->findChild<QPlainTextEdit *>();
+            QVERIFY(text && text->isReadOnly());
+            QCOMPARE(text->document()->blockCount(), 300);
+            QStringList captions;
+            for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+                captions << button->text();
+            captions.sort();
+            QCOMPARE(captions, QStringList({"Cancel", "OK"}));
+            seen = true;
+            if (ok)
+                box->accept();
+            else
+                box->reject();
+        });
+        QCOMPARE(ui.confirmList("The files below are added.\rOK goes on.", files), ok);
         QVERIFY(seen);
     }
 };

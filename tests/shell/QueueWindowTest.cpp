@@ -79,6 +79,7 @@ class QueueWindowTest : public QObject
     {
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
         ui_.files.push_back({queue});
+        ui_.listAnswers.push_back(true);
         trigger("Openqueue1");
         // The processing handed its hold of the gate on to the update run.
         QCOMPARE(window_->gate().holder(), "Update mobile");
@@ -168,6 +169,7 @@ private slots:
         // longer lists them is written.
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
         ui_.files.push_back({queue});
+        ui_.listAnswers.push_back(true);
         trigger("Openqueue1");
         QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), QStringList{"E:\\mobile\\audio\\two.mp3"});
         QVERIFY(QFile::exists(onCard("one.mp3")));
@@ -193,6 +195,7 @@ private slots:
         window_->queue().setDriveSpaceSource([](QChar) { return qint64(1) << 40; });
         window_->update().run().setDriveSpaceSource([](QChar) { return qint64(10); });
         ui_.files.push_back({queue});
+        ui_.listAnswers.push_back(true);
         trigger("Openqueue1");
 
         QCOMPARE(ui_.questions.size(), 1); // the space question, answered No

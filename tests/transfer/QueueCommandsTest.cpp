@@ -196,6 +196,7 @@ class QueueCommandsTest : public QObject
     Processed process(TrackStore &store, const QString &queue, const DriveSpaceSource &space = {})
     {
         ui_.files.push_back({queue});
+        ui_.listAnswers.push_back(true);
         return ProcessQueue(
             store, ui_, Settings(), space ? space : [](QChar) { return qint64(1) << 40; }, "Open and process queue...");
     }
@@ -318,7 +319,8 @@ private slots:
         const Processed processed = process(store, queue);
 
         QVERIFY(processed.runUpdate);
-        QCOMPARE(ui_.warnings.value(0), keys.join('\r'));
+        QCOMPARE(ui_.lists, QList<QStringList>{keys});
+        QVERIFY(ui_.warnings.isEmpty());
         QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName), pc(c.tracklist));
         QCOMPARE(store.PlaylistNames().value(store.SelectedPlaylist()), c.selected);
         QCOMPARE(Files(store, store.SelectedPlaylist()), pc(c.selectedFiles));
@@ -403,6 +405,52 @@ private slots:
                  before.TrackListHolder().column(TrackColumn::FileName));
         QCOMPARE(store.PlaylistNames(), before.PlaylistNames());
         QCOMPARE(FileFixture::ReadAll(path), queue.isEmpty() ? QByteArray() : pc(QString::fromUtf8(queue)).toUtf8());
+    }
+
+    // Before anything changes, one box says what the processing will do (with DeleteAll, delete
+    // every track from the phone first; then add the queued files to the queue's playlist) above
+    // the queue's files. Cancel changes nothing: no row, playlist or queue file.
+    void theBoxSaysWhatHappensAndCancelChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("queue");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("delete all") << QByteArray("[SETTINGS]\nPlaylist=Gym\nDeleteAll=1\n[FILES]\nPC/a.mp3=1\n"
+                                                  "PC/b.mp3=1\n")
+                                    << "First every track is deleted from the phone (DeleteAll=1): its files go once "
+                                       "the update has written the new database. The queued files below that are not "
+                                       "in the tracklist yet are added to the playlist \"Gym\" and go to the phone "
+                                       "with the update that follows. OK goes on; Cancel changes nothing.";
+        QTest::newRow("add only") << QByteArray("[FILES]\nPC/a.mp3=1\nPC/b.mp3=1\n")
+                                  << "The queued files below that are not in the tracklist yet are added to the "
+                                     "playlist \"All music\" and go to the phone with the update that follows. OK "
+                                     "goes on; Cancel changes nothing.";
+    }
+
+    void theBoxSaysWhatHappensAndCancelChangesNothing()
+    {
+        QFETCH(QByteArray, queue);
+        QFETCH(QString, question);
+        TrackStore store;
+        fill(store, {"E:\\mobile\\audio\\x.mp3|3", "PC/c.mp3"}, {"Mix"});
+        const TrackStore before = store;
+        const QString path = writeQueue(queue);
+        const QByteArray bytes = FileFixture::ReadAll(path);
+
+        ui_.files.push_back({path});
+        const Processed processed = ProcessQueue(
+            store, ui_, Settings(), [](QChar) { return qint64(1) << 40; }, "Open and process queue...");
+
+        QCOMPARE(ui_.listQuestions, QStringList{question});
+        QCOMPARE(ui_.lists, QList<QStringList>{pc(QStringList{"PC/a.mp3", "PC/b.mp3"})});
+        QVERIFY(!processed.runUpdate);
+        QVERIFY(processed.toDelete.empty());
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::FileName),
+                 before.TrackListHolder().column(TrackColumn::FileName));
+        QCOMPARE(store.PlaylistNames(), before.PlaylistNames());
+        QCOMPARE(store.PlaylistRows(0), before.PlaylistRows(0));
+        QCOMPARE(store.SelectedPlaylist(), before.SelectedPlaylist());
+        QCOMPARE(FileFixture::ReadAll(path), bytes);
+        QVERIFY(ui_.warnings.isEmpty());
     }
 
     void noCardChangesNothing()
