@@ -1,7 +1,9 @@
 #include "DbBuildCommand.h"
 
+#include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
+#include "platform/UploadPathRule.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFile>
@@ -9,6 +11,9 @@
 #include <optional>
 
 namespace {
+
+// Exit status of an upload path that the upload path rule refuses.
+constexpr int kRefused = 2;
 
 const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album,
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,
@@ -196,7 +201,15 @@ int RunDbBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, options->drive, options->uploadPath);
+    // The upload path follows the rule of the UploadPath setting: normalised, or refused.
+    const UploadPathRule::Result upload = UploadPathRule::Check(options->uploadPath);
+    if (!upload.ok()) {
+        err << "brindle-db: " << MsgWith(u"db_build_bad_upload_path", {options->uploadPath, upload.problem})
+            << Qt::endl;
+        return kRefused;
+    }
+
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, options->drive, upload.path);
     if (!built.ok() || !AtomicFile::Write(options->outputFile, built.bytes, &error)) {
         err << "brindle-db: " << (built.ok() ? error : built.error) << Qt::endl;
         return 1;
