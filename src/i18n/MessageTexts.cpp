@@ -80,6 +80,13 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                        "above the limit could not be converted."),
         pair("update_program_missing", "The setting %s names the program \"%s\", which cannot be found; "
                                        "converting %s needs it."),
+        pair("update_bad_upload_path", "The setting UploadPath is \"%s\": %s."),
+        pair("upload_path_dots", "it names the folder \"%s\", which would lead outside the card's folders"),
+        pair("upload_path_card_name",
+             "the card does not take the folder name \"%s\" (control characters, the signs \"*/:<>?\\| and a dot or a "
+             "space at its end are refused, and a name holds at most 255 characters)"),
+        pair("options_bad_upload_path", "\"%s\" cannot be the upload folder: %s. The previous folder \"%s\" is kept."),
+        pair("db_build_bad_upload_path", "--upload-path \"%s\" cannot be used: %s"),
         pair("update_value_of_file", "%s (file %s)"),
         pair("card_lost_update", "The phone's card (%s:) went away during the update. No database was written; "
                                  "tracks whose files did not arrive still point at the computer."),
@@ -248,6 +255,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("new_file_not_placed", "the new file could not replace the old one"),
         pair("settings_file_too_large", "Cannot read %s: the file is larger than %s MB, which no settings or "
                                         "queue file is."),
+        pair("settings_file_bad_text", "Cannot read %s: it begins with the mark of %s text but holds bytes that are "
+                                       "not such text. The defaults are in effect, and the file is left as it is."),
         pair("unread_file_kept", "Cannot write %s: the file could not be read, so it was left as it is."),
         pair("copy_own_target", "Copy error: %s is its own target."),
         pair("file_already_exists", "%s already exists."),
@@ -303,6 +312,7 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                    "All Music and 100 playlists"),
         pair("no_playlist_room", "There is no room for another playlist: the phone keeps All Music and 100 "
                                  "playlists. Delete a playlist first."),
+        pair("playlist_name_blank", "A playlist needs a name that is not only spaces. Type a name, or press Cancel."),
         pair("too_many_playlists", "There is %s playlist; the phone takes at most %s|There are %s playlists; the "
                                    "phone takes at most %s"),
         pair("value_not_a_number", "Row %s, column %s: \"%s\" is not a number"),

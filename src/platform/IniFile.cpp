@@ -65,7 +65,13 @@ bool IniFile::load()
         loadFailed_ = true;
         return false;
     }
-    setBytes(bytes);
+    if (!parse(bytes)) {
+        error_ = MsgWith(u"settings_file_bad_text",
+                         {path_, QString::fromLatin1(QStringConverter::nameForEncoding(*wideEncoding_))});
+        setBytes({});
+        loadFailed_ = true;
+        return false;
+    }
     return true;
 }
 
@@ -92,13 +98,41 @@ QByteArray IniFile::toBytes() const
         bytes += line.text;
         bytes += line.ending;
     }
-    return bytes;
+    if (!wideEncoding_)
+        return bytes;
+    // Every line came from text of this encoding or from a written value, so the way back is exact.
+    QStringEncoder encoder(*wideEncoding_, QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(bytes));
 }
 
 void IniFile::setBytes(const QByteArray &bytes)
 {
+    parse(bytes);
+}
+
+bool IniFile::parse(const QByteArray &wideOrUtf8)
+{
     lines_.clear();
     bom_.clear();
+    wideEncoding_.reset();
+    modified_ = false;
+    indexDirty_ = true;
+    QByteArray converted;
+    const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForData(wideOrUtf8);
+    if (found && *found != QStringConverter::Utf8) {
+        // The mark says the encoding; the lines are kept as UTF-8 like those of any other file.
+        wideEncoding_ = found;
+        const qsizetype markSize = *found == QStringConverter::Utf16LE || *found == QStringConverter::Utf16BE ? 2 : 4;
+        const QByteArray body = wideOrUtf8.mid(markSize);
+        // A unit cut short or half a surrogate pair would not come back as it was at a save.
+        const qsizetype unit = markSize;
+        QStringDecoder decoder(*found, QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(body);
+        if (body.size() % unit != 0 || decoder.hasError() || !QStringView(text).isValidUtf16())
+            return false;
+        converted = text.toUtf8();
+    }
+    const QByteArray &bytes = wideEncoding_ ? converted : wideOrUtf8;
     qsizetype pos = 0;
     if (bytes.startsWith(kUtf8Bom)) {
         bom_ = kUtf8Bom;
@@ -118,8 +152,7 @@ void IniFile::setBytes(const QByteArray &bytes)
     }
     if (start < n)
         lines_.push_back(ParseLine(bytes.mid(start), {}));
-    modified_ = false;
-    indexDirty_ = true;
+    return true;
 }
 
 IniFile::Line IniFile::ParseLine(QByteArray text, QByteArray ending)

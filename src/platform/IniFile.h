@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
-// A profile (INI) file: "[section]" lines and "key=value" lines, UTF-8. Each key is read and
+// A profile (INI) file: "[section]" lines and "key=value" lines, UTF-8, or UTF-16 or UTF-32 when
+// the file begins with the byte-order mark of one (as Windows editors save "Unicode" text); such a
+// file is saved in its own encoding, with its mark. Each key is read and
 // written on its own: writing a key changes only that key's line, so comments, unknown keys and
 // other sections stay byte for byte; a missing section is added at the end of the file, a missing
 // key after the last entry of its section. Section and key names match without regard to letter
@@ -37,7 +42,8 @@ public:
     const QString &error() const { return error_; }
 
     // The whole text as it would be saved, and parsing from such bytes (for tests and callers
-    // that keep the text elsewhere).
+    // that keep the text elsewhere). Bytes after a UTF-16 or UTF-32 mark that are no such text
+    // read as an empty file (load() refuses them).
     QByteArray toBytes() const;
     void setBytes(const QByteArray &bytes);
 
@@ -88,6 +94,8 @@ private:
         int end = -1;       // first line after the section
     };
 
+    // setBytes; false when the bytes after a UTF-16 or UTF-32 mark are no such text.
+    bool parse(const QByteArray &bytes);
     static Line ParseLine(QByteArray text, QByteArray ending);
     static QString Fold(const QString &name);
     QString EntryKey(const QString &section, const QString &key) const;
@@ -100,7 +108,9 @@ private:
 
     QString path_;
     QString error_;
-    QByteArray bom_;
+    QByteArray bom_; // a UTF-8 mark kept as it was
+    // The file's encoding when it is UTF-16 or UTF-32 (its lines are held as UTF-8 all the same).
+    std::optional<QStringConverter::Encoding> wideEncoding_;
     std::vector<Line> lines_;
     bool loadFailed_ = false;
     bool modified_ = false;

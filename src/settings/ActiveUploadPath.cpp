@@ -1,5 +1,7 @@
 #include "settings/ActiveUploadPath.h"
 
+#include "platform/UploadPathRule.h"
+
 #include <QMutex>
 
 namespace {
@@ -31,6 +33,8 @@ QString ActiveUploadPath()
 
 void SetActiveUploadPath(const QString &uploadPath)
 {
+    // A value the rule refuses stays as it is, so that the update's check names it.
+    const UploadPathRule::Result checked = UploadPathRule::Check(uploadPath);
     QMutexLocker locker(&Lock());
-    Value() = uploadPath;
+    Value() = checked.ok() ? checked.path : uploadPath;
 }

@@ -7,6 +7,8 @@
 #include "i18n/LanguageFiles.h"
 #include "i18n/MessageTexts.h"
 #include "platform/Ui.h"
+#include "platform/UploadPathRule.h"
+#include "settings/ActiveUploadPath.h"
 #include "settings/ApplySettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -358,6 +360,19 @@ void OptionsDialog::showEvent(QShowEvent *event)
 
 void OptionsDialog::btnOKClick()
 {
+    // An upload folder off the card or one the card refuses is not applied: the folder in effect
+    // comes back into the box and the dialog stays open.
+    const UploadPathRule::Result upload = UploadPathRule::Check(settings_.uploadPath);
+    if (!upload.ok()) {
+        QString previous = ActiveUploadPath();
+        if (!UploadPathRule::Check(previous).ok())
+            previous = DefaultUploadPath();
+        ui_.warn(MsgWith(u"options_bad_upload_path", {settings_.uploadPath, upload.problem, previous}));
+        settings_.uploadPath = previous;
+        showSettings();
+        return;
+    }
+    settings_.uploadPath = upload.path;
     ApplySettings(settings_, paths_, ui_, &view_);
     // Applying may have turned AutoEncode off or the format back to MP3.
     showSettings();

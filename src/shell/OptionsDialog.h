@@ -20,7 +20,9 @@ class Ui;
 // The options dialog ("Options"): every setting that the main window's panels do not edit, in
 // the groups "General settings", "Interface settings" and "Encoding". Its controls are bound to
 // the settings: an edit changes the setting at once, so that the statistics and the next exit
-// see it, while "&OK" puts the settings into effect (ApplySettings) and redraws the track list.
+// see it, while "&OK" puts the settings into effect (ApplySettings) and redraws the track list;
+// an upload folder that the upload path rule refuses is named in a message, the folder in effect
+// comes back and nothing is applied.
 // Closed by its close button it applies nothing. "Reset to defaults" brings back the defaults
 // of every setting and closes without applying. Created once; the controls show the settings
 // each time it opens. User-interface thread.

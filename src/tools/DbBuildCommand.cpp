@@ -1,7 +1,9 @@
 #include "DbBuildCommand.h"
 
+#include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
+#include "platform/UploadPathRule.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFile>
@@ -19,7 +21,8 @@ const char kBuildUsage[] =
     "\n"
     "  --drive        the phone card's drive letter, as the database's locations name it (E:\\...).\n"
     "  --upload-path  the card folder for the tracks whose file is not on that drive\n"
-    "                 (default \\mobile\\audio\\).\n"
+    "                 (default \\mobile\\audio\\; / and \\ both separate folders). A path with\n"
+    "                 a . or .. folder or a name the card refuses ends with exit status 2.\n"
     "  --tracks       the track file: UTF-8, tab-separated, a header line naming the columns (in any\n"
     "                 order; other columns are ignored), then one line per track, row 0 first:\n"
     "                   Artist, Title, Album  the tags, as text\n"
@@ -33,6 +36,9 @@ const char kBuildUsage[] =
     "                 whole library, as All Music is in the window: give it every row. Without\n"
     "                 --playlist the only playlist is \"All Music\" with every row in order.\n"
     "  -o             the database file to write.\n";
+
+// Exit status of an upload path that the upload path rule refuses.
+constexpr int kRefused = 2;
 
 const QStringList kRequiredColumns = {TrackColumn::Artist, TrackColumn::Title, TrackColumn::Album,
                                       TrackColumn::Time,   TrackColumn::Size,  TrackColumn::FileName,
@@ -226,7 +232,15 @@ int RunDbBuild(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, options->drive, options->uploadPath);
+    // The upload path follows the rule of the UploadPath setting: normalised, or refused.
+    const UploadPathRule::Result upload = UploadPathRule::Check(options->uploadPath);
+    if (!upload.ok()) {
+        err << "brindle-db: " << MsgWith(u"db_build_bad_upload_path", {options->uploadPath, upload.problem})
+            << Qt::endl;
+        return kRefused;
+    }
+
+    const iTunesDB::BuildResult built = iTunesDB::BuildDatabase(store, options->drive, upload.path);
     if (!built.ok() || !AtomicFile::Write(options->outputFile, built.bytes, &error)) {
         err << "brindle-db: " << (built.ok() ? error : built.error) << Qt::endl;
         return 1;

@@ -15,6 +15,20 @@ bool IsEntry(const TrackStore &store, int entry)
     return entry >= 0 && entry < store.PlaylistNames().size() && entry < TrackStore::kSlotCount;
 }
 
+// Asks for a playlist name until one is more than blanks or the user cancels; a blank answer
+// gets a message and the question again, with the typed text.
+std::optional<QString> AskPlaylistName(Ui &ui, const QString &caption, const QString &initialText)
+{
+    QString shown = initialText;
+    for (;;) {
+        const std::optional<QString> name = ui.askText(caption, Msg(u"Type name of playlist"), shown);
+        if (!name || !name->trimmed().isEmpty())
+            return name;
+        ui.warn(Msg(u"playlist_name_blank"));
+        shown = *name;
+    }
+}
+
 } // namespace
 
 void RebuildAllMusic(TrackStore &store)
@@ -71,8 +85,7 @@ bool NewPlaylist(TrackStore &store, Ui &ui)
         ui.warn(Msg(u"no_playlist_room"));
         return false;
     }
-    const std::optional<QString> name =
-        ui.askText(Msg(u"Create playlist"), Msg(u"Type name of playlist"), Msg(u"New playlist"));
+    const std::optional<QString> name = AskPlaylistName(ui, Msg(u"Create playlist"), Msg(u"New playlist"));
     if (!name)
         return false;
     names.append(*name);
@@ -86,8 +99,7 @@ bool RenamePlaylist(TrackStore &store, Ui &ui)
     if (!IsEntry(store, selected))
         return false;
     QStringList &names = store.PlaylistNames();
-    const std::optional<QString> name =
-        ui.askText(Msg(u"Rename playlist"), Msg(u"Type name of playlist"), names.at(selected));
+    const std::optional<QString> name = AskPlaylistName(ui, Msg(u"Rename playlist"), names.at(selected));
     if (!name)
         return false;
     names[selected] = *name;

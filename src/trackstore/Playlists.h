@@ -35,6 +35,8 @@ void ResetPlaylists(TrackStore &store);
 bool NewPlaylist(TrackStore &store, Ui &ui);
 
 // "Rename playlist...": asks for a new name for the selected entry, All Music included.
+// Both refuse a name that is blank after trimming: a message, then the question again with the
+// typed text, until a name or Cancel.
 bool RenamePlaylist(TrackStore &store, Ui &ui);
 
 // "Delete playlist": removes the selected entry unless it is All Music; the slots after it move

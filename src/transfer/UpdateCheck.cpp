@@ -4,6 +4,7 @@
 #include "phonedb/iTunesDB.h"
 #include "platform/ExecutablePath.h"
 #include "platform/FilePaths.h"
+#include "platform/UploadPathRule.h"
 #include "trackstore/TrackStore.h"
 #include "transfer/UploadJob.h"
 
@@ -59,6 +60,11 @@ QStringList Faults(const TrackStore &store, const UploadSettings &settings)
     job.settings.phoneDrive = settings.phoneDrive.toUpper();
 
     QStringList faults;
+    // A folder off the card, or one the card cannot hold, would take every copied file.
+    const UploadPathRule::Result upload = UploadPathRule::Check(settings.uploadPath);
+    if (!upload.ok())
+        faults << MsgWith(u"update_bad_upload_path", {settings.uploadPath, upload.problem});
+
     std::vector<bool> toConvert(size_t(tracks.rowCount()), false);
     bool toCard = false;
     std::vector<NeededProgram> needed;

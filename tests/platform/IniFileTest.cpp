@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringConverter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -246,6 +247,72 @@ private slots:
         ini.writeInt("S", "n", 5);
         QVERIFY(!ini.save());
         QVERIFY(QFileInfo(dir.filePath("b.ini")).isDir());
+    }
+
+    // A file saved as UTF-16 or UTF-32 with its byte-order mark (Windows editors' "Unicode"): its
+    // keys are read, and a save changes only the edited key and keeps the encoding and the mark.
+    void wideTextFilesAreReadAndKeptInTheirEncoding_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16BE") << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-32LE") << int(QStringConverter::Utf32LE);
+        QTest::newRow("UTF-32BE") << int(QStringConverter::Utf32BE);
+    }
+
+    void wideTextFilesAreReadAndKeptInTheirEncoding()
+    {
+        QFETCH(int, encoding);
+        const auto wide = QStringConverter::Encoding(encoding);
+        auto encode = [wide](const QString &text) -> QByteArray {
+            return QStringEncoder(wide, QStringConverter::Flag::WriteBom).encode(text);
+        };
+        const QString text = "; Заметка \U0001F600\r\n[SETTINGS]\r\nUploadPath=\\Музыка\\\r\nRename=0\r\n"
+                             "[DRIVES]\r\nE=/media/ann/CARD";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brindle.ini");
+        FileFixture::WriteAll(path, encode(text));
+
+        IniFile ini(path);
+        QVERIFY2(ini.load(), qPrintable(ini.error()));
+        QCOMPARE(ini.readString("SETTINGS", "UploadPath"), "\\Музыка\\");
+        QVERIFY(!ini.readBool("SETTINGS", "Rename", true));
+        QCOMPARE(ini.readString("DRIVES", "E"), "/media/ann/CARD");
+        QVERIFY(ini.save());
+        QCOMPARE(FileFixture::ReadAll(path), encode(text));
+
+        ini.writeBool("SETTINGS", "Rename", true);
+        ini.writeString("INTERFACE", "Language", "Russian.lng");
+        QVERIFY(ini.save());
+        QString expected = text;
+        expected.replace("Rename=0", "Rename=1");
+        expected += "\r\n[INTERFACE]\r\nLanguage=Russian.lng\r\n";
+        QCOMPARE(FileFixture::ReadAll(path), encode(expected));
+    }
+
+    // Bytes after a UTF-16 mark that are no UTF-16 text (a byte cut off, half a surrogate pair)
+    // are named, and the file is never written over.
+    void damagedWideTextIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("odd byte count") << QByteArray("\xFF\xFE[\0S\0]\0\n", 9);
+        QTest::newRow("lone high surrogate") << QByteArray("\xFF\xFEk\0=\0\x3D\xD8\n\0", 10);
+        QTest::newRow("lone low surrogate, big-endian") << QByteArray("\xFE\xFF\0k\0=\xDE\x00", 8);
+    }
+
+    void damagedWideTextIsNamedAndKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brindle.ini");
+        FileFixture::WriteAll(path, bytes);
+        IniFile ini(path);
+        QVERIFY(!ini.load());
+        QVERIFY2(ini.error().contains(path) && ini.error().contains("UTF-16"), qPrintable(ini.error()));
+        QVERIFY(ini.sections().isEmpty());
+        ini.writeInt("SETTINGS", "n", 5);
+        QVERIFY(!ini.save());
+        QCOMPARE(FileFixture::ReadAll(path), bytes);
     }
 
     void removeSectionDropsItsLinesOnly()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringConverter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,6 +185,60 @@ private slots:
         QByteArray expected = original;
         expected.replace("MaxBitrate=128", "MaxBitrate=160");
         QCOMPARE(settingsBytes(), expected);
+    }
+
+    // A settings file saved as UTF-16 with its mark: its values are read, and a save writes the
+    // changed key in UTF-16 again. One whose bytes are no UTF-16 text is named when loaded and
+    // never written over.
+    void aUtf16SettingsFileIsReadAndKept()
+    {
+        auto utf16 = [](const QString &text) -> QByteArray {
+            return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text);
+        };
+        const QString text = "[SETTINGS]\r\nUploadPath=\\Музыка\\\r\n[ENCODING]\r\nMaxBitrate=160\r\n";
+        FileFixture::WriteAll(paths_.settingsFile(), utf16(text));
+        Settings settings;
+        QCOMPARE(LoadSettings(settings, paths_, recordOpen_), QString());
+        QCOMPARE(settings.uploadPath, "\\Музыка\\");
+        QCOMPARE(settings.maxBitrate, "160");
+        settings.maxBitrate = "192";
+        QVERIFY(SaveSettings(settings, paths_));
+        Settings reloaded;
+        QCOMPARE(LoadSettings(reloaded, paths_, recordOpen_), QString());
+        QCOMPARE(reloaded.maxBitrate, "192");
+        QCOMPARE(reloaded.uploadPath, "\\Музыка\\");
+        QVERIFY(settingsBytes().startsWith(utf16("[SETTINGS]\r\nUploadPath=\\Музыка\\\r\n")));
+
+        const QByteArray damaged = utf16(text) + '\0';
+        FileFixture::WriteAll(paths_.settingsFile(), damaged);
+        Settings defaults;
+        const QString problem = LoadSettings(defaults, paths_, recordOpen_);
+        QVERIFY2(problem.contains(paths_.settingsFile()), qPrintable(problem));
+        QCOMPARE(defaults.uploadPath, DefaultUploadPath());
+        QString error;
+        QVERIFY(!SaveSettings(defaults, paths_, &error));
+        QCOMPARE(settingsBytes(), damaged);
+    }
+
+    // A value of UploadPath is put into effect in its normalised form; one the upload path rule
+    // refuses stays as it is, for the update's check to name.
+    void theActiveUploadPathIsNormalised_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("slashes") << QByteArray("/music/") << "\\music\\";
+        QTest::newRow("bare name") << QByteArray("music") << "\\music\\";
+        QTest::newRow("off the card") << QByteArray("\\..\\..\\esc\\") << "\\..\\..\\esc\\";
+    }
+
+    void theActiveUploadPathIsNormalised()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, active);
+        FileFixture::WriteAll(paths_.settingsFile(), "[SETTINGS]\nUploadPath=" + value + "\n");
+        const Settings settings = load();
+        QCOMPARE(settings.uploadPath, QString::fromUtf8(value));
+        QCOMPARE(ActiveUploadPath(), active);
     }
 
     void missingAndMalformedValuesGiveDefaults_data()

@@ -4,6 +4,7 @@
 #include "common/TestRegistry.h"
 #include "settings/FakeSettingsView.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/IniFile.h"
 #include "settings/ActiveUploadPath.h"
 #include "settings/ApplySettings.h"
@@ -364,6 +365,55 @@ private slots:
         QCOMPARE(control<QLineEdit>("edUpload")->text(), QStringLiteral("\\music\\"));
         click("btnOK");
         QVERIFY(view_.calls.contains("buttonPanel 0"));
+        QCOMPARE(ActiveUploadPath(), QStringLiteral("\\music\\"));
+    }
+
+    // OK normalises the upload folder, or refuses it with a message: the folder in effect comes
+    // back into the box, nothing is applied and the dialog stays open.
+    void okFollowsTheUploadPathRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("applied"); // empty when refused
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("slashes, doubled") << "/Новое//audio"
+                                          << "\\Новое\\audio\\"
+                                          << "";
+        QTest::newRow("off the card") << "\\..\\esc"
+                                      << "" << MsgWith(u"upload_path_dots", "..");
+        QTest::newRow("a name the card refuses") << "\\a|b\\"
+                                                 << "" << MsgWith(u"upload_path_card_name", "a|b");
+    }
+
+    void okFollowsTheUploadPathRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, applied);
+        QFETCH(QString, problem);
+        start("[SETTINGS]\nUploadPath=music\n");
+        QCOMPARE(ActiveUploadPath(), QStringLiteral("\\music\\"));
+        dialog_->show();
+        SetControl(control("edUpload"), typed);
+        click("btnOK");
+
+        if (!applied.isEmpty()) {
+            QVERIFY(ui_.warnings.isEmpty());
+            QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+            QCOMPARE(ActiveUploadPath(), applied);
+            QCOMPARE(settings_.uploadPath, applied);
+            QCOMPARE(control<QLineEdit>("edUpload")->text(), applied);
+            return;
+        }
+        QCOMPARE(ui_.warnings, QStringList{MsgWith(u"options_bad_upload_path", {typed, problem, "\\music\\"})});
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(view_.calls.isEmpty());
+        QCOMPARE(ui_.refreshCount, 0);
+        QCOMPARE(ActiveUploadPath(), QStringLiteral("\\music\\"));
+        QCOMPARE(settings_.uploadPath, QStringLiteral("\\music\\"));
+        QCOMPARE(control<QLineEdit>("edUpload")->text(), QStringLiteral("\\music\\"));
+        // The next OK applies the rest with the kept folder.
+        click("btnOK");
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+        QCOMPARE(ui_.warnings.size(), 1);
         QCOMPARE(ActiveUploadPath(), QStringLiteral("\\music\\"));
     }
 

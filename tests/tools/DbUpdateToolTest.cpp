@@ -7,6 +7,7 @@
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 #include "demo/DemoCard.h"
+#include "i18n/MessageTexts.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
 #include "platform/DriveTable.h"
@@ -441,6 +442,38 @@ private slots:
         if (!database.isEmpty())
             QCOMPARE(ReadAll(DatabaseOf(card)), database);
         QCOMPARE(run.out.filter(QRegularExpression("^(copied|converted)\t")), QStringList());
+    }
+
+    // An UploadPath from the settings file that the rule refuses: exit 2 with the refusal naming
+    // the setting and its value, before anything is copied; the card and the folders around it
+    // stay as they were.
+    void refusedUploadPathChangesNothing_data()
+    {
+        QTest::addColumn<QString>("uploadPath");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("off the card") << "\\..\\..\\esc\\" << MsgWith(u"upload_path_dots", "..");
+        QTest::newRow("a name the card refuses") << "/mobile/a<b>/" << MsgWith(u"upload_path_card_name", "a<b>");
+    }
+
+    void refusedUploadPathChangesNothing()
+    {
+        QFETCH(QString, uploadPath);
+        QFETCH(QString, problem);
+        const QString card = newCard();
+        const QString settings = dir_.filePath("upload.ini");
+        WriteAll(settings, "[SETTINGS]\nFirstRun=0\nUploadPath=" + uploadPath.toUtf8() + "\n[ENCODING]\nLAME=lame\n");
+        // Where "..\..\esc" leads from the card.
+        const QString escaped = QFileInfo(card + "/../../esc").absoluteFilePath();
+        QVERIFY(!QFileInfo::exists(escaped));
+        const QStringList before = TreeState(card);
+
+        const Run run = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder});
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(MsgWith(u"update_bad_upload_path", {uploadPath, problem})), qPrintable(run.err));
+        QCOMPARE(run.out.filter(QRegularExpression("^(copied|converted)\t")), QStringList());
+        QCOMPARE(TreeState(card), before);
+        QVERIFY(!QFileInfo::exists(escaped));
     }
 
     // The window's update (its scan, intake and update run in this process) and the command give

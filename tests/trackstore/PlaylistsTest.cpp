@@ -3,10 +3,14 @@
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 
+#include "i18n/MessageTexts.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 
 #include <QTest>
+
+using Answers = QList<std::optional<QString>>;
+Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
@@ -217,6 +221,51 @@ private slots:
         QVERIFY(RenamePlaylist(store, ui));
         QCOMPARE(store.PlaylistNames(), QStringList({"Everything", "Party"}));
         QCOMPARE(store.PlaylistRows(1), QStringList({"0"}));
+    }
+
+    // A name that is blank after trimming is refused with a message and asked for again with
+    // the typed text, by both dialogs, until a real name or Cancel.
+    void blankNamesAreAskedAgain_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QStringList>("initialTexts");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("new: empty, then a name")
+            << false << Answers{QString(), QString(" Road ")} << QStringList{"New playlist", ""}
+            << QStringList{"All music", "Mix", " Road "};
+        QTest::newRow("new: blanks, then cancel")
+            << false << Answers{QString("   "), QString("\t"), std::nullopt} << QStringList{"New playlist", "   ", "\t"}
+            << QStringList{"All music", "Mix"};
+        QTest::newRow("rename: blanks twice, then a name")
+            << true << Answers{QString("  "), QString(), QString("Party")} << QStringList{"Mix", "  ", ""}
+            << QStringList{"All music", "Party"};
+        QTest::newRow("rename: blanks, then cancel") << true << Answers{QString(" "), std::nullopt}
+                                                     << QStringList{"Mix", " "} << QStringList{"All music", "Mix"};
+    }
+
+    void blankNamesAreAskedAgain()
+    {
+        QFETCH(bool, rename);
+        QFETCH(Answers, answers);
+        QFETCH(QStringList, initialTexts);
+        QFETCH(QStringList, names);
+        TrackStore store;
+        SetPlaylists(store, {"All music=0", "Mix=0"});
+        store.SetSelectedPlaylist(1);
+        FakeUi ui;
+        ui.texts.assign(answers.cbegin(), answers.cend());
+        const bool changed = rename ? RenamePlaylist(store, ui) : NewPlaylist(store, ui);
+
+        QCOMPARE(changed, answers.last().has_value());
+        QStringList shown;
+        for (const QString &prompt : std::as_const(ui.textPrompts))
+            shown << prompt.section(u'|', 2);
+        QCOMPARE(shown, initialTexts);
+        QCOMPARE(ui.warnings.size(), answers.size() - 1);
+        for (const QString &warning : std::as_const(ui.warnings))
+            QCOMPARE(warning, Msg(u"playlist_name_blank"));
+        QCOMPARE(store.PlaylistNames(), names);
     }
 
     void deletePlaylist_data()

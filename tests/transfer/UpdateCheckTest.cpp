@@ -1,6 +1,7 @@
 // The checks an update run passes before it copies anything, through the real run on a card
-// folder: a value the database cannot hold, a MaxBitrate that is no number, a missing encoder
-// program. A refused run changes nothing; a run the checks let through goes on as before.
+// folder: an upload folder off the card or one the card refuses, a value the database cannot
+// hold, a MaxBitrate that is no number, a missing encoder program. A refused run changes nothing; a run the checks let
+// through goes on as before.
 
 #include "UpdateRunFixture.h"
 
@@ -68,6 +69,22 @@ QList<CheckCase> RefusedCases()
          },
          [](const UpdateRunFixture &, const UploadSettings &) {
              return QStringList{MsgWith(u"item_names_no_row", {"Road", "2", "7"})};
+         }},
+        {"an upload path off the card, before MaxBitrate",
+         [](UpdateRunFixture &, UploadSettings &s) {
+             s.uploadPath = "\\..\\..\\esc\\";
+             s.maxBitrate = "fast";
+         },
+         [](const UpdateRunFixture &, const UploadSettings &) {
+             return QStringList{
+                 MsgWith(u"update_bad_upload_path", {"\\..\\..\\esc\\", MsgWith(u"upload_path_dots", "..")}),
+                 MsgWith(u"update_bad_max_bitrate", "fast")};
+         }},
+        {"an upload folder name the card refuses",
+         [](UpdateRunFixture &, UploadSettings &s) { s.uploadPath = "/mobile/audio?/"; },
+         [](const UpdateRunFixture &, const UploadSettings &) {
+             return QStringList{
+                 MsgWith(u"update_bad_upload_path", {"/mobile/audio?/", MsgWith(u"upload_path_card_name", "audio?")})};
          }},
         {"MaxBitrate not a whole number", [](UpdateRunFixture &, UploadSettings &s) { s.maxBitrate = "128kbps"; },
          [](const UpdateRunFixture &, const UploadSettings &) {
