@@ -104,11 +104,18 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                 "the previous database was put back."),
         pair("play_counts_moved", "Track positions changed: the mobile's play counts were kept aside as "
                                   "\"Play Counts.bak\"."),
+        pair("damaged_database_kept", "The damaged database was kept as %s."),
+        pair("damaged_database_not_kept", "The damaged database could not be kept aside (%s), so the new "
+                                          "database was not written and the damaged one is still in place."),
         // The database build's finish step.
         pair("build_aborted", "Aborted: the phone's database was left as it was."),
         pair("build_failed", "The phone's database was not written: %s"),
         // Reading the phone's database and its play counts.
         pair("database_empty", "The phone's database %s is empty or damaged: it holds no tracks or playlists."),
+        pair("database_damaged_goes_on", "%s Brindle goes on with what could be read, and All music holds every "
+                                         "track found. Before the next update writes a new database, the damaged "
+                                         "file is kept beside it as iTunesDB.damaged (or iTunesDB.damaged-2, -3, "
+                                         "... when that name is taken)."),
         pair("play_counts_short", "The Play Counts file ended early: %s of %s play count was read, the others "
                                   "count as 0.|The Play Counts file ended early: %s of %s play counts were read, "
                                   "the others count as 0."),

@@ -105,8 +105,18 @@ QStringView ExtensionView(QStringView name)
     return dot < 0 ? QStringView() : name.mid(dot);
 }
 
-void Collect(const QString &folder, QStringList &list, QSet<QString> &visited, const OwnFiles &own, int depth)
+// Whether `search` lets the search go into the sub-folder `name` of the host folder `host`.
+bool Follows(const FolderSearch &search, const QString &host, const QString &name)
 {
+    if (!search.followsLinkTo)
+        return true;
+    const QFileInfo info(host + u'/' + name);
+    return !info.isSymLink() || search.followsLinkTo(info.canonicalFilePath());
+}
+
+void Collect(const QString &folder, QStringList &list, FolderSearch &search, const OwnFiles &own, int depth)
+{
+    QSet<QString> &visited = search.visited;
     if (depth > kMaxDepth)
         return;
     const QString host = HostPath(folder);
@@ -121,7 +131,8 @@ void Collect(const QString &folder, QStringList &list, QSet<QString> &visited, c
         if (own.skipsFile(entry.name, host))
             continue;
         if (entry.isDir) {
-            Collect(JoinProgramPath(folder, entry.name), list, visited, own, depth + 1);
+            if (Follows(search, host, entry.name))
+                Collect(JoinProgramPath(folder, entry.name), list, search, own, depth + 1);
             continue;
         }
         const QStringView ext = ExtensionView(entry.name);
@@ -151,8 +162,13 @@ QString JoinProgramPath(const QString &folder, const QString &name)
 
 void CollectMusicFiles(const QString &folder, QStringList &list)
 {
-    QSet<QString> visited;
-    Collect(folder, list, visited, OwnFiles::Find(), 0);
+    FolderSearch search;
+    CollectMusicFiles(folder, list, search);
+}
+
+void CollectMusicFiles(const QString &folder, QStringList &list, FolderSearch &search)
+{
+    Collect(folder, list, search, OwnFiles::Find(), 0);
 }
 
 bool ListFilesByExtension(const QString &path, const QString &ext, QStringList &list)

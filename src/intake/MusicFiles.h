@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Finding music files in folders. Folders are program paths: in drive form (E:\Music) the paths
 // found use backslashes, as every card path does; host folders (/home/ann/Music) use "/".
@@ -18,6 +21,18 @@ MusicKind MusicKindOf(const QString &path);
 // without drive letters, unless the drive table names one for C), the converter's work files in
 // the folder of drive C, and temporary files and folders ending in ".brindle-part".
 void CollectMusicFiles(const QString &folder, QStringList &list);
+
+// What several searches share so that each real folder is searched once among them: the
+// folders searched so far, and where a folder link may lead.
+struct FolderSearch
+{
+    QSet<QString> visited; // canonical host paths
+    // Whether a folder link is followed to the folder with this canonical host path; every link
+    // is followed when it is not set.
+    std::function<bool(const QString &canonical)> followsLinkTo;
+};
+// CollectMusicFiles as one of several searches sharing `search`.
+void CollectMusicFiles(const QString &folder, QStringList &list, FolderSearch &search);
 
 // Empties `list` and fills it with the names (without folder) of the entries, files and folders,
 // hidden ones included, of the folder that holds `path` whose names match "*." + ext (letter case

@@ -155,6 +155,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
             result.error =
                 MsgCount(u"database_record_past_end", size, {name, QString::number(p), QString::number(size)});
             result.errorPosition = p;
+            result.damaged = true;
             break;
         }
         if (p == 0 && tag == Tag::Database)
@@ -206,6 +207,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         result.error =
             MsgCount(u"database_cut_short", declaredEnd, {name, QString::number(declaredEnd), QString::number(size)});
         result.errorPosition = 0;
+        result.damaged = true;
     }
     result.droppedPlaylists = droppedNames_;
     if (sink_ && result.ok() && sink_->finished)

@@ -68,12 +68,17 @@ struct DatabaseReadResult
 {
     QString error;             // empty when the whole file was read
     qint64 errorPosition = -1; // the byte position of the damaged record, when there is one
+    // Whether the error is in the file's content (a record past the end, a file cut short)
+    // rather than in reading it: what was stored before the damage is all the file gives.
+    bool damaged = false;
     qint64 fileSize = 0;
     int droppedPlaylists = 0; // playlist names beyond the 101 the program holds
     // Whether the file held a database header or any record at all; an empty file, or one of
     // zeros, holds none (a valid database without tracks does).
     bool holdsDatabase = false;
     bool ok() const { return error.isEmpty(); }
+    // Whether the file read to its end as a database: not damaged, not empty, not other bytes.
+    bool whole() const { return ok() && holdsDatabase; }
 };
 
 // Reads the database at `path` (a program path: drive form or host path) into the store:

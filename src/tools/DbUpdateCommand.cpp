@@ -250,7 +250,8 @@ int RunDbUpdate(const QStringList &arguments)
     }
 
     // "Scan mobile..." with "Read iTunes Database" and "Read files": a read that went wrong
-    // ends the command before anything changes.
+    // ends the command before anything changes. A database that could not be read whole is
+    // named on standard error, and the command goes on as the window does.
     TrackStore store;
     ConsoleUi ui(options->yes);
     PhoneScan scan(store, ui);
@@ -260,7 +261,7 @@ int RunDbUpdate(const QStringList &arguments)
     scanOptions.intake = IntakeSettingsOf(settings);
     const bool started = scan.ScanMobile(options->drive, scanOptions);
     scan.waitForFinished();
-    if (!started || ui.warnings() > 0) {
+    if (!started || !scan.completed()) {
         ConsoleUi::PrintError(Msg(u"db_update_card_unread"));
         return kCardProblem;
     }

@@ -6,6 +6,7 @@
 #include "platform/FilePaths.h"
 #include "platform/PathPresence.h"
 #include "platform/Ui.h"
+#include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
 
 #include <QFileInfo>
@@ -33,22 +34,30 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
                                   const iTunesDB::DatabaseReadSink *sink)
 {
     PhoneLoadResult result;
-    store.PlaylistNames().clear();
 
     ui.addLogLine(Msg(u"Reading iTunes database..."));
     const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(path, store, phoneDrive, sink);
-    if (!read.ok()) {
+    if (!read.ok() && !read.damaged) {
+        // Nothing was read: the playlists stay as the reset left them, All Music first.
         result.error = read.error;
+        StartWithAllMusic(store, false);
         return result;
     }
-    if (!read.holdsDatabase)
-        ui.addLogLine(MsgWith(u"database_empty", path));
+    if (!read.whole()) {
+        // A damaged database gives what it holds before the damage; the music files on the card
+        // and the copy kept before the next update make up for the rest.
+        const QString why = read.ok() ? MsgWith(u"database_empty", path) : read.error;
+        result.damage = MsgWith(u"database_damaged_goes_on", why);
+        ui.addLogLine(result.damage);
+    }
     if (read.droppedPlaylists > 0) {
         ui.addLogLine(MsgCount(u"playlists_not_read", read.droppedPlaylists));
     }
 
     ui.addLogLine(Msg(u"Building playlists..."));
+    store.PlaylistNames().clear();
     MoveReadTracks(store);
+    StartWithAllMusic(store, !read.whole());
 
     TrackTable &tracks = store.TrackListHolder();
     const int rows = store.TrackCount();
@@ -76,6 +85,20 @@ PhoneLoadResult LoadPhoneDatabase(TrackStore &store, Ui &ui, const QString &path
     if (result.ok())
         store.SetSelectedPlaylist(0);
     return result;
+}
+
+void StartWithAllMusic(TrackStore &store, bool complete)
+{
+    QStringList &names = store.PlaylistNames();
+    const bool added = names.isEmpty();
+    if (added)
+        names.append(Msg(u"All music")); // no playlist was read, so every slot is still empty
+    if (!added && !complete)
+        return;
+    RebuildAllMusic(store);
+    // Items that named no track stay out of All Music; the other playlists keep theirs until
+    // RemoveDeadLinks.
+    store.PlaylistRows(0).removeAll(kPlaceholder);
 }
 
 void MoveReadTracks(TrackStore &store)

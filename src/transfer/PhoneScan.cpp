@@ -128,13 +128,16 @@ bool CardLost(QChar drive, Ui &ui)
     return true;
 }
 
-// Loads the card's database when it has one; false, with the error shown, when it failed.
+// Loads the card's database when it has one; false, with the error shown, when it failed. A
+// database that could not be read whole is named in a warning, and the command goes on.
 bool LoadDatabase(TrackStore &store, Ui &ui, QChar drive, const iTunesDB::DatabaseReadSink *sink)
 {
     const QString database = DatabasePath(drive);
     if (!QFileInfo::exists(HostPath(database)))
         return true; // no database: the tracklist comes from the files alone
     const PhoneLoadResult load = LoadPhoneDatabase(store, ui, database, drive, sink);
+    if (!load.damage.isEmpty())
+        ui.warn(load.damage);
     if (load.ok())
         return true;
     ui.addLogLine(load.error);
@@ -142,15 +145,41 @@ bool LoadDatabase(TrackStore &store, Ui &ui, QChar drive, const iTunesDB::Databa
     return false;
 }
 
-// The search for the card's music files not listed yet; false when the card went away or
-// Abort stopped it.
+// One search of the card's folders: each real folder is searched once, by its own path where
+// the search reaches it so. A folder link to the card's root or into \iTunes\ or \mobile\
+// would list the same files again under a second path, so it is not followed, and the root
+// counts as searched (its files are listed by their own paths); a link to a folder outside
+// those is followed once.
+FolderSearch CardSearch(const QStringList &places)
+{
+    const auto canonical = [](const QString &place) { return QFileInfo(HostPath(place)).canonicalFilePath(); };
+    const QString root = canonical(places.at(2));
+    QStringList trees = {canonical(places.at(0)), canonical(places.at(1))};
+    trees.removeAll(QString());
+    FolderSearch search;
+    if (!root.isEmpty())
+        search.visited.insert(root);
+    search.followsLinkTo = [root, trees](const QString &target) {
+        if (target.isEmpty() || target.compare(root, Qt::CaseInsensitive) == 0)
+            return false;
+        for (const QString &tree : trees) {
+            if (target.startsWith(tree, Qt::CaseInsensitive) &&
+                (target.size() == tree.size() || target.at(tree.size()) == u'/'))
+                return false;
+        }
+        return true;
+    };
+    return search;
+}
+
 // The music files of one searched folder: the first two with their subfolders, the root
-// folder alone (every entry whose extension begins with "m").
-QStringList ListSearchedFolder(const QStringList &places, qsizetype place)
+// folder alone (every entry whose extension begins with "m"). `search` is shared by the
+// folders of one scan.
+QStringList ListSearchedFolder(const QStringList &places, qsizetype place, FolderSearch &search)
 {
     QStringList paths;
     if (place < 2) {
-        CollectMusicFiles(places.at(place), paths);
+        CollectMusicFiles(places.at(place), paths, search);
     } else {
         ListFilesByExtension(places.at(place), QStringLiteral("m*"), paths);
         for (QString &name : paths)
@@ -169,8 +198,9 @@ public:
         : places_(PhoneScan::SearchedFolders(drive))
         , lists_(size_t(places_.size()))
         , thread_([this] {
+            FolderSearch search = CardSearch(places_);
             for (qsizetype place = 0; place < places_.size(); ++place)
-                lists_[size_t(place)] = ListSearchedFolder(places_, place);
+                lists_[size_t(place)] = ListSearchedFolder(places_, place, search);
             listMusicFolders();
         })
     {
@@ -233,6 +263,7 @@ bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     int added = 0;
+    FolderSearch search = CardSearch(places);
 
     const auto aborted = [&](qsizetype place) {
         if (!abort.load(std::memory_order_relaxed))
@@ -245,7 +276,7 @@ bool AddCardFiles(TrackStore &store, Ui &ui, QChar drive, const IntakeSettings &
         if (aborted(place) || CardLost(drive, ui))
             return false;
         const QStringList paths = listed && size_t(place) < listed->size() ? std::move((*listed)[size_t(place)])
-                                                                           : ListSearchedFolder(places, place);
+                                                                           : ListSearchedFolder(places, place, search);
 
         for (qsizetype i = 0; i < paths.size(); ++i) {
             if (aborted(place))
@@ -473,6 +504,7 @@ void PhoneScan::finish()
     ui_.lockTrackList(false);
     if (job->command == Command::Read && job->loaded)
         ui_.setPanelOpen(Ui::Panel::Playlists, true);
+    completed_ = job->command == Command::Scan ? job->complete : job->command != Command::Read || job->loaded;
     // The run gate opens here, before the listeners learn of the end.
     job->ticket.release();
     // A large card's old tracklist takes a while to free: the worker does it, before it starts

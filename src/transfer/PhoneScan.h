@@ -49,6 +49,10 @@ public:
 
     // Whether one of the reading commands is running.
     bool running() const { return bool(job_); }
+    // Whether the last reading command read all it was to read: false after a database that
+    // could not be read at all, a card that went away or Abort. A database that could not be
+    // read whole is warned about and read as far as it goes, which counts as read.
+    bool completed() const { return completed_; }
 
     // The reading commands return at once: false when the command did not start (the floppy
     // check refused the drive, the card cannot be reached, or a command is already running),
@@ -108,6 +112,7 @@ private:
     Ui &ui_;
     const iTunesDB::DatabaseReadSink *databaseSink_ = nullptr;
     std::shared_ptr<Job> job_;
+    bool completed_ = false;
     // The one thread every reading command of this object runs on, for as long as the object
     // lives. A scan's tables are freed on it too, before the next command starts: the next
     // scan then reuses that memory, where a new thread would often be handed a fresh heap and

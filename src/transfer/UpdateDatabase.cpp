@@ -5,6 +5,7 @@
 #include "phonedb/iTunesDB.h"
 #include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
+#include "platform/FileCopy.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackStore.h"
 #include "transfer/PhoneDatabaseLoad.h"
@@ -17,6 +18,9 @@
 namespace UpdateDatabase {
 
 namespace {
+
+// More damaged copies than any card gathers; past them the update stops rather than overwrite one.
+constexpr int kMaxDamagedCopies = 9999;
 
 bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
 {
@@ -87,12 +91,16 @@ QString PlayCountsBackupPath(QChar phoneDrive)
     return PlayCountsPath(DatabasePath(phoneDrive)) + QStringLiteral(".bak");
 }
 
-QStringList DatabaseLocations(const QString &path, QChar phoneDrive)
+QStringList DatabaseLocations(const QString &path, QChar phoneDrive, bool *damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (!QFileInfo(HostPath(path)).isFile())
         return {};
     TrackStore scratch;
-    iTunesDB::ReadDatabase(path, scratch, phoneDrive);
+    const iTunesDB::DatabaseReadResult read = iTunesDB::ReadDatabase(path, scratch, phoneDrive);
+    if (damaged)
+        *damaged = !read.whole();
     return scratch.TempStringHolder().column(TrackColumn::FileName);
 }
 
@@ -105,6 +113,57 @@ bool KeepBackup(QChar phoneDrive, QString *error)
     if (!ReadWhole(database, &bytes, error))
         return false;
     return AtomicFile::Write(HostPath(BackupPath(phoneDrive)), bytes, error, FullDrive::Medium::Card);
+}
+
+QString DamagedCopyPath(QChar phoneDrive, int n)
+{
+    const QString first = DatabasePath(phoneDrive) + QStringLiteral(".damaged");
+    return n <= 1 ? first : first + u'-' + QString::number(n);
+}
+
+bool KeepDamaged(QChar phoneDrive, QString *kept, QString *error)
+{
+    kept->clear();
+    const QString database = HostPath(DatabasePath(phoneDrive));
+    if (database.isEmpty() || !QFileInfo(database).isFile())
+        return true;
+    QByteArray bytes;
+    if (!ReadWhole(database, &bytes, error))
+        return false;
+
+    // The copy is written whole under a name of its own, then renamed to the first free name: a
+    // rename never replaces a file, so an earlier copy stays as it is.
+    const QString temporary = database + QStringLiteral(".damaged") + FileCopy::kTemporarySuffix;
+    QFile::remove(temporary);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
+        !AtomicFile::Flush(file)) {
+        *error = MsgWith(u"cannot_write", {temporary, file.errorString()});
+        file.close();
+        QFile::remove(temporary);
+        return false;
+    }
+    file.close();
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const QString target = DamagedCopyPath(phoneDrive, n);
+        const QFileInfo host(HostPath(target));
+        if (host.exists() || host.isSymLink())
+            continue;
+        if (QFile::rename(temporary, host.filePath())) {
+            AtomicFile::SyncFolderOf(host.filePath());
+            *kept = target;
+            return true;
+        }
+        // Another name may have appeared meanwhile; anything else is a failure.
+        if (!QFileInfo::exists(host.filePath())) {
+            *error = MsgWith(u"cannot_rename", temporary);
+            QFile::remove(temporary);
+            return false;
+        }
+    }
+    QFile::remove(temporary);
+    *error = MsgWith(u"cannot_rename", temporary);
+    return false;
 }
 
 bool RestoreBackup(QChar phoneDrive, QString *error)

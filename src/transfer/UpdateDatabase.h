@@ -30,12 +30,22 @@ QString BackupPath(QChar phoneDrive);
 QString PlayCountsBackupPath(QChar phoneDrive);
 
 // The track locations of the database file at `path`, in database order; empty when it cannot
-// be read (or holds no track).
-QStringList DatabaseLocations(const QString &path, QChar phoneDrive);
+// be read (or holds no track). `damaged`, when given, tells whether the file is there but could
+// not be read whole (empty, not a database, cut short, damaged or unreadable).
+QStringList DatabaseLocations(const QString &path, QChar phoneDrive, bool *damaged = nullptr);
 
 // Copies the drive's database to iTunesDB.bak (one generation; an older .bak is replaced).
 // True when there was nothing to keep. False with `error` when it could not be kept.
 bool KeepBackup(QChar phoneDrive, QString *error);
+
+// The name of the n-th kept damaged database beside the drive's database (drive form):
+// "iTunesDB.damaged" for n = 1, then "iTunesDB.damaged-2", "iTunesDB.damaged-3", ...
+QString DamagedCopyPath(QChar phoneDrive, int n);
+// Copies the drive's database to the first DamagedCopyPath that no file takes, never over
+// another file, so that every damaged database ever replaced stays. True with the copy's path
+// in `kept` (drive form; empty when there was no database). False with `error` when it could
+// not be kept.
+bool KeepDamaged(QChar phoneDrive, QString *kept, QString *error);
 // Puts iTunesDB.bak back in place of the database.
 bool RestoreBackup(QChar phoneDrive, QString *error);
 

@@ -335,8 +335,23 @@ void UpdateRun::workersFinished()
         for (const QString &fileName : leftOut)
             ui_.addLogLine(QStringLiteral("    ") + fileName);
     }
-    oldLocations_ = UpdateDatabase::DatabaseLocations(DatabasePath(drive), drive);
+    bool damaged = false;
+    oldLocations_ = UpdateDatabase::DatabaseLocations(DatabasePath(drive), drive, &damaged);
     QString error;
+    if (damaged) {
+        // A database that could not be read whole is kept for good before it is replaced; the
+        // backup below holds one generation only.
+        QString kept;
+        if (!UpdateDatabase::KeepDamaged(drive, &kept, &error)) {
+            const QString why = MsgWith(u"damaged_database_not_kept", error);
+            ui_.addLogLine(MsgWith(u"update_failed", why));
+            ui_.warn(why);
+            finishRun(WorkerOutcome::Failed(why));
+            return;
+        }
+        if (!kept.isEmpty())
+            ui_.addLogLine(MsgWith(u"damaged_database_kept", kept));
+    }
     if (!UpdateDatabase::KeepBackup(drive, &error)) {
         // Without its backup the old database is not replaced.
         ui_.addLogLine(MsgWith(u"update_failed", error));

@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStorageInfo>
@@ -372,7 +373,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("card folder missing") << "missing" << 3 << "does not exist";
         QTest::newRow("not a card") << "empty" << 3 << "is not a card";
-        QTest::newRow("unreadable iTunesDB") << "damaged" << 3 << "could not be read";
+        QTest::newRow("iTunesDB cannot be opened") << "unopenable" << 3 << "could not be read";
         QTest::newRow("read-only card") << "read-only" << 3 << "database was not written";
         QTest::newRow("upload folder blocked by a file") << "blocked" << 3 << "database was not written";
         QTest::newRow("unknown option") << "option" << 2 << "Unknown option --frobnicate";
@@ -404,8 +405,9 @@ private slots:
         } else if (setup == "empty") {
             card = dir_.filePath(QString("empty%1").arg(cards_));
             QDir().mkpath(card);
-        } else if (setup == "damaged") {
-            WriteAll(DatabaseOf(card), QByteArray("dbhm") + QByteArray(40, '\x7f'));
+        } else if (setup == "unopenable") {
+            QFile::remove(DatabaseOf(card));
+            QDir().mkpath(DatabaseOf(card));
         } else if (setup == "read-only") {
             QDirIterator it(card, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
             while (it.hasNext())
@@ -474,6 +476,71 @@ private slots:
         QCOMPARE(run.out.filter(QRegularExpression("^(copied|converted)\t")), QStringList());
         QCOMPARE(TreeState(card), before);
         QVERIFY(!QFileInfo::exists(escaped));
+    }
+
+    void damagedDatabaseIsNamedAndTheUpdateGoesOn_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("copyBefore"); // an iTunesDB.damaged is there already
+        QTest::newRow("empty") << "empty" << false;
+        QTest::newRow("random bytes") << "random" << false;
+        QTest::newRow("cut short") << "cut" << false;
+        QTest::newRow("cut short, a damaged copy kept before") << "cut" << true;
+    }
+
+    // A database that cannot be read whole: one line on standard error names it, the update goes
+    // on and ends with status 0; the new database has All Music first with every track and the
+    // playlist of --playlist second, and the damaged file is kept under a name of its own.
+    void damagedDatabaseIsNamedAndTheUpdateGoesOn()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, copyBefore);
+        const QString card = newCard();
+        QByteArray bytes;
+        if (damage == "random") {
+            bytes.resize(8192);
+            QRandomGenerator generator(36);
+            for (char &byte : bytes)
+                byte = char(generator.bounded(256));
+        } else if (damage == "cut") {
+            // Inside the second track, before the first one is complete.
+            const QByteArray whole = ReadAll(DatabaseOf(card));
+            int tracksMet = 0;
+            for (const DatabaseFixture::Record &record : DatabaseFixture::Walk(whole)) {
+                if (record.tag == "tihm" && ++tracksMet == 2)
+                    bytes = whole.left(record.offset + 20);
+            }
+            QVERIFY(!bytes.isEmpty());
+        }
+        WriteAll(DatabaseOf(card), bytes);
+        if (copyBefore)
+            WriteAll(DatabaseOf(card) + ".damaged", "older copy");
+        const QString added = musicToAdd().first();
+
+        const Run run = RunTool({"update", card, "--ini", ini(), "--add", added, "--playlist", "P"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList errorLines = run.err.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(errorLines.size(), 1);
+        QVERIFY2(errorLines.first().contains("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB"), qPrintable(run.err));
+        QVERIFY2(errorLines.first().contains("iTunesDB.damaged"), qPrintable(run.err));
+        QCOMPARE(CardPaths(run.out, {"copied", "converted"}).keys(), QStringList({added}));
+
+        const QString copy = DatabaseOf(card) + (copyBefore ? ".damaged-2" : ".damaged");
+        QCOMPARE(ReadAll(copy), bytes);
+        if (copyBefore)
+            QCOMPARE(ReadAll(DatabaseOf(card) + ".damaged"), QByteArray("older copy"));
+
+        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        QCOMPARE(read.exitCode, 0);
+        const qsizetype tracks = read.out.filter(QRegularExpression("^\\d+\t")).size();
+        QVERIFY(tracks > 1);
+        const QStringList playlists = read.out.filter(QRegularExpression("^playlist\t"));
+        QCOMPARE(playlists.size(), 2);
+        const QStringList allMusic = playlists.at(0).split('\t');
+        QCOMPARE(allMusic.at(1), QStringLiteral("All music"));
+        QCOMPARE(allMusic.at(2).split(',').size(), tracks);
+        QCOMPARE(playlists.at(1).split('\t').at(1), QStringLiteral("P"));
+        QCOMPARE(playlists.at(1).split('\t').at(2).split(',').size(), 1);
     }
 
     // The window's update (its scan, intake and update run in this process) and the command give

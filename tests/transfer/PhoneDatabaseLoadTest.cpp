@@ -1,6 +1,7 @@
 // Loading the phone: the database into the tracklist and playlists, the play counts, and the
 // removal of tracks whose files are gone.
 
+#include "common/DatabaseFixture.h"
 #include "common/FakeUi.h"
 #include "common/TestRegistry.h"
 #include "phonedb/PhoneDbFixture.h"
@@ -11,14 +12,27 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace PhoneDbFixture;
 
 namespace {
 
 const QString kDatabase = "E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB";
+
+// The database cut in the middle of the `nth` record (from 1) with the reversed tag `tag`.
+QByteArray CutInside(const QByteArray &bytes, const char *tag, int nth)
+{
+    for (const DatabaseFixture::Record &record : DatabaseFixture::Walk(bytes)) {
+        if (record.tag == tag && --nth == 0)
+            return bytes.left(record.offset + 10);
+    }
+    return bytes;
+}
 
 QStringList Split(const QString &text)
 {
@@ -157,65 +171,105 @@ private slots:
                                                    "the others count as 0."));
     }
 
-    // A file that holds no database at all loads as an empty library, and the log says so; a
-    // database without tracks says nothing.
-    void fileWithoutADatabaseIsReported_data()
+    // Whatever the file gives, the playlists start with All Music holding every row; a file that
+    // is not a whole database is named in the load's warning, and what it held before the damage
+    // is loaded.
+    void allMusicComesFirstWhateverTheFileGives_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("empty file") << QByteArray() << true;
-        QTest::newRow("zeros") << QByteArray(5000, '\0') << true;
-        TrackStore none;
-        SetPlaylists(none, {{"All Music", ""}});
-        QTest::newRow("a database without tracks") << Build(none) << false;
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("damaged");
+
+        TrackStore three;
+        for (int n = 0; n < 3; ++n)
+            AddRow(three, NumberedRow(n));
+        SetPlaylists(three, {{"Everything", "2,0,1"}, {"Road", "1"}});
+        const QByteArray whole = Build(three);
+        QByteArray longer = whole;
+        Put32(longer, 8, quint32(whole.size() + 100));
+        TrackStore noPlaylists;
+        AddRow(noPlaylists, NumberedRow(0));
+        AddRow(noPlaylists, NumberedRow(1));
+        TrackStore noTracks;
+        SetPlaylists(noTracks, {{"All Music", ""}});
+        QByteArray random(4096, '\0');
+        QRandomGenerator generator(36);
+        for (char &byte : random)
+            byte = char(generator.bounded(256));
+
+        QTest::newRow("empty file") << QByteArray() << "All music" << QStringList() << 0 << true;
+        QTest::newRow("zeros") << QByteArray(5000, '\0') << "All music" << QStringList() << 0 << true;
+        QTest::newRow("random bytes") << random << "All music" << QStringList() << 0 << true;
+        QTest::newRow("cut inside the third track")
+            << CutInside(whole, "tihm", 3) << "All music" << QStringList() << 1 << true;
+        // The first playlist lost its later items: it gets every row back.
+        QTest::newRow("cut inside the first playlist's items")
+            << CutInside(whole, "pihm", 2) << "Everything" << QStringList() << 3 << true;
+        QTest::newRow("header gives more bytes than the file holds")
+            << longer << "Everything" << QStringList({"Road"}) << 3 << true;
+        QTest::newRow("tracks without playlists") << Build(noPlaylists) << "All music" << QStringList() << 2 << false;
+        QTest::newRow("a database without tracks") << Build(noTracks) << "All Music" << QStringList() << 0 << false;
     }
 
-    void fileWithoutADatabaseIsReported()
+    void allMusicComesFirstWhateverTheFileGives()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, reported);
+        QFETCH(QString, firstName);
+        QFETCH(QStringList, names);
+        QFETCH(int, rows);
+        QFETCH(bool, damaged);
         put(kDatabase, bytes);
         TrackStore store;
+        store.PlaylistNames() = {"All music"};
         FakeUi ui;
-        QVERIFY(LoadPhoneDatabase(store, ui, kDatabase, u'E').ok());
-        QCOMPARE(store.TrackCount(), 0);
-        QCOMPARE(ui.log.filter("is empty or damaged").size(), reported ? 1 : 0);
+
+        const PhoneLoadResult result = LoadPhoneDatabase(store, ui, kDatabase, u'E');
+
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(store.PlaylistNames(), QStringList{firstName} + names);
+        QCOMPARE(store.SelectedPlaylist(), 0);
+        QCOMPARE(store.TrackCount(), rows);
+        QStringList allMusic = store.PlaylistRows(0);
+        std::sort(allMusic.begin(), allMusic.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QStringList every;
+        for (int r = 0; r < rows; ++r)
+            every << QString::number(r);
+        QCOMPARE(allMusic, every);
+        QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts).size(), rows);
+        QCOMPARE(result.damage.isEmpty(), !damaged);
+        if (damaged) {
+            QVERIFY2(result.damage.contains(kDatabase), qPrintable(result.damage));
+            QVERIFY2(result.damage.contains("iTunesDB.damaged"), qPrintable(result.damage));
+            QVERIFY(ui.log.contains(result.damage));
+        }
+        QVERIFY(ui.warnings.isEmpty()); // the command that loads shows the warning
     }
 
-    void databaseWithoutPlaylistsLeavesNoNames()
+    // A file that cannot be read at all stops the load; the playlists keep their All Music.
+    void unreadableDatabaseIsAnError_data()
     {
-        putDatabase(2, {});
-        TrackStore store;
-        FakeUi ui;
-        QVERIFY(LoadPhoneDatabase(store, ui, kDatabase, u'E').ok());
-        QCOMPARE(store.PlaylistNames(), QStringList());
-        QCOMPARE(store.TrackCount(), 2);
-        QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), QStringList({"0", "0"}));
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a folder") << true;
     }
 
-    // A damaged database stops the load after the read: nothing reaches the tracklist.
-    void damagedDatabaseStopsTheLoad()
+    void unreadableDatabaseIsAnError()
     {
-        TrackStore source;
-        AddRow(source, NumberedRow(0));
-        SetPlaylists(source, {{"All Music", "0"}});
-        put(kDatabase, Build(source).left(500));
+        QFETCH(bool, folder);
+        if (folder)
+            QDir().mkpath(HostPath(kDatabase));
         TrackStore store;
         store.PlaylistNames() = {"All music"};
         FakeUi ui;
         const PhoneLoadResult result = LoadPhoneDatabase(store, ui, kDatabase, u'E');
         QVERIFY(!result.ok());
         QVERIFY2(result.error.contains(kDatabase), qPrintable(result.error));
-        QCOMPARE(ui.log, QStringList({"Reading iTunes database..."}));
+        QVERIFY(result.damage.isEmpty());
+        QCOMPARE(store.PlaylistNames(), QStringList({"All music"}));
         QCOMPARE(store.TrackCount(), 0);
-        QCOMPARE(store.PlaylistNames(), QStringList());
-    }
-
-    void missingDatabaseIsAnError()
-    {
-        TrackStore store;
-        FakeUi ui;
-        QVERIFY(!LoadPhoneDatabase(store, ui, kDatabase, u'E').ok());
     }
 
     // Each track claims the first item of each playlist with its key; later items of the same

@@ -247,6 +247,36 @@ private slots:
         QVERIFY(!ui_.log.contains("Scan mobile: COMPLETE!"));
     }
 
+    // Folder links on a card (not on FAT, but on a folder that stands for the card): each real
+    // folder is searched once, by its own path, so every file gets one row.
+    void linkedFoldersAreSearchedOnce()
+    {
+        QTemporaryDir base;
+        const QString card = base.filePath("card");
+        const QString outside = base.filePath("outside");
+        QVERIFY(QDir().mkpath(card + "/mobile/audio") && QDir().mkpath(card + "/iTunes") && QDir().mkpath(outside));
+        const QString wav = base.filePath("tone.wav");
+        QString error;
+        QVERIFY(AudioFixture::WriteWav(wav, 0.5));
+        QVERIFY2(AudioFixture::MakeMp3(wav, card + "/x.mp3", {"-b", "128"}, &error), qPrintable(error));
+        QVERIFY(QFile::copy(card + "/x.mp3", card + "/mobile/audio/a.mp3"));
+        QVERIFY(QFile::copy(card + "/x.mp3", outside + "/o.mp3"));
+        QVERIFY(QFile::link(card, card + "/mobile/loop"));                   // the card's root
+        QVERIFY(QFile::link(base.path(), card + "/mobile/up"));              // the folder above the card
+        QVERIFY(QFile::link(card + "/mobile/audio", card + "/iTunes/more")); // into \mobile\, searched later
+        QVERIFY(QFile::link(card + "/iTunes", card + "/mobile/it"));         // \iTunes\, searched before
+        QVERIFY(QFile::link(outside, card + "/iTunes/out"));                 // a folder off the card
+        DriveTable::Instance().setDrive(u'F', card);
+
+        PhoneScan scan(store_, ui_);
+        QVERIFY(scan.ScanMobile(u'F', {}));
+        scan.waitForFinished();
+        DriveTable::Instance().removeDrive(u'F');
+        QStringList found = store_.TrackListHolder().column(TrackColumn::FileName);
+        found.sort();
+        QCOMPARE(found, QStringList({"F:\\iTunes\\out\\o.mp3", "F:\\mobile\\audio\\a.mp3", "F:\\x.mp3"}));
+    }
+
     void deletePhoneDatabaseRemovesTheFolderForGood()
     {
         QTemporaryDir other;
