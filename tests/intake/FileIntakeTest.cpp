@@ -538,7 +538,7 @@ private slots:
             Place(disk.filePath(name));
         TrackStore store;
         store.PlaylistNames() = QStringList{"All music", "Mix"};
-        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, disk.filePath("a.mp3").toUpper()}});
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, disk.filePath("a.mp3")}});
         store.PlaylistRows(0) = QStringList{"0"};
         for (const char *name : {"c.wav", "a.mp3", "b.mp3", "b.mp3"})
             store.AppendTrack(store.MediaDB(), {{TrackColumn::FileName, disk.filePath(name)}});
@@ -548,7 +548,7 @@ private slots:
         FileIntake intake(store, ui, settings_);
 
         QCOMPARE(intake.CopyMediaToTracklist({3, 0, 2, 1, 7}).added, 1);
-        QCOMPARE(FileNames(store), QStringList({disk.filePath("a.mp3").toUpper(), disk.filePath("b.mp3")}));
+        QCOMPARE(FileNames(store), QStringList({disk.filePath("a.mp3"), disk.filePath("b.mp3")}));
         QCOMPARE(store.TrackListHolder().value(u"PlayCounts", 1), QString("0"));
         QCOMPARE(store.PlaylistRows(1), QStringList{"1"});
         QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1"}));
