@@ -454,6 +454,7 @@ private slots:
         const QString settings = ini();
         QTemporaryDir pc;
         const QString folder = pc.filePath("folder");
+        QVERIFY(QDir().mkpath(folder));
         QVERIFY(AudioFixture::WriteWav(pc.filePath("tone.wav"), 1));
         QVERIFY(AudioFixture::MakeMp3(pc.filePath("tone.wav"), folder + "/good.mp3", {"-b", "128"}));
         WriteAll(pc.filePath("readme.txt"), "Read me.\n");
