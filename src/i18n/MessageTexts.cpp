@@ -298,6 +298,18 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
                                      "the options cannot be started. %s"),
         pair("aac_skipped_no_decoder", "%s was not read: the AAC decoder cannot be started."),
+        // Files and folders an add cannot take.
+        pair("name_in_other_encoding",
+             "%s has a name in another encoding (not UTF-8), which Brindle cannot keep: rename it, then add it again."),
+        pair("folder_name_in_other_encoding", "The folder %s has a name in another encoding (not UTF-8), so its files "
+                                              "were not searched: rename it, then add it again."),
+        pair("not_regular_file", "%s is not a regular file but %s, and was not read."),
+        pair("kind_named_pipe", "a named pipe"),
+        pair("kind_socket", "a socket"),
+        pair("kind_device", "a device"),
+        pair("kind_folder", "a folder"),
+        pair("folder_unreadable", "The folder %s cannot be read (%s); its files were not added."),
+        pair("file_not_music", "%s is not a music file that can be added (.mp3, .m4a or .mp4)."),
         // The phone's database and card.
         pair("no_phone_drive", "No phone drive is chosen. Choose the phone's drive in the Actions panel."),
         pair("phone_drive_unavailable", "The phone's drive %s: is not available"),

@@ -101,8 +101,12 @@ void AddRun::start(Target target, const QStringList &paths, const QString &folde
         // Runs `step` on this object's thread after everything posted before it.
         const auto post = [this](auto step) { QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection); };
         if (!job->folder.isEmpty()) {
-            CollectMusicFiles(job->folder, job->paths);
-            post([this, total = job->paths.size()] { job_->applier.setTotal(total); });
+            QList<PassedOver> passedOver;
+            CollectMusicFiles(job->folder, job->paths, &passedOver);
+            post([this, total = job->paths.size(), passedOver = std::move(passedOver)] {
+                job_->applier.setTotal(total);
+                job_->applier.passOver(passedOver);
+            });
         }
         QList<FileIntake::FileRead> batch;
         QElapsedTimer clock;

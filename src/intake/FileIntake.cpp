@@ -53,16 +53,21 @@ public:
         decoderProblem_ = problem;
     }
 
-    void add(const QString &why)
+    void add(const QString &path, const QString &why)
     {
         lines_ << why;
+        leftOut_.append({path, why});
         ui_.addLogLine(why);
     }
+
+    // A file left out without a word in the window.
+    void note(const QString &path, const QString &why) { leftOut_.append({path, why}); }
 
     // The warning: how many files were added, the decoder's setting once, and each skipped file.
     void report(Result &result) const
     {
         result.skipped = lines_;
+        result.leftOut = leftOut_;
         if (lines_.isEmpty())
             return;
         QStringList text = {MsgCount(u"files_added", result.added)};
@@ -76,6 +81,7 @@ public:
 private:
     Ui &ui_;
     QStringList lines_;
+    QList<LeftOut> leftOut_;
     bool decoderUnusable_ = false;
     QString decoderProblem_;
 };
@@ -104,9 +110,15 @@ FileIntake::Result FileIntake::AddDirectoryCommand()
     const QString folder = ui_.pickFolder(QString());
     if (folder.isEmpty())
         return Cancelled();
+    return AddFolderToTracklist(folder);
+}
+
+FileIntake::Result FileIntake::AddFolderToTracklist(const QString &folder)
+{
     QStringList paths;
-    CollectMusicFiles(folder, paths);
-    return AddFilesToTracklist(paths, true);
+    QList<PassedOver> passedOver;
+    CollectMusicFiles(folder, paths, &passedOver);
+    return run(Target::Tracklist, paths, true, passedOver);
 }
 
 FileIntake::Result FileIntake::DropFiles(const QStringList &paths)
@@ -128,8 +140,9 @@ FileIntake::Result FileIntake::AddDirectoryToLibraryCommand()
     if (folder.isEmpty())
         return Cancelled();
     QStringList paths;
-    CollectMusicFiles(folder, paths);
-    return AddFilesToLibrary(paths);
+    QList<PassedOver> passedOver;
+    CollectMusicFiles(folder, paths, &passedOver);
+    return run(Target::Library, paths, false, passedOver);
 }
 
 FileIntake::Result FileIntake::CopyMediaToTracklist(const QList<int> &selectedLines)
@@ -158,7 +171,12 @@ FileIntake::FileRead FileIntake::Reader::read(qsizetype index, const QString &pa
     read.index = index;
     read.path = path;
     const MusicKind kind = MusicKindOf(path);
+    read.notMusic = kind == MusicKind::Other;
     if (kind == MusicKind::Other || (lookup_ && lookup_->contains(path)))
+        return read;
+    // A named pipe would block the reader for ever; a name in another encoding is no path.
+    read.why = WhyNotReadable(path);
+    if (!read.why.isEmpty())
         return read;
     if (kind == MusicKind::Mp3) {
         Mp3Info info = ReadMp3Info(path);
@@ -207,8 +225,16 @@ void FileIntake::Applier::apply(const FileRead &read)
     } else if (!read.why.isEmpty()) {
         if (!read.decoderProblem.isEmpty())
             skips_->setDecoderUnusable(read.decoderProblem);
-        skips_->add(read.why);
+        skips_->add(read.path, read.why);
+    } else if (read.notMusic) {
+        skips_->note(read.path, MsgWith(u"file_not_music", read.path));
     }
+}
+
+void FileIntake::Applier::passOver(const QList<PassedOver> &entries)
+{
+    for (const PassedOver &entry : entries)
+        skips_->add(entry.path, entry.why);
 }
 
 void FileIntake::Applier::showProgress(qsizetype count, bool always)
@@ -234,13 +260,15 @@ FileIntake::Result FileIntake::Applier::finish(bool aborted, qsizetype done)
     return result_;
 }
 
-FileIntake::Result FileIntake::run(Target target, const QStringList &paths, bool checkDuplicates)
+FileIntake::Result FileIntake::run(Target target, const QStringList &paths, bool checkDuplicates,
+                                   const QList<PassedOver> &passedOver)
 {
     std::optional<TracklistLookup> lookup;
     if (checkDuplicates)
         lookup.emplace(store_);
     Reader reader(target, settings_, std::move(lookup));
     Applier applier(*this, target, paths.size());
+    applier.passOver(passedOver);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         applier.apply(reader.read(i, paths.at(i)));
         applier.showProgress(i + 1, false);

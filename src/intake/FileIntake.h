@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IntakeSettings.h"
+#include "MusicFiles.h"
 #include "TrackRow.h"
 #include "TracklistLookup.h"
 
@@ -32,12 +33,22 @@ public:
     // The file dialog's filter (several files may be picked).
     static const QString kFileFilter;
 
+    // A file a run left out, and why: a text for the user that names it.
+    struct LeftOut
+    {
+        QString path;
+        QString why;
+    };
+
     // What one run did.
     struct Result
     {
         int added = 0;
         QStringList skipped;    // one text per file that could not be read, naming it and why
         bool cancelled = false; // the user cancelled the dialog
+        // Every file the run left out but those the tracklist already holds: the files of
+        // `skipped`, and the files that are no music, which a window passes over quietly.
+        QList<LeftOut> leftOut;
     };
 
     // Where a run's rows go.
@@ -52,6 +63,7 @@ public:
         std::optional<TrackRow> row;
         QString why;
         QString decoderProblem; // set on the file that found the AAC decoder unusable
+        bool notMusic = false;  // left out quietly for its extension
     };
 
     // The reading half of a run: decides which files to read and reads them. Any thread, one at
@@ -81,6 +93,8 @@ public:
         ~Applier();
         void setTotal(qsizetype total) { total_ = total; }
         void apply(const FileRead &read);
+        // Names the entries a folder search could not take, as files the run skipped.
+        void passOver(const QList<PassedOver> &entries);
         // Shows on the overall bar that `count` files are done; with `always` off at most every
         // few tens of milliseconds.
         void showProgress(qsizetype count, bool always);
@@ -109,6 +123,9 @@ public:
     // The tracklist's "Add directory...": the folder dialog, then every ".mp3" and ".m4a" file
     // of the folder and its sub-folders. A cancelled dialog changes nothing.
     Result AddDirectoryCommand();
+    // Every ".mp3" and ".m4a" file of `folder` and its sub-folders into the tracklist, with the
+    // duplicate check; what the search could not take is named with the skipped files.
+    Result AddFolderToTracklist(const QString &folder);
     // Files dropped onto the window, in the order delivered; no duplicate check.
     Result DropFiles(const QStringList &paths);
     // The media library's "Add file(s)..." and "Add directory...". No duplicate check. The
@@ -136,7 +153,7 @@ public:
     void finishTracklist();
 
 private:
-    Result run(Target target, const QStringList &paths, bool checkDuplicates);
+    Result run(Target target, const QStringList &paths, bool checkDuplicates, const QList<PassedOver> &passedOver = {});
 
     TrackStore &store_;
     Ui &ui_;

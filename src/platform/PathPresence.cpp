@@ -17,6 +17,22 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// `name` with the case of each letter swapped; empty when that gives no other spelling of the
+// same name (no letters, or letters whose swapped case folds elsewhere).
+QString SwappedCase(const QString &name)
+{
+    QString swapped = name;
+    for (QChar &c : swapped)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    if (swapped == name || swapped.toCaseFolded() != name.toCaseFolded())
+        return {};
+    return swapped;
+}
+
+} // namespace
+
 struct PathPresence::Listing
 {
     QString hostFolder; // with a trailing separator; empty when the letter is not assigned
@@ -91,10 +107,8 @@ struct PathPresence::Listing
     bool IgnoresCase(const QStringList &found) const
     {
         for (const QString &name : found) {
-            QString swapped = name;
-            for (QChar &c : swapped)
-                c = c.isUpper() ? c.toLower() : c.toUpper();
-            if (swapped == name || swapped.toCaseFolded() != name.toCaseFolded())
+            const QString swapped = SwappedCase(name);
+            if (swapped.isEmpty())
                 continue;
             // Both spellings listed: the file system keeps them apart.
             if (found.contains(swapped))
@@ -106,6 +120,44 @@ struct PathPresence::Listing
 };
 
 PathPresence::PathPresence() = default;
+
+bool PathPresence::IgnoresCase(const QString &programFolder)
+{
+    const QString host = HostPath(programFolder);
+    if (host.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    DIR *dir = ::opendir(QFile::encodeName(host).constData());
+    if (!dir)
+        return false;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir))
+        names.append(QByteArray(entry->d_name));
+    const int fd = ::dirfd(dir);
+    bool ignores = false;
+    for (const QByteArray &name : std::as_const(names)) {
+        const QString swapped = SwappedCase(QFile::decodeName(name));
+        if (swapped.isEmpty())
+            continue;
+        // Both spellings listed: the file system keeps them apart.
+        const QByteArray swappedName = QFile::encodeName(swapped);
+        struct stat status;
+        ignores = !names.contains(swappedName) && ::fstatat(fd, swappedName.constData(), &status, 0) == 0;
+        break;
+    }
+    ::closedir(dir);
+    return ignores;
+#else
+    const QStringList found =
+        QDir(host).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &name : found) {
+        const QString swapped = SwappedCase(name);
+        if (!swapped.isEmpty())
+            return !found.contains(swapped) && QFileInfo::exists(QDir(host).filePath(swapped));
+    }
+    return false;
+#endif
+}
 PathPresence::~PathPresence() = default;
 
 PathPresence::Listing &PathPresence::listingOf(QStringView programFolder)

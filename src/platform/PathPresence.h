@@ -38,6 +38,12 @@ public:
     // call as always.
     void listAhead(const QString &programFolder);
 
+    // Whether the file system of the folder `programFolder` finds its names under other letter
+    // case (the FAT family of the phone's card), as the checks answer it: the first of its names
+    // with letters is asked for with its case swapped. False when the folder cannot be listed or
+    // holds no name with letters. Any thread.
+    static bool IgnoresCase(const QString &programFolder);
+
     // The number of status calls made for single paths so far (the listings not counted).
     qsizetype singleChecks() const { return singleChecks_; }
 

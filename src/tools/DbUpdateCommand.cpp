@@ -49,7 +49,8 @@ const char kUpdateUsage[] =
     "\n"
     "  Standard output gets one tab-separated line per file: the action (copied, converted, present,\n"
     "  skipped, failed; with --dry-run copy, convert, present, does-not-fit), the source path, the\n"
-    "  path on the card, the bytes and a reason (for skipped and failed files). Then one line\n"
+    "  path on the card, the bytes and a reason (for skipped and failed files). A file the add leaves\n"
+    "  out (not music, unreadable, a named pipe, a name that is not UTF-8) is skipped. Then one line\n"
     "  \"summary\" with key=value fields. A terminal also gets a progress line on standard error.\n"
     "  Ctrl+C (SIGINT) or SIGTERM aborts: the file in progress is removed and the old database stays.\n"
     "\n"
@@ -242,7 +243,8 @@ int RunDbUpdate(const QStringList &arguments)
     QStringList added;
     for (const QString &path : options->added) {
         const QFileInfo info(path);
-        if (!info.exists()) {
+        // A name in another encoding reached us as text that names no file; the add names it.
+        if (!info.exists() && ForeignNamePath(info.absoluteFilePath()).isEmpty()) {
             ConsoleUi::PrintError(MsgWith(u"db_update_add_missing", QDir::toNativeSeparators(path)));
             return kRefused;
         }
@@ -269,14 +271,19 @@ int RunDbUpdate(const QStringList &arguments)
     // "Add file(s)..." and "Add directory...", into the chosen playlist as well.
     if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
         return kRefused;
+    // Each file the add leaves out gets its line, in the dry run too.
     FileIntake intake(store, ui, IntakeSettingsOf(settings));
     for (const QString &path : std::as_const(added)) {
-        QStringList files;
-        if (QFileInfo(path).isDir())
-            CollectMusicFiles(path, files);
-        else
-            files << path;
-        intake.AddFilesToTracklist(files, true);
+        if (const QString shown = ForeignNamePath(path); !shown.isEmpty()) {
+            const QString why = MsgWith(u"name_in_other_encoding", shown);
+            ConsoleUi::PrintError(why);
+            UpdateReport::PrintLeftOut(stdout, shown, why);
+            continue;
+        }
+        const FileIntake::Result result =
+            QFileInfo(path).isDir() ? intake.AddFolderToTracklist(path) : intake.AddFilesToTracklist({path}, true);
+        for (const FileIntake::LeftOut &file : result.leftOut)
+            UpdateReport::PrintLeftOut(stdout, file.path, file.why);
     }
 
     const UploadSettings upload = UploadSettingsOf(settings, options->drive);

@@ -104,6 +104,11 @@ void UpdateReport::summary()
                     .arg(double(clock_.elapsed()) / 1000.0, 0, 'f', 1));
 }
 
+void UpdateReport::PrintLeftOut(FILE *out, const QString &source, const QString &reason)
+{
+    Write(out, Line(ActionWord(FileFate::Action::Skipped), source, {}, 0, reason));
+}
+
 void UpdateReport::PrintPlan(FILE *out, const UpdatePlan &plan)
 {
     int counts[4] = {0, 0, 0, 0};

@@ -24,6 +24,9 @@ public:
     // The summary of a run: files placed, converted, failed, bytes written, seconds.
     void summary();
 
+    // A file that the add before the run left out: a "skipped" line with the reason.
+    static void PrintLeftOut(FILE *out, const QString &source, const QString &reason);
+
     // The plan of a dry run, line by line, and its summary with the needed and free space.
     static void PrintPlan(FILE *out, const UpdatePlan &plan);
 

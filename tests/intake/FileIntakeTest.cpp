@@ -3,6 +3,7 @@
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 
+#include "common/ExfatFixture.h"
 #include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
@@ -16,6 +17,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +45,16 @@ const QByteArray kDecoderScript = "case \"$2\" in\n"
 QStringList FileNames(const TrackStore &store)
 {
     return store.TrackListHolder().column(TrackColumn::FileName);
+}
+
+// Writes `bytes` to the file whose name is the raw `path` (which need not be UTF-8).
+bool WriteRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace
@@ -161,6 +176,139 @@ private slots:
         QStringList none;
         CollectMusicFiles(disk.filePath("missing"), none);
         QVERIFY(none.isEmpty());
+    }
+
+    // What an add meets in a folder, added as the window adds it (on a worker): names in another
+    // encoding and named pipes are named in the warning and the add goes on; a file 70 folders
+    // down is found; two names that differ only in case are two files where the file system
+    // keeps them apart, one where paths ignore case (drive form). `picked` hands the odd entry
+    // over as a picked or dropped path instead of a folder to search.
+    void collectionCases_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QStringList>("added");   // relative to the folder, lower-cased, sorted
+        QTest::addColumn<QStringList>("skipped"); // the warning's lines; %1 is the folder
+        const QString foreign = "%1/caf\\xE9.mp3 has a name in another encoding (not UTF-8), which Brindle cannot "
+                                "keep: rename it, then add it again.";
+        const QString pipe = "%1/pipe.mp3 is not a regular file but a named pipe, and was not read.";
+        QTest::newRow("name in another encoding")
+            << "foreign" << false << QStringList{"good.mp3"} << QStringList{foreign};
+        QTest::newRow("name in another encoding, picked")
+            << "foreign" << true << QStringList{"good.mp3"} << QStringList{foreign};
+        QTest::newRow("folder in another encoding")
+            << "foreign folder" << false << QStringList{"good.mp3"}
+            << QStringList{"The folder %1/Mus\\xE9k has a name in another encoding (not UTF-8), so its files were not "
+                           "searched: rename it, then add it again."};
+        QTest::newRow("named pipe") << "pipe" << false << QStringList{"good.mp3"} << QStringList{pipe};
+        QTest::newRow("named pipe, picked") << "pipe" << true << QStringList{"good.mp3"} << QStringList{pipe};
+        QTest::newRow("70 folders deep") << "deep" << false
+                                         << QStringList{QString("d/").repeated(70) + "deep.mp3", "good.mp3"}
+                                         << QStringList();
+        QTest::newRow("names differing in case")
+            << "case" << false << QStringList{"good.mp3", "song.mp3", "song.mp3"} << QStringList();
+        QTest::newRow("names differing in case, drive form")
+            << "case on E" << false << QStringList{"good.mp3", "song.mp3"} << QStringList();
+    }
+    void collectionCases()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, picked);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, skipped);
+        QTemporaryDir disk;
+        const QString music = disk.filePath("Music");
+        Place(music + "/good.mp3");
+        const QByteArray mp3Bytes = FileFixture::ReadAll(mp3_);
+        const QByteArray rawMusic = QFile::encodeName(music);
+        QString odd; // the entry a pick hands over
+        if (setup == "foreign") {
+            QVERIFY(WriteRaw(rawMusic + "/caf\xe9.mp3", mp3Bytes));
+            odd = QFile::decodeName(rawMusic + "/caf\xe9.mp3");
+        } else if (setup == "foreign folder") {
+            QVERIFY(::mkdir(rawMusic + "/Mus\xe9k", 0755) == 0);
+            QVERIFY(WriteRaw(rawMusic + "/Mus\xe9k/inner.mp3", mp3Bytes));
+        } else if (setup == "pipe") {
+            odd = music + "/pipe.mp3";
+            QVERIFY(::mkfifo(QFile::encodeName(odd).constData(), 0644) == 0);
+        } else if (setup == "deep") {
+            Place(music + "/" + QString("d/").repeated(70) + "deep.mp3");
+        } else if (setup.startsWith("case")) {
+            Place(music + "/Song.mp3");
+            Place(music + "/song.mp3");
+        }
+        QString folder = music;
+        if (setup == "case on E") {
+            DriveTable::Instance().setDrive('E', disk.path());
+            folder = "E:\\Music";
+        }
+
+        TrackStore store;
+        FakeUi ui;
+        AddRun run(store, ui);
+        FileIntake::Result result;
+        connect(&run, &AddRun::finished, this, [&result](const FileIntake::Result &ended) { result = ended; });
+        // Before the fix the worker blocked in the pipe's open for ever: a writer that comes and
+        // goes lets it on, so that a failure ends the test instead of hanging it.
+        const auto unblock = qScopeGuard([&] {
+            for (int i = 0; i < 100 && setup == "pipe" && run.running(); ++i) {
+                const int fd = ::open(QFile::encodeName(music + "/pipe.mp3").constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                QTest::qWait(50);
+            }
+        });
+        if (picked) {
+            run.AddPaths(AddRun::Target::Tracklist, {folder + "/good.mp3", odd}, true, settings_, {});
+        } else {
+            ui.folders.push_back(folder);
+            QVERIFY(run.AddDirectory(AddRun::Target::Tracklist, settings_, {}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!run.running(), 20000);
+
+        QStringList names;
+        for (const QString &path : FileNames(store))
+            names << path.mid(folder.size() + 1).replace('\\', '/').toLower();
+        names.sort();
+        QCOMPARE(names, added);
+        QCOMPARE(result.added, added.size());
+        for (QString &line : skipped)
+            line = line.arg(folder);
+        QCOMPARE(result.skipped, skipped);
+        QCOMPARE(ui.warnings.size(), skipped.isEmpty() ? 0 : 1);
+        for (const QString &line : std::as_const(skipped))
+            QVERIFY(ui.log.contains(line));
+        QCOMPARE(result.leftOut.size(), skipped.size());
+    }
+
+    // The duplicate check compares paths as their file system does: a file the tracklist holds
+    // in other letter case is the same file on a FAT-family file system, another one elsewhere.
+    void duplicatesFollowTheFileSystemsCase_data()
+    {
+        QTest::addColumn<bool>("fat");
+        QTest::addColumn<int>("added");
+        QTest::newRow("case-sensitive folder") << false << 1;
+        QTest::newRow("exFAT") << true << 0;
+    }
+    void duplicatesFollowTheFileSystemsCase()
+    {
+        QFETCH(bool, fat);
+        QFETCH(int, added);
+        QTemporaryDir disk;
+        std::optional<ExfatFixture> exfat;
+        QString folder = disk.path();
+        if (fat) {
+            exfat.emplace(16);
+            if (!exfat->mounted())
+                QSKIP(qPrintable(exfat->skipReason()));
+            folder = exfat->path();
+        }
+        Place(folder + "/Song.mp3");
+        TrackStore store;
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, folder + "/SONG.MP3"}});
+        FakeUi ui;
+        FileIntake intake(store, ui, settings_);
+        QCOMPARE(intake.AddFilesToTracklist({folder + "/Song.mp3"}, true).added, added);
     }
 
     void newRowsGoIntoTheSelectedPlaylist()
@@ -390,7 +538,7 @@ private slots:
             Place(disk.filePath(name));
         TrackStore store;
         store.PlaylistNames() = QStringList{"All music", "Mix"};
-        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, disk.filePath("a.mp3").toUpper()}});
+        store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, disk.filePath("a.mp3")}});
         store.PlaylistRows(0) = QStringList{"0"};
         for (const char *name : {"c.wav", "a.mp3", "b.mp3", "b.mp3"})
             store.AppendTrack(store.MediaDB(), {{TrackColumn::FileName, disk.filePath(name)}});
@@ -400,7 +548,7 @@ private slots:
         FileIntake intake(store, ui, settings_);
 
         QCOMPARE(intake.CopyMediaToTracklist({3, 0, 2, 1, 7}).added, 1);
-        QCOMPARE(FileNames(store), QStringList({disk.filePath("a.mp3").toUpper(), disk.filePath("b.mp3")}));
+        QCOMPARE(FileNames(store), QStringList({disk.filePath("a.mp3"), disk.filePath("b.mp3")}));
         QCOMPARE(store.TrackListHolder().value(u"PlayCounts", 1), QString("0"));
         QCOMPARE(store.PlaylistRows(1), QStringList{"1"});
         QCOMPARE(store.PlaylistRows(0), QStringList({"0", "1"}));

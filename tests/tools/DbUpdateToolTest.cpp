@@ -33,6 +33,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -541,6 +542,63 @@ private slots:
         QCOMPARE(allMusic.at(2).split(',').size(), tracks);
         QCOMPARE(playlists.at(1).split('\t').at(1), QStringLiteral("P"));
         QCOMPARE(playlists.at(1).split('\t').at(2).split(',').size(), 1);
+    }
+
+    // Every file the add leaves out gets a "skipped" line with its reason, in a dry run as in a
+    // run, and the add goes on: a named file that is no music, and in an added folder a named
+    // pipe, a name that is not UTF-8 and a file that is no MP3. A name that is not UTF-8 given on
+    // the command line is named as such, not refused as missing.
+    void filesTheAddLeavesOutAreNamed()
+    {
+        const QString card = newCard();
+        const QString settings = ini();
+        QTemporaryDir pc;
+        const QString folder = pc.filePath("folder");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(AudioFixture::WriteWav(pc.filePath("tone.wav"), 1));
+        QVERIFY(AudioFixture::MakeMp3(pc.filePath("tone.wav"), folder + "/good.mp3", {"-b", "128"}));
+        WriteAll(pc.filePath("readme.txt"), "Read me.\n");
+        WriteAll(folder + "/notes.mp3", "Not audio.\n");
+        QVERIFY(::mkfifo(QFile::encodeName(folder + "/pipe.mp3").constData(), 0644) == 0);
+        // Names that are not UTF-8, which no QString can spell: made through their bytes.
+        const QByteArray mp3 = ReadAll(folder + "/good.mp3");
+        for (const QByteArray &name :
+             {QFile::encodeName(folder) + "/caf\xe9.mp3", QFile::encodeName(pc.path()) + "/Mot\xf6rhead.mp3"}) {
+            FILE *raw = std::fopen(name.constData(), "wb");
+            QVERIFY(raw);
+            QCOMPARE(std::fwrite(mp3.constData(), 1, size_t(mp3.size()), raw), size_t(mp3.size()));
+            QCOMPARE(std::fclose(raw), 0);
+        }
+
+        // The shell hands over the raw bytes of the last --add, which a QProcess argument cannot.
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PC", pc.path());
+        process.setProcessEnvironment(environment);
+        process.start("sh",
+                      {"-c", "exec \"$0\" \"$@\" \"$(printf '%s/Mot\\366rhead.mp3' \"$PC\")\"", Tool(), "update", card,
+                       "--ini", settings, "--add", pc.filePath("readme.txt"), "--add", folder, "--dry-run", "--add"});
+        QVERIFY(process.waitForFinished(300000));
+        const QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(err));
+
+        QMap<QString, QString> reasons; // the reason of each skipped line, by source
+        for (const QString &line : out) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() == 5 && fields.at(0) == "skipped")
+                reasons.insert(fields.at(1), fields.at(4));
+        }
+        const QString cafe = folder + "/caf\\xE9.mp3";
+        const QString band = pc.filePath("Mot\\xF6rhead.mp3");
+        QCOMPARE(reasons.keys(),
+                 QStringList({band, cafe, folder + "/notes.mp3", folder + "/pipe.mp3", pc.filePath("readme.txt")}));
+        QVERIFY2(reasons.value(pc.filePath("readme.txt")).contains("is not a music file"), qPrintable(out.join('\n')));
+        QVERIFY(reasons.value(folder + "/pipe.mp3").contains("a named pipe"));
+        QVERIFY(reasons.value(folder + "/notes.mp3").contains("holds no MPEG audio frame"));
+        QVERIFY(reasons.value(cafe).contains("has a name in another encoding"));
+        QVERIFY(reasons.value(band).contains("has a name in another encoding"));
+        QCOMPARE(CardPaths(out, {"copy", "convert"}).keys(), QStringList{folder + "/good.mp3"});
     }
 
     // The window's update (its scan, intake and update run in this process) and the command give
