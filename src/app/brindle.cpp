@@ -4,6 +4,7 @@
 
 #include "i18n/MessageTexts.h"
 #include "platform/FreedMemory.h"
+#include "platform/StopSignals.h"
 #include "settings/InstanceLock.h"
 #include "settings/ProgramPaths.h"
 #include "shell/MainWindow.h"
@@ -59,6 +60,9 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(BRINDLE_APP_ID));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(BRINDLE_APP_ID), QIcon(QStringLiteral(":/icons/brindle-256.png"))));
+    // From here on SIGTERM, SIGHUP and SIGINT close the window once the event loop runs, so that
+    // the settings and the media library are written and the lock is released.
+    StopSignals stopSignals;
 
     ProgramPaths paths = ProgramPaths::OfRunningProgram();
     if (!options.settingsFile.isEmpty())
@@ -77,6 +81,11 @@ int main(int argc, char *argv[])
 
     // Creating the window reads the media library; start() loads and applies the settings.
     MainWindow window(paths);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &window, [&window] {
+        window.closeForSignal();
+        // A question or dialog that is open does not hold the close: every event loop ends.
+        QCoreApplication::exit(0);
+    });
     window.start();
     window.show();
     if (options.demoCard)

@@ -60,7 +60,7 @@ bool ConvertSelected::Start(const QList<int> &selectedLines, int lineCount, cons
     ui_.lockTrackList(true);
     ui_.closePreview();
     ui_.setPanelOpen(Ui::Panel::Log, true);
-    ui_.setAbortAvailable(true);
+    offerAbort(true);
 
     overallMaximum_ = std::max(lineCount - 1, 1);
     ui_.setProgress(Ui::Bar::Encoding, 0, 100);
@@ -94,12 +94,22 @@ void ConvertSelected::applyEdit(const RowEdit &edit)
     store_.ApplyRowEdit(edit);
 }
 
+void ConvertSelected::offerAbort(bool offered)
+{
+    if (offered == abortOffered_)
+        return;
+    abortOffered_ = offered;
+    ui_.setAbortAvailable(offered);
+}
+
 void ConvertSelected::Abort()
 {
     if (!running())
         return;
+    if (abortOffered_)
+        ui_.addLogLine(MsgWith(u"abort_stops", ticket_.command()));
     worker_.cancel();
-    ui_.setAbortAvailable(false);
+    offerAbort(false);
 }
 
 void ConvertSelected::workerFinished(const WorkerOutcome &outcome, int failedFiles)
@@ -117,7 +127,7 @@ void ConvertSelected::workerFinished(const WorkerOutcome &outcome, int failedFil
     ui_.setProgress(Ui::Bar::Encoding, 100, 100);
     // Unlocked while the run still holds the gate, so that an add beside it keeps the list.
     ui_.lockTrackList(false);
-    ui_.setAbortAvailable(false);
+    offerAbort(false);
     ticket_.release();
     emit finished(outcome);
 }

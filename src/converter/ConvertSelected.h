@@ -50,11 +50,14 @@ private:
     std::vector<SelectedRow> selectedRows(const QList<int> &lines);
     void applyEdit(const RowEdit &edit);
     void workerFinished(const WorkerOutcome &outcome, int failedFiles);
+    // Offers Abort to the window, or withdraws the offer, once each.
+    void offerAbort(bool offered);
 
     TrackStore &store_;
     Ui &ui_;
     RunGate::Ticket ticket_;
     int overallMaximum_ = 1;
     int skippedLines_ = 0; // selected lines that name no row
+    bool abortOffered_ = false;
     ThreadConvertNow worker_;
 };

@@ -101,14 +101,18 @@ WorkerOutcome ThreadConvertNow::execute(const ConvertSelectedJob &job)
     });
     failedFiles_ += failed;
 
-    // After Abort the log names the first file that was not converted.
+    // After Abort the log names every file that was stopped or never started: with conversions
+    // side by side, files after a stopped one may have been converted already (and were logged).
+    QStringList left;
     for (size_t i = 0; i < results.size(); ++i) {
-        if (results[i] != FileResult::Aborted && results[i] != FileResult::NotStarted)
-            continue;
-        emit logLine(MsgWith(u"convert_aborted", FilePaths::FileNamePart(job.rows[i].fileName)));
-        return WorkerOutcome::Aborted();
+        if (results[i] == FileResult::Aborted || results[i] == FileResult::NotStarted)
+            left << FilePaths::FileNamePart(job.rows[i].fileName);
     }
-    return WorkerOutcome::Done();
+    if (left.isEmpty())
+        return WorkerOutcome::Done();
+    emit logLine(
+        MsgCount(u"convert_aborted_left", left.size(), {QString::number(left.size()), left.join(QLatin1String(", "))}));
+    return WorkerOutcome::Aborted();
 }
 
 ThreadConvertNow::Destination ThreadConvertNow::destinationOf(const ConvertSelectedJob &job, const SelectedRow &row,

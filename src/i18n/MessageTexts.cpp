@@ -56,6 +56,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("plural_rule", "one/other"),
         // The run gate: a command refused while another runs.
         pair("run_busy", "Please wait until \"%s\" has finished."),
+        // Abort stops every run that offers it, each named in the log.
+        pair("abort_stops", "Abort: stopping \"%s\"."),
         // The update run (copy, conversion for upload, the database written to the card).
         pair("copy_failed", "%s was not copied: %s"),
         pair("convert_failed", "%s was not converted: %s"),
@@ -153,7 +155,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                               "which is not minutes:seconds."),
         // "Convert selected..." and the "Music converter" panel.
         pair("convert_failed_kept", "%s was not converted: %s The file and its track are left as they were."),
-        pair("convert_aborted", "Conversion aborted: %s and the files after it are left as they were."),
+        pair("convert_aborted_left", "Conversion aborted: %s file is left as it was: %s|Conversion aborted: %s files "
+                                     "are left as they were: %s"),
         pair("convert_name_taken", "%s already exists; the new file is saved as %s."),
         pair("convert_name_for_folder",
              "The destination folder does not take the name %s; the new file is saved as %s."),

@@ -1,6 +1,7 @@
 #include "AddRun.h"
 
 #include "MusicFiles.h"
+#include "i18n/MessageTexts.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>
@@ -151,8 +152,10 @@ void AddRun::finish(bool aborted, qsizetype done)
 
 void AddRun::Abort()
 {
-    if (job_)
-        job_->abort = true;
+    if (!job_ || job_->abort.exchange(true))
+        return;
+    if (!job_->ticket.command().isEmpty())
+        ui_.addLogLine(MsgWith(u"abort_stops", job_->ticket.command()));
 }
 
 void AddRun::waitForFinished()

@@ -29,6 +29,21 @@ RunGate::Ticket::~Ticket()
     release();
 }
 
+QString RunGate::Ticket::command() const
+{
+    if (!gate_)
+        return {};
+    switch (kind_) {
+    case Kind::Append:
+        return gate_->appendCommand_;
+    case Kind::Exclusive:
+        return gate_->exclusiveCommand_;
+    case Kind::Background:
+        return gate_->backgroundCommand_;
+    }
+    return {};
+}
+
 void RunGate::Ticket::release()
 {
     if (RunGate *gate = std::exchange(gate_, nullptr))

@@ -50,6 +50,8 @@ public:
 
         bool valid() const { return gate_ != nullptr; }
         explicit operator bool() const { return valid(); }
+        // The caption of the command holding this ticket; empty on an empty ticket.
+        QString command() const;
         // Leaves the gate now.
         void release();
         // The holder turns into a command of another kind and name without leaving the gate,

@@ -63,7 +63,9 @@ public:
     virtual void setPanelOpen(Panel /*panel*/, bool /*open*/) {}
     // Stops and closes the media preview, which may be playing a file the run replaces.
     virtual void closePreview() {}
-    // Whether the Log panel's Abort has something to stop.
+    // A run that Abort can stop offers it (true) once at its start and withdraws its offer
+    // (false) once, when it is aborted or ends; the window keeps Abort available while any run
+    // offers it.
     virtual void setAbortAvailable(bool /*available*/) {}
     // Pauses or resumes the card-detection timer.
     virtual void setDetectionTimerEnabled(bool /*enabled*/) {}

@@ -59,6 +59,15 @@ void Lifecycle::closeRequest()
 
 void Lifecycle::close()
 {
+    const QString problems = closeQuietly();
+    if (!problems.isEmpty() && !exitReported_) {
+        exitReported_ = true;
+        ui_.warn(problems);
+    }
+}
+
+QString Lifecycle::closeQuietly()
+{
     saveSettings();
     QStringList problems;
     if (!settingsError_.isEmpty())
@@ -69,8 +78,5 @@ void Lifecycle::close()
     } else if (!MediaLibraryFiles::Save(store_.MediaDB(), paths_.programFolder, &libraryError)) {
         problems << MsgWith(u"library_not_saved", libraryError);
     }
-    if (!problems.isEmpty() && !exitReported_) {
-        exitReported_ = true;
-        ui_.warn(problems.join(u'\n'));
-    }
+    return problems.join(u'\n');
 }

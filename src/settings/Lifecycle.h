@@ -15,7 +15,8 @@ class Ui;
 //   createMainWindowState()  while it creates itself (run-time state, first playlist, media library)
 //   loadAndApplySettings()   when the options dialog is created ([DRIVES], settings, first playlist)
 //   closeRequest()           when the user closes the main window (settings saved)
-//   close()                  when it closes (settings saved again, media library written)
+//   close()                  when it closes (settings saved again, media library written);
+//                            closeQuietly() instead when nobody is there to answer a message
 // Problems are shown through the Ui port: a repaired media library once at start, and the
 // files that could not be written once at exit. User-interface thread.
 class Lifecycle
@@ -30,6 +31,8 @@ public:
     void loadAndApplySettings(SettingsView *view);
     void closeRequest();
     void close();
+    // As close(), but returns the problems (empty when none) instead of showing them.
+    QString closeQuietly();
 
     // The opener of the first-run helper (tests record instead of starting it).
     void setOpenFile(OpenFileFunction openFile) { openFile_ = std::move(openFile); }

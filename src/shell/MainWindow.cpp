@@ -45,11 +45,14 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 using namespace ObjectNames;
 
@@ -149,7 +152,23 @@ void MainWindow::start()
 
 void MainWindow::finish()
 {
-    lifecycle_->close();
+    if (!closingForSignal_) {
+        lifecycle_->close();
+        return;
+    }
+    const QString problems = lifecycle_->closeQuietly();
+    if (!problems.isEmpty()) {
+        std::fputs((problems + u'\n').toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+void MainWindow::closeForSignal()
+{
+    closingForSignal_ = true;
+    // The Log panel's Abort reaches every run that can be stopped, whether it is enabled or not.
+    emit log_->abortButton()->clicked();
+    close();
 }
 
 void MainWindow::buildSidePanels()
@@ -293,8 +312,9 @@ void MainWindow::JvSpeedItem1Click()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Files deleted from the phone that its database still lists: the user may update it first.
-    if (!update_->closeRequested()) {
+    // Files deleted from the phone that its database still lists: the user may update it first,
+    // unless a stop signal closes the window, which asks nothing.
+    if (!closingForSignal_ && !update_->closeRequested()) {
         event->ignore();
         return;
     }

@@ -55,8 +55,13 @@ public:
 
     // Loads and applies the settings (the language included) and names the first playlist.
     void start();
-    // Writes the settings and the media library; call once the window has closed.
+    // Writes the settings and the media library; call once the window has closed. After a close
+    // for a stop signal, problems go to standard error instead of a message box.
     void finish();
+    // The close that a stop signal (a session's end, a service stop, Ctrl+C) asks for: every run
+    // is aborted as Abort does, nothing is asked, and the window closes without waiting for any
+    // run to end.
+    void closeForSignal();
 
     TrackStore &store() { return store_; }
     Settings &settings() { return settings_; }
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<WindowUi> ui_;
     std::unique_ptr<Lifecycle> lifecycle_;
     QChar phoneDrive_; // PhoneDrive
+    bool closingForSignal_ = false;
 
     ViewRefresh *views_;
     WindowEvents *events_;

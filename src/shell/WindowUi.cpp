@@ -57,7 +57,13 @@ void WindowUi::closePreview()
 
 void WindowUi::setAbortAvailable(bool available)
 {
-    log_->abortButton()->setEnabled(available);
+    // Several runs may offer Abort at once (an add beside an update); the end of one leaves it
+    // to the others.
+    if (available)
+        ++abortOffers_;
+    else if (abortOffers_ > 0)
+        --abortOffers_;
+    log_->abortButton()->setEnabled(abortOffers_ > 0);
 }
 
 void WindowUi::setDetectionTimerEnabled(bool enabled)

@@ -46,4 +46,5 @@ private:
     QTimer *detectionTimer_;
     int trackListLocks_ = 0; // locks not undone yet
     bool trackListLocked_ = false;
+    int abortOffers_ = 0; // runs that offer Abort now
 };

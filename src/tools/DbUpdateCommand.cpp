@@ -1,7 +1,6 @@
 #include "DbUpdateCommand.h"
 
 #include "ConsoleUi.h"
-#include "StopSignals.h"
 #include "UpdateReport.h"
 #include "i18n/MessageTexts.h"
 #include "intake/FileIntake.h"
@@ -10,6 +9,7 @@
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/RunGate.h"
+#include "platform/StopSignals.h"
 #include "settings/DriveSection.h"
 #include "settings/InstanceLock.h"
 #include "settings/SettingsFile.h"

@@ -515,8 +515,10 @@ void PhoneScan::finish()
 
 void PhoneScan::Abort()
 {
-    if (job_)
-        job_->abort = true;
+    if (!job_ || job_->abort.exchange(true))
+        return;
+    if (!job_->ticket.command().isEmpty())
+        ui_.addLogLine(MsgWith(u"abort_stops", job_->ticket.command()));
 }
 
 void PhoneScan::waitForFinished()

@@ -1,5 +1,6 @@
 #include "RowFeed.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 std::vector<UploadRow> RowFeed::take(const std::atomic<bool> &cancel, const std::function<void()> &ask)
@@ -8,9 +9,16 @@ std::vector<UploadRow> RowFeed::take(const std::atomic<bool> &cancel, const std:
     if (rows_.empty() && !closed_) {
         waiting_ = true;
         ask();
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
         // The cancel flag has no way to wake the wait, so it is looked at every few milliseconds.
-        while (rows_.empty() && !closed_ && !cancel)
+        while (rows_.empty() && !closed_ && !cancel) {
             changed_.wait(&mutex_, 20);
+            if (rows_.empty() && !closed_ && sinceAsked.elapsed() >= kAskAgainMs) {
+                ask();
+                sinceAsked.restart();
+            }
+        }
         waiting_ = false;
     }
     if (cancel)
@@ -27,6 +35,12 @@ bool RowFeed::offer(std::vector<UploadRow> rows)
         rows_.push_back(std::move(row));
     changed_.wakeAll();
     return true;
+}
+
+bool RowFeed::idle() const
+{
+    QMutexLocker lock(&mutex_);
+    return waiting_ && rows_.empty() && !closed_;
 }
 
 void RowFeed::closeIfWaiting()

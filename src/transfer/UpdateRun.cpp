@@ -122,7 +122,7 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     ui_.closePreview();
     ui_.setDetectionTimerEnabled(false);
     ui_.setPanelOpen(Ui::Panel::Log, true);
-    ui_.setAbortAvailable(true);
+    offerAbort(true);
 
     // The run flags and the progress bars.
     abortRequested_ = false;
@@ -266,8 +266,14 @@ void UpdateRun::takeAppendedRows()
         offer(*convertFeed_, toConvert);
         offer(*copyFeed_, toCopy);
     }
-    copyFeed_->closeIfWaiting();
-    convertFeed_->closeIfWaiting();
+    // A worker without rows waits while the other one still works, so that a row appended while
+    // any part of the run goes on reaches the card in this run; once neither has work, both end.
+    const bool copyIdle = copyDone_ || copyFeed_->idle();
+    const bool convertIdle = convertDone_ || convertFeed_->idle();
+    if (copyIdle && convertIdle) {
+        copyFeed_->closeIfWaiting();
+        convertFeed_->closeIfWaiting();
+    }
 }
 
 void UpdateRun::applyEdit(const RowEdit &edit)
@@ -293,6 +299,8 @@ void UpdateRun::copyFinished(const WorkerOutcome &outcome, int failedFiles)
     ui_.refreshViews();
     if (convertDone_)
         workersFinished();
+    else
+        takeAppendedRows(); // a conversion worker waiting for rows may end now
 }
 
 void UpdateRun::convertFinished(const WorkerOutcome &outcome, int failedFiles)
@@ -305,6 +313,8 @@ void UpdateRun::convertFinished(const WorkerOutcome &outcome, int failedFiles)
     ui_.refreshViews();
     if (copyDone_)
         workersFinished();
+    else
+        takeAppendedRows(); // a copy worker waiting for rows may end now
 }
 
 void UpdateRun::workersFinished()
@@ -404,17 +414,27 @@ void UpdateRun::finishRun(const WorkerOutcome &outcome)
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
     ui_.refreshViews();
     ui_.lockTrackList(false);
-    ui_.setAbortAvailable(false);
+    offerAbort(false);
     ui_.beep();
     built_.reset();
     ticket_.release();
     emit finished(outcome);
 }
 
+void UpdateRun::offerAbort(bool offered)
+{
+    if (offered == abortOffered_)
+        return;
+    abortOffered_ = offered;
+    ui_.setAbortAvailable(offered);
+}
+
 void UpdateRun::Abort()
 {
     if (!running())
         return;
+    if (!abortRequested_)
+        ui_.addLogLine(MsgWith(u"abort_stops", ticket_.command()));
     ui_.lockTrackList(false);
     abortRequested_ = true;
     convert_.cancel();
@@ -424,7 +444,7 @@ void UpdateRun::Abort()
     if (build_.isRunning())
         build_.requestAbort();
     ui_.setDetectionTimerEnabled(true);
-    ui_.setAbortAvailable(false);
+    offerAbort(false);
 }
 
 void UpdateRun::ResetFlags()

@@ -32,9 +32,10 @@ class Ui;
 // thread only.
 //
 // Rows appended to the tracklist while the workers run join the run: snapshots of them go to the
-// copy worker, or to the conversion worker when they are above MaxBitrate, as long as that worker
-// has not ended and the room the space check counted holds them; the log names those that stay
-// on the computer.
+// copy worker, or to the conversion worker when they are above MaxBitrate, as long as the room
+// the space check counted holds them. A worker that has no rows left waits until the other has
+// none either, so a row appended while either works joins the run; the log names the rows that
+// stay on the computer.
 class UpdateRun : public QObject
 {
     Q_OBJECT
@@ -86,6 +87,8 @@ private:
     void workersFinished();
     void buildFinished(const WorkerOutcome &outcome);
     void finishRun(const WorkerOutcome &outcome);
+    // Offers Abort to the window, or withdraws the offer, once each.
+    void offerAbort(bool offered);
 
     TrackStore &store_;
     Ui &ui_;
@@ -95,6 +98,7 @@ private:
     UploadSettings settings_;
 
     std::atomic<bool> abortRequested_{false};
+    bool abortOffered_ = false;
     bool copyDone_ = false;
     bool convertDone_ = false;
     WorkerOutcome copyOutcome_;

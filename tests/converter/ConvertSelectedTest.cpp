@@ -256,10 +256,21 @@ private slots:
     }
 
     // Abort in the middle of the second of three files: its encoder is ended, its partial output
-    // and the work files are removed, the third file is never started, and the first keeps its
-    // new row and file.
+    // and the work files are removed, and the first keeps its new row and file. One at a time,
+    // the third file is never started; two at a time, it is converted beside the second before
+    // the Abort. The abort's line names exactly the files left as they were.
+    void abortInTheSecondOfThreeFiles_data()
+    {
+        QTest::addColumn<int>("atOnce");
+        QTest::addColumn<QString>("abortLine");
+        QTest::newRow("one at a time") << 1 << "Conversion aborted: 2 files are left as they were: b.mp3, c.mp3";
+        QTest::newRow("two at a time") << 2 << "Conversion aborted: 1 file is left as it was: b.mp3";
+    }
+
     void abortInTheSecondOfThreeFiles()
     {
+        QFETCH(int, atOnce);
+        QFETCH(QString, abortLine);
         UploadFixture f;
         const QString pidFile = f.work.filePath("lame.pid");
         const QString lame = AudioFixture::WriteScript(
@@ -278,6 +289,8 @@ private slots:
         ConvertSelectedJob job = Job({Row(1, a), Row(2, b), Row(3, c)}, QString());
         job.settings.replaceSource = true;
         job.settings.programs.lame = lame;
+        job.settings.parallelConversions = atOnce;
+        const bool cConverted = atOnce > 1;
 
         ThreadConvertNow worker;
         QStringList log;
@@ -286,17 +299,30 @@ private slots:
         connect(&worker, &ThreadConvertNow::rowEdited, this, [&](const RowEdit &edit) { edits << edit; });
         QSignalSpy finished(&worker, &RowWorker::finished);
         QVERIFY(worker.start(job));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(f.workFile("temp.mp3")).size() > 0 && QFile::exists(pidFile), 30000);
+        // Waits for the events the case means: the second file's encoder has started, and each
+        // file that is to be done before the Abort is done.
+        const int limitMs = 180000;
+        QVERIFY(
+            QTest::qWaitFor([&] { return QFile::exists(pidFile) && log.contains("a.mp3 was converted"); }, limitMs));
+        if (cConverted)
+            QVERIFY(QTest::qWaitFor([&] { return log.contains("c.mp3 was converted"); }, limitMs));
         worker.cancel();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(limitMs));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
-        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.size(), cConverted ? 2 : 1);
         QCOMPARE(edits.first().id, TrackTable::RowId(1));
         QCOMPARE(ReadMp3Info(a).row.bitRate, 128);
         QCOMPARE(FileFixture::ReadAll(b), bBytes);
-        QCOMPARE(FileFixture::ReadAll(c), cBytes);
-        QCOMPARE(log, QStringList({"Encoding file: a.mp3", "a.mp3 was converted", "Encoding file: b.mp3",
-                                   "Conversion aborted: b.mp3 and the files after it are left as they were."}));
+        if (cConverted) {
+            QCOMPARE(edits.last().id, TrackTable::RowId(3));
+            QCOMPARE(ReadMp3Info(c).row.bitRate, 128);
+        } else {
+            QCOMPARE(FileFixture::ReadAll(c), cBytes);
+            QVERIFY(!log.contains("Encoding file: c.mp3"));
+        }
+        QVERIFY2(log.contains("Encoding file: b.mp3"), qPrintable(log.join('\n')));
+        QCOMPARE(log.last(), abortLine);
+        QCOMPARE(log.filter("Conversion aborted").size(), 1);
         QCOMPARE(FilesIn(f.pc.path()), QStringList({"a.mp3", "b.mp3", "c.mp3"}));
         QCOMPARE(FilesIn(f.work.path()), QStringList({"lame-stalls-on-b", "lame.pid"}));
 #ifdef Q_OS_UNIX

@@ -359,7 +359,7 @@ private slots:
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QVERIFY(list->isEnabled());
         QCOMPARE(FileFixture::ReadAll(pc_.filePath("a.mp3")), before);
-        QVERIFY(ui_.log.contains("Conversion aborted: a.mp3 and the files after it are left as they were."));
+        QVERIFY(ui_.log.contains("Conversion aborted: 1 file is left as it was: a.mp3"));
     }
 
     // Closing the window during a run ends the encoder and leaves the source as it was.

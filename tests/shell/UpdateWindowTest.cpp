@@ -30,7 +30,53 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+
+namespace {
+
+// Holds the update's copy worker at its first file (the second look at the free space) until
+// released, or until a test that failed first has long ended.
+struct CopyHold
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int checks = 0;
+    bool release = false;
+
+    static constexpr int kLongWaitMs = 180000;
+
+    qint64 check()
+    {
+        std::unique_lock lock(mutex);
+        if (++checks == 2) {
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::milliseconds(kLongWaitMs), [this] { return release; });
+        }
+        return qint64(1) << 40;
+    }
+    bool waitHeld()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                const std::lock_guard lock(mutex);
+                return checks >= 2;
+            },
+            kLongWaitMs);
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            release = true;
+        }
+        changed.notify_all();
+    }
+};
+
+} // namespace
 
 class UpdateWindowTest : public QObject
 {
@@ -42,6 +88,27 @@ class UpdateWindowTest : public QObject
     QTemporaryDir pc_;
     FakeUi ui_;
     std::unique_ptr<MainWindow> window_;
+
+    // A real MP3 in the PC folder (a file without MPEG audio is not added); its path.
+    QString makeMp3(const QString &name)
+    {
+        const QString path = pc_.filePath(name);
+        const QString wav = pc_.filePath(name + ".wav");
+        if (!AudioFixture::WriteWav(wav, 1) || !AudioFixture::MakeMp3(wav, path, {"-b", "128"}))
+            return {};
+        return path;
+    }
+
+    // Drops `path` on the window, as a file manager does.
+    void drop(const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &dropped);
+    }
 
     void addTrack(const QString &name, const QByteArray &bytes)
     {
@@ -114,40 +181,22 @@ private slots:
         addTrack("a.mp3", "first");
         window_->RefreshViews();
         // The copy worker waits at its first file until the drop is done (or the test fails).
-        struct Hold
-        {
-            std::atomic<int> checks{0};
-            std::atomic<bool> release{false};
-        };
-        const auto hold = std::make_shared<Hold>();
-        const auto releaseAtEnd = qScopeGuard([hold] { hold->release = true; });
-        window_->update().run().setDriveSpaceSource([hold](QChar) {
-            if (++hold->checks == 2) {
-                while (!hold->release)
-                    QThread::msleep(1);
-            }
-            return qint64(1) << 40;
-        });
+        const auto hold = std::make_shared<CopyHold>();
+        const auto releaseAtEnd = qScopeGuard([hold] { hold->letGo(); });
+        window_->update().run().setDriveSpaceSource([hold](QChar) { return hold->check(); });
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
         Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(hold->checks.load(), 2, 20000);
+        QVERIFY(hold->waitHeld());
 
-        // A real MP3: a file without MPEG audio is not added.
-        const QString dropped = pc_.filePath("dropped.mp3");
-        QVERIFY(AudioFixture::WriteWav(pc_.filePath("tone.wav"), 1));
-        QVERIFY(AudioFixture::MakeMp3(pc_.filePath("tone.wav"), dropped, {"-b", "128"}));
+        const QString dropped = makeMp3("dropped.mp3");
+        QVERIFY(!dropped.isEmpty());
         const QByteArray droppedBytes = FileFixture::ReadAll(dropped);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(dropped)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window_.get(), &drop);
+        drop(dropped);
         window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 2);
-        hold->release = true;
+        hold->letGo();
 
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(CopyHold::kLongWaitMs));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(ui_.log.join('\n')));
         QCOMPARE(FileFixture::ReadAll(card_.filePath("mobile/audio/dropped.mp3")), droppedBytes);
         QCOMPARE(window_->store().TrackListHolder().value(TrackColumn::FileName, 1),
@@ -156,6 +205,71 @@ private slots:
         QVERIFY(iTunesDB::ReadDatabase("E:\\iTunes\\iTunes_Control\\iTunes\\iTunesDB", read, u'E').ok());
         QCOMPARE(read.TempStringHolder().column(TrackColumn::FileName),
                  QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\dropped.mp3"}));
+    }
+
+    // An add beside an update: the add's end leaves Abort to the update, which still goes on,
+    // and one press stops every run that goes on, each named in the log.
+    void abortStaysWhileAnyRunGoesOn()
+    {
+        addTrack("a.mp3", "first");
+        window_->RefreshViews();
+        const QString one = makeMp3("one.mp3");
+        const QString two = makeMp3("two.mp3");
+        QVERIFY(!one.isEmpty() && !two.isEmpty());
+        const auto hold = std::make_shared<CopyHold>();
+        const auto releaseAtEnd = qScopeGuard([hold] { hold->letGo(); });
+        window_->update().run().setDriveSpaceSource([hold](QChar) { return hold->check(); });
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        auto *abort = Named<QPushButton>(window_.get(), "btnCancel");
+        Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
+        QVERIFY(hold->waitHeld());
+        QVERIFY(abort->isEnabled());
+
+        drop(one);
+        window_->intake().waitForFinished();
+        QVERIFY(!window_->intake().running());
+        QCOMPARE(window_->store().TrackCount(), 2);
+        QVERIFY(abort->isEnabled());
+
+        // A second add still goes on when Abort is pressed.
+        drop(two);
+        QVERIFY(window_->intake().running());
+        abort->click();
+        QVERIFY2(ui_.log.contains(MsgWith(u"abort_stops", "Update mobile")), qPrintable(ui_.log.join('\n')));
+        QVERIFY2(ui_.log.contains(MsgWith(u"abort_stops", "Add file(s)...")), qPrintable(ui_.log.join('\n')));
+        hold->letGo();
+        QVERIFY(finished.wait(CopyHold::kLongWaitMs));
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
+        window_->intake().waitForFinished();
+        QVERIFY(!window_->gate().held());
+        QVERIFY(!abort->isEnabled());
+        QVERIFY(!QFile::exists(card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB")));
+    }
+
+    // A close for a stop signal asks nothing, though the phone's database is out of date, and
+    // does not wait for the update: the run is aborted as Abort does and the window is closed.
+    void closeForSignalAbortsWithoutAQuestion()
+    {
+        addTrack("a.mp3", "first");
+        window_->RefreshViews();
+        window_->store().SetPhoneDatabaseOutdated(true);
+        const auto hold = std::make_shared<CopyHold>();
+        const auto releaseAtEnd = qScopeGuard([hold] { hold->letGo(); });
+        window_->update().run().setDriveSpaceSource([hold](QChar) { return hold->check(); });
+        QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
+        Named<QPushButton>(window_.get(), "btnUpdateMobile")->click();
+        QVERIFY(hold->waitHeld());
+
+        window_->closeForSignal();
+        QVERIFY(!window_->isVisible());
+        QVERIFY(ui_.questions.isEmpty());
+        QVERIFY(window_->update().run().abortRequested());
+        QVERIFY(ui_.log.contains(MsgWith(u"abort_stops", "Update mobile")));
+        hold->letGo();
+        QVERIFY(finished.wait(CopyHold::kLongWaitMs));
+        QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
+        QVERIFY(!QFile::exists(card_.filePath("iTunes/iTunes_Control/iTunes/iTunesDB")));
+        QVERIFY(!QFile::exists(card_.filePath("mobile/audio/a.mp3")));
     }
 
     // The menu entry and the button panel's button are the same command; a second start while

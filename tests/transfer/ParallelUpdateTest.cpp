@@ -42,10 +42,11 @@ private slots:
         s.parallelConversions = 2;
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(s));
-        QTRY_COMPARE_WITH_TIMEOUT(QDir(pids).entryList({"lame.*"}, QDir::Files).size(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(t.files.workLeftovers().filter("temp.mp3").size() == 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(pids).entryList({"lame.*"}, QDir::Files).size(), 2,
+                                  UpdateRunFixture::kLongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(t.files.workLeftovers().filter("temp.mp3").size() == 2, UpdateRunFixture::kLongWaitMs);
         t.run.Abort();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QCOMPARE(QDir(pids).entryList({"lame.*"}, QDir::Files).size(), 2); // c.mp3 never started
         QVERIFY2(t.files.workLeftovers().isEmpty(), qPrintable(t.files.workLeftovers().join(' ')));
@@ -63,7 +64,7 @@ private slots:
                 const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
                 return ::kill(pid, 0) != 0 || zombie;
             };
-            QTRY_VERIFY2_WITH_TIMEOUT(ended(), qPrintable(name), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(ended(), qPrintable(name), UpdateRunFixture::kLongWaitMs);
         }
 #endif
     }

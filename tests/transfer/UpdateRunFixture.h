@@ -11,15 +11,21 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QThread>
-
-#include <optional>
+#include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 // An update run on a card folder with a track store, a recording Ui and the run gate.
 struct UpdateRunFixture
 {
+    // How long a test waits for an event of the run: long enough for a machine under heavy load
+    // (the waits end at the event, so a passing test never waits this long).
+    static constexpr int kLongWaitMs = 180000;
+
     UploadFixture files;
     TrackStore store;
     FakeUi ui;
@@ -33,7 +39,6 @@ struct UpdateRunFixture
     std::atomic<qint64> free{qint64(1) << 40};
     std::atomic<int> spaceChecks{0};
     std::atomic<int> holdAtCheck{-1}; // the worker waits at this space check until released
-    std::atomic<bool> release{false};
     // The free space at the n-th look (the first is the space check of Start); set before Start.
     std::function<qint64(int n)> freeAt = [this](int) { return free.load(); };
 
@@ -43,11 +48,35 @@ struct UpdateRunFixture
         run.setDriveSpaceSource([this](QChar) {
             const int n = ++spaceChecks;
             if (n == holdAtCheck.load()) {
-                while (!release)
-                    QThread::msleep(1);
+                std::unique_lock lock(holdMutex_);
+                held_ = true;
+                // A test that fails before it releases the worker lets it go on after the limit.
+                released_.wait_for(lock, std::chrono::milliseconds(kLongWaitMs), [this] { return release_; });
             }
             return freeAt(n);
         });
+    }
+
+    ~UpdateRunFixture() { releaseCheck(); }
+
+    // Waits (with the event loop running) until the worker holds at the space check holdAtCheck.
+    bool waitAtCheck()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                const std::lock_guard lock(holdMutex_);
+                return held_;
+            },
+            kLongWaitMs);
+    }
+    // Lets the worker held at its space check go on.
+    void releaseCheck()
+    {
+        {
+            const std::lock_guard lock(holdMutex_);
+            release_ = true;
+        }
+        released_.notify_all();
     }
 
     UploadSettings settings() const
@@ -83,7 +112,7 @@ struct UpdateRunFixture
     QString fileName(int row) const { return store.TrackListHolder().value(TrackColumn::FileName, row); }
 
     // Starts the run and waits for its end; the outcome, or nothing when it did not start or end.
-    std::optional<WorkerOutcome> runToEnd(const UploadSettings &s, int timeoutMs = 120000)
+    std::optional<WorkerOutcome> runToEnd(const UploadSettings &s, int timeoutMs = kLongWaitMs)
     {
         QSignalSpy finished(&run, &UpdateRun::finished);
         if (!start(s))
@@ -107,4 +136,10 @@ struct UpdateRunFixture
     {
         return files.card.filePath(QStringLiteral("iTunes/iTunes_Control/iTunes/Play Counts"));
     }
+
+private:
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool release_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "phonedb/DatabaseReader.h"
 #include "platform/FileCopy.h"
+#include "transfer/RowFeed.h"
 #include "transfer/UpdateDatabase.h"
 
 #include <QDir>
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(!t.gate.enter(RunGate::Kind::Exclusive, "Reset program"));
         QCOMPARE(t.gate.refusal(), QString("Update mobile"));
         QVERIFY(t.gate.enter(RunGate::Kind::Append, "Add file(s)..."));
-        QVERIFY(finished.wait(120000));
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
         QVERIFY(!t.gate.held());
 
@@ -244,13 +245,13 @@ private slots:
         t.holdAtCheck = 3; // the space check, a.mp3, b.mp3
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(t.settings()));
-        QTRY_COMPARE_WITH_TIMEOUT(t.spaceChecks.load(), 3, 20000);
+        QVERIFY(t.waitAtCheck());
         // Rows appended meanwhile never confuse the workers.
         t.addRow(t.files.makeFile("late.mp3", 100), "128");
         t.run.Abort();
         QCOMPARE(t.locks, QList<bool>({true, false}));
-        t.release = true;
-        QVERIFY(finished.wait(20000));
+        t.releaseCheck();
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\a.mp3"));
         QCOMPARE(t.fileName(1), t.files.pc.filePath("b.mp3"));
@@ -280,9 +281,9 @@ private slots:
         s.parallelConversions = 1;
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(s));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(t.files.workFile("temp.mp3")).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(t.files.workFile("temp.mp3")).size() > 0, UpdateRunFixture::kLongWaitMs);
         t.run.Abort();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().aborted());
         QVERIFY(t.files.workLeftovers().isEmpty());
         QVERIFY(t.files.uploadFolderFiles().isEmpty());
@@ -305,10 +306,10 @@ private slots:
         t.holdAtCheck = 3; // the space check, a.mp3, b.mp3
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(t.settings()));
-        QTRY_COMPARE_WITH_TIMEOUT(t.spaceChecks.load(), 3, 20000);
+        QVERIFY(t.waitAtCheck());
         QVERIFY(QDir().rename(t.files.card.path(), away));
-        t.release = true;
-        QVERIFY(finished.wait(20000));
+        t.releaseCheck();
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY(QDir().rename(away, t.files.card.path()));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().failed());
         QCOMPARE(t.ui.warnings.size(), 1);
@@ -338,10 +339,10 @@ private slots:
         QVERIFY(Read(kDatabase).locations.isEmpty());
     }
 
-    // Rows appended while the copy worker runs are copied in the same run by the same rules: a
-    // name the run has placed gets " (2)"; a row the room counted at the start does not hold
-    // stays on the computer, and so does a row above MaxBitrate once the conversion worker has
-    // ended; the log names both.
+    // Rows appended while the copy worker runs join the same run by the same rules: a name the
+    // run has placed gets " (2)"; a row the room counted at the start does not hold stays on the
+    // computer, and the log names it; a row above MaxBitrate is converted by the conversion
+    // worker, which had no rows of its own and waited for the copy worker's end.
     void appendedRowsJoinTheRun()
     {
         UpdateRunFixture t;
@@ -353,40 +354,41 @@ private slots:
         t.holdAtCheck = 2; // the copy worker at a.mp3
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(t.settings()));
-        QTRY_VERIFY_WITH_TIMEOUT(t.ui.log.contains("All files were successfuly encoded."), 20000);
-        QCOMPARE(t.spaceChecks.load(), 2);
+        QVERIFY(t.waitAtCheck());
 
         const QString other = t.files.makeFile("other/a.mp3", 300);
         const QString big = t.files.makeFile("big.mp3", 200000);
-        const QString high = t.files.makeFile("high.mp3", 300);
+        const QString high = t.files.makeMp3("high.mp3", 320);
+        QVERIFY(!high.isEmpty());
         t.addRow(other, "128");
         t.addRow(big, "128");
         t.addRow(high, "320");
         // A row the database cannot hold stays on the computer instead of costing the run its database.
         const QString untimed = t.files.makeFile("untimed.mp3", 300);
         t.addRow(untimed, "128", "A", "T", "x:y");
-        t.release = true;
-        QVERIFY(finished.wait(20000));
+        t.releaseCheck();
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
 
         QCOMPARE(t.fileName(2), QString("E:\\mobile\\audio\\a (2).mp3"));
         QCOMPARE(t.fileName(3), big);
-        QCOMPARE(t.fileName(4), high);
+        QCOMPARE(t.fileName(4), QString("E:\\mobile\\audio\\high.mp3"));
         QVERIFY(t.ui.log.contains(big + " was added during the update, but the mobile has no room left for it; it "
                                         "stays on the computer."));
-        QVERIFY(t.ui.log.contains(high + " was added after its part of the update had ended; it stays on the "
-                                         "computer until the next update."));
+        QVERIFY(t.ui.log.filter("was added after its part of the update had ended").isEmpty());
         QCOMPARE(t.fileName(5), untimed);
         QVERIFY(t.ui.log.filter(untimed + " was added during the update, but the mobile's database cannot hold it")
                     .size() == 1);
-        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"a (2).mp3", "a.mp3", "b.mp3"}));
+        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"a (2).mp3", "a.mp3", "b.mp3", "high.mp3"}));
         QCOMPARE(Read(kDatabase).locations,
-                 QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3", "E:\\mobile\\audio\\a (2).mp3"}));
+                 QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3", "E:\\mobile\\audio\\a (2).mp3",
+                              "E:\\mobile\\audio\\high.mp3"}));
     }
 
-    // A row above MaxBitrate appended while the conversion worker still converts is converted
-    // onto the card in the same run.
-    void appendedRowIsConvertedWhileConversionRuns()
+    // Rows appended while the conversion worker still converts go onto the card in the same run:
+    // one above MaxBitrate is converted, and one below it is copied by the copy worker, which had
+    // no rows of its own and waited for the conversion worker's end.
+    void appendedRowsJoinWhileConversionRuns()
     {
         UpdateRunFixture t;
         const QString first = t.files.makeMp3("first.mp3", 192);
@@ -404,16 +406,22 @@ private slots:
                 .toUtf8());
         QSignalSpy finished(&t.run, &UpdateRun::finished);
         QVERIFY(t.start(s));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), UpdateRunFixture::kLongWaitMs);
+        // The copy worker has asked for rows and found none by now.
+        QTest::qWait(2 * RowFeed::kAskAgainMs);
         t.addRow(late, "320", "A", "Late");
+        const QString copied = t.files.makeFile("copied.mp3", 300);
+        t.addRow(copied, "128", "A", "Copied");
         FileFixture::WriteAll(go, "");
-        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY2(finished.first().at(0).value<WorkerOutcome>().done(), qPrintable(t.ui.log.join('\n')));
         QCOMPARE(t.fileName(1), QString("E:\\mobile\\audio\\late.mp3"));
         QCOMPARE(t.store.TrackListHolder().value(TrackColumn::BitRate, 1), QString("128"));
         QVERIFY(t.ui.log.contains("late.mp3 was converted"));
-        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"first.mp3", "late.mp3"}));
-        QCOMPARE(Read(kDatabase).locations.size(), 2);
+        QCOMPARE(t.fileName(2), QString("E:\\mobile\\audio\\copied.mp3"));
+        QVERIFY(t.ui.log.filter("was added after its part of the update had ended").isEmpty());
+        QCOMPARE(t.files.uploadFolderFiles(), QStringList({"copied.mp3", "first.mp3", "late.mp3"}));
+        QCOMPARE(Read(kDatabase).locations.size(), 3);
     }
 
     // Rows moved to the deleted list during the run shift the rows after them; the workers'
@@ -431,7 +439,7 @@ private slots:
         QVERIFY(t.start(s));
         // A row appended while the run goes on joins it.
         t.addRow(t.files.makeFile("late.mp3", 100), "128");
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(UpdateRunFixture::kLongWaitMs));
         QVERIFY(finished.first().at(0).value<WorkerOutcome>().done());
         QCOMPARE(t.store.TrackCount(), 2);
         QCOMPARE(t.fileName(0), QString("E:\\mobile\\audio\\small.mp3"));

@@ -4,10 +4,11 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a signal on the user-interface thread: the handler only writes
-// the signal's number into a pipe, and a socket notifier reads it from there in the event loop,
-// where the run can be aborted safely. While an object exists, the two signals no longer end
-// the program by themselves. One object at a time.
+// Turns SIGINT, SIGTERM and SIGHUP (a terminal closed, a session ended, a service stopped) into a
+// signal on the user-interface thread: the handler only writes the signal's number into a pipe,
+// and a socket notifier reads it from there in the event loop, where runs can be aborted and
+// files written safely. While an object exists, these signals no longer end the program by
+// themselves. One object at a time; on systems without these signals it does nothing.
 class StopSignals : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     int received() const { return received_; }
 
     // The exit status of a program ended by `signal`: 128 + its number (130 for SIGINT, 143 for
-    // SIGTERM).
+    // SIGTERM, 129 for SIGHUP).
     static int ExitStatus(int signal) { return 128 + signal; }
 
 signals:

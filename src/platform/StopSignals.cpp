@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,6 +12,8 @@
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void OnStopSignal(int signal)
 {
@@ -37,7 +41,7 @@ StopSignals::StopSignals(QObject *parent)
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM})
+    for (int signal : kStopSignals)
         ::sigaction(signal, &action, nullptr);
 }
 
@@ -46,7 +50,7 @@ StopSignals::~StopSignals()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM})
+    for (int signal : kStopSignals)
         ::sigaction(signal, &action, nullptr);
     delete notifier_;
     for (int &end : pipeEnds) {
@@ -65,3 +69,18 @@ void StopSignals::readPipe()
         emit stopRequested(number);
     }
 }
+
+#else
+
+StopSignals::StopSignals(QObject *parent)
+    : QObject(parent)
+{
+}
+
+StopSignals::~StopSignals() = default;
+
+void StopSignals::readPipe()
+{
+}
+
+#endif
