@@ -265,6 +265,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("aac_decoder_unusable", "The AAC files were skipped: the AAC decoder set in \"Path to AACD:\" in "
                                      "the options cannot be started. %s"),
         pair("aac_skipped_no_decoder", "%s was not read: the AAC decoder cannot be started."),
+        // A file being added that the phone holds already.
+        pair("already_on_phone", "%s is already on the phone as %s: it was not added again."),
         // The phone's database and card.
         pair("no_phone_drive", "No phone drive is chosen. Choose the phone's drive in the Actions panel."),
         pair("phone_drive_unavailable", "The phone's drive %s: is not available"),

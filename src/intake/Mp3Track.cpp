@@ -122,6 +122,7 @@ void UseFileName(Mp3Info &info, const QString &path)
     info.row.title = names.title;
     info.row.album = QStringLiteral("Unknown Album");
     info.source = Mp3TagSource::FileName;
+    info.row.fromTags = false;
 }
 
 } // namespace
@@ -168,6 +169,7 @@ Mp3Info ReadMp3Info(const QString &path)
             info.row.title = title;
             info.row.album = TrimTag(FrameText(tag, "TALB"));
             info.source = Mp3TagSource::Id3v2;
+            info.row.fromTags = HasAllTags(info.row);
             return info;
         }
     }
@@ -180,6 +182,7 @@ Mp3Info ReadMp3Info(const QString &path)
             info.row.title = title;
             info.row.album = TrimTag(ToQString(tag.album()));
             info.source = Mp3TagSource::Id3v1;
+            info.row.fromTags = HasAllTags(info.row);
         }
     }
     return info;

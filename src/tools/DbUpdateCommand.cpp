@@ -268,14 +268,16 @@ int RunDbUpdate(const QStringList &arguments)
     // "Add file(s)..." and "Add directory...", into the chosen playlist as well.
     if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
         return kRefused;
-    FileIntake intake(store, ui, IntakeSettingsOf(settings));
+    // A file the card holds already is not added again; it is reported as present.
+    FileIntake intake(store, ui, IntakeSettingsOf(settings, options->drive));
+    QList<FileIntake::OnPhone> onPhone;
     for (const QString &path : std::as_const(added)) {
         QStringList files;
         if (QFileInfo(path).isDir())
             CollectMusicFiles(path, files);
         else
             files << path;
-        intake.AddFilesToTracklist(files, true);
+        onPhone += intake.AddFilesToTracklist(files, true).alreadyOnPhone;
     }
 
     const UploadSettings upload = UploadSettingsOf(settings, options->drive);
@@ -288,7 +290,12 @@ int RunDbUpdate(const QStringList &arguments)
     }
 
     if (options->dryRun) {
-        const UpdatePlan plan = UpdatePlan::Of(store, upload);
+        UpdatePlan plan = UpdatePlan::Of(store, upload);
+        plan.files.insert(plan.files.begin(), onPhone.size(), {});
+        for (qsizetype i = 0; i < onPhone.size(); ++i) {
+            const FileIntake::OnPhone &file = onPhone.at(i);
+            plan.files[size_t(i)] = {UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes};
+        }
         UpdateReport::PrintPlan(stdout, plan);
         if (!plan.fits() && !options->yes) {
             const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);
@@ -301,7 +308,10 @@ int RunDbUpdate(const QStringList &arguments)
     // The update run itself, under the event loop until it has ended.
     RunGate gate;
     UpdateRun run(store, ui);
-    UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr, FilesToPlace(store, options->drive));
+    UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr,
+                        FilesToPlace(store, options->drive) + int(onPhone.size()));
+    for (const FileIntake::OnPhone &file : std::as_const(onPhone))
+        report.fileSettled({FileFate::Action::Present, file.source, file.cardPath, file.bytes, {}});
     StopSignals stop;
     QEventLoop loop;
     std::optional<WorkerOutcome> outcome;
