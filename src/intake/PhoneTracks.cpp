@@ -135,7 +135,7 @@ std::optional<PhoneTracks::Match> PhoneTracks::find(const QString &path, const T
         std::optional<std::optional<size_t>> print; // taken at the first phone file of its size
         for (const int i : bySize_->value(row.size)) {
             if (!print)
-                print = Print(path);
+                print.emplace(Print(path));
             if (!*print)
                 break;
             if (phonePrint(i) == **print && SameBytes(path, fileNames_.at(phoneRows_[size_t(i)])))

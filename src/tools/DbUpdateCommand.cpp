@@ -291,11 +291,10 @@ int RunDbUpdate(const QStringList &arguments)
 
     if (options->dryRun) {
         UpdatePlan plan = UpdatePlan::Of(store, upload);
-        plan.files.insert(plan.files.begin(), onPhone.size(), {});
-        for (qsizetype i = 0; i < onPhone.size(); ++i) {
-            const FileIntake::OnPhone &file = onPhone.at(i);
-            plan.files[size_t(i)] = {UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes};
-        }
+        std::vector<UpdatePlan::File> present;
+        for (const FileIntake::OnPhone &file : std::as_const(onPhone))
+            present.push_back({UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes});
+        plan.files.insert(plan.files.begin(), present.begin(), present.end());
         UpdateReport::PrintPlan(stdout, plan);
         if (!plan.fits() && !options->yes) {
             const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);

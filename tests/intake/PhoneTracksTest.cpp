@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +25,7 @@ const QString kCopy = "E:\\mobile\\audio\\copy.mp3";
 const QString kConverted = "E:\\mobile\\audio\\converted.mp3";
 const QString kNamed = "E:\\mobile\\audio\\Named.mp3";
 
-QString Time(qint64 seconds)
+QString PlayTime(qint64 seconds)
 {
     return QString("%1:%2").arg(seconds / 60).arg(seconds % 60);
 }
@@ -53,19 +54,19 @@ class PhoneTracksTest : public QObject
         store.AppendTrack(tracks, {{Artist, "Copy Band"},
                                    {Title, "Copy"},
                                    {Album, "Copies"},
-                                   {Time, Time(taggedSeconds_)},
+                                   {Time, PlayTime(taggedSeconds_)},
                                    {Size, size},
                                    {FileName, kCopy}});
         store.AppendTrack(tracks, {{Artist, convertedTags.value(0)},
                                    {Title, convertedTags.value(1)},
                                    {Album, convertedTags.value(2)},
-                                   {Time, Time(convertedSeconds)},
+                                   {Time, PlayTime(convertedSeconds)},
                                    {Size, QString::number(QFileInfo(HostPath(kConverted)).size())},
                                    {FileName, kConverted}});
         store.AppendTrack(tracks, {{Artist, "The Band"},
                                    {Title, "Song"},
                                    {Album, "Unknown Album"},
-                                   {Time, Time(untaggedSeconds_)},
+                                   {Time, PlayTime(untaggedSeconds_)},
                                    {Size, size},
                                    {FileName, kNamed}});
         store.PlaylistNames() = QStringList{"All music", "P"};
