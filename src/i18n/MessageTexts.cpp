@@ -313,6 +313,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("kind_folder", "a folder"),
         pair("folder_unreadable", "The folder %s cannot be read (%s); its files were not added."),
         pair("file_not_music", "%s is not a music file that can be added (.mp3, .m4a or .mp4)."),
+        // A file being added that the phone holds already.
+        pair("already_on_phone", "%s is already on the phone as %s: it was not added again."),
         // The phone's database and card.
         pair("no_phone_drive", "No phone drive is chosen. Choose the phone's drive in the Actions panel."),
         pair("phone_drive_unavailable", "The phone's drive %s: is not available"),

@@ -186,6 +186,8 @@ std::optional<TrackRow> ReadAacRow(const QString &path, const IntakeSettings &se
     row.artist = tags.artist;
     row.title = tags.title;
     row.album = info->album;
+    // The decoder's tags only: a title or artist taken from the file name does not count.
+    row.fromTags = !info->artist.isEmpty() && !info->title.isEmpty() && !info->album.isEmpty();
     row.seconds = info->seconds;
     row.size = file.size();
     // Kilobytes of 1024 bytes, whole divisions; a play time under one second gives 0.

@@ -93,6 +93,7 @@ void AddRun::start(Target target, const QStringList &paths, const QString &folde
     if (checkDuplicates)
         lookup.emplace(store_);
     job.reader.emplace(target, settings, std::move(lookup));
+    job.reader->setPhoneTracks(FileIntake::PhoneTracksFor(target, store_, settings));
     job.ticket = std::move(ticket);
 
     ui_.lockTrackList(true);

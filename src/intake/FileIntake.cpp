@@ -93,6 +93,14 @@ FileIntake::FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings)
 {
 }
 
+std::optional<PhoneTracks> FileIntake::PhoneTracksFor(Target target, const TrackStore &store,
+                                                      const IntakeSettings &settings)
+{
+    if (target != Target::Tracklist || settings.phoneDrive.isNull())
+        return std::nullopt;
+    return PhoneTracks(store.TrackListHolder(), settings.phoneDrive);
+}
+
 FileIntake::Result FileIntake::AddFilesCommand()
 {
     const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
@@ -197,6 +205,8 @@ FileIntake::FileRead FileIntake::Reader::read(qsizetype index, const QString &pa
             read.why = failure.text;
         }
     }
+    if (read.row && phone_)
+        read.onPhone = phone_->find(path, *read.row, settings_.copiedAsIs(read.row->bitRate));
     if (read.row && lookup_)
         lookup_->add(path);
     return read;
@@ -216,6 +226,8 @@ FileIntake::Applier::~Applier() = default;
 void FileIntake::Applier::apply(const FileRead &read)
 {
     TrackStore &store = intake_.store();
+    if (read.onPhone && applyOnPhone(read))
+        return;
     if (read.row) {
         TrackTable &table = target_ == Target::Tracklist ? store.TrackListHolder() : store.MediaDB();
         AppendTrackRow(store, table, read.path, *read.row);
@@ -235,6 +247,25 @@ void FileIntake::Applier::passOver(const QList<PassedOver> &entries)
 {
     for (const PassedOver &entry : entries)
         skips_->add(entry.path, entry.why);
+}
+
+bool FileIntake::Applier::applyOnPhone(const FileRead &read)
+{
+    TrackStore &store = intake_.store();
+    const TrackTable &tracks = store.TrackListHolder();
+    const PhoneTracks::Match &match = *read.onPhone;
+    // A run beside the add (an update moving a row to the deleted list) may have moved the row.
+    int row = match.row;
+    if (row < 0 || row >= tracks.rowCount() || tracks.rowId(row) != match.id)
+        row = tracks.rowOfId(match.id);
+    if (row < 0)
+        return false;
+    const int selected = store.SelectedPlaylist();
+    if (target_ == Target::Tracklist && selected > 0 && selected < TrackStore::kSlotCount)
+        AddToPlaylist(store, QString::number(row), selected);
+    intake_.ui().addLogLine(MsgWith(u"already_on_phone", {read.path, match.fileName}));
+    result_.alreadyOnPhone.append({read.path, match.fileName, match.size});
+    return true;
 }
 
 void FileIntake::Applier::showProgress(qsizetype count, bool always)
@@ -267,6 +298,7 @@ FileIntake::Result FileIntake::run(Target target, const QStringList &paths, bool
     if (checkDuplicates)
         lookup.emplace(store_);
     Reader reader(target, settings_, std::move(lookup));
+    reader.setPhoneTracks(PhoneTracksFor(target, store_, settings_));
     Applier applier(*this, target, paths.size());
     applier.passOver(passedOver);
     for (qsizetype i = 0; i < paths.size(); ++i) {

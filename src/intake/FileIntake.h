@@ -2,6 +2,7 @@
 
 #include "IntakeSettings.h"
 #include "MusicFiles.h"
+#include "PhoneTracks.h"
 #include "TrackRow.h"
 #include "TracklistLookup.h"
 
@@ -24,7 +25,9 @@ class Ui;
 // audio) is skipped too and the run goes on; at its end one warning names each such file with its
 // reason and says how many files were added. When the AAC decoder cannot be started at all, the
 // warning names its setting once and every AAC file is skipped without trying it again.
-// New tracklist rows also go into the selected playlist. Runs on the user-interface thread; a
+// New tracklist rows also go into the selected playlist. A file that is a track of the phone
+// already (PhoneTracks) is not added again: the phone's row goes into the selected playlist
+// instead, and the log says so. Runs on the user-interface thread; a
 // run split between threads reads files with a Reader on a worker and hands what it read to an
 // Applier on this thread (intake/AddRun).
 class FileIntake
@@ -40,12 +43,21 @@ public:
         QString why;
     };
 
+    // A file that the phone holds already, as the add found it.
+    struct OnPhone
+    {
+        QString source;   // the file being added
+        QString cardPath; // the phone row's file
+        qint64 bytes = 0; // the phone row's Size
+    };
+
     // What one run did.
     struct Result
     {
         int added = 0;
-        QStringList skipped;    // one text per file that could not be read, naming it and why
-        bool cancelled = false; // the user cancelled the dialog
+        QList<OnPhone> alreadyOnPhone; // files not added because the phone holds them
+        QStringList skipped;           // one text per file that could not be read, naming it and why
+        bool cancelled = false;        // the user cancelled the dialog
         // Every file the run left out but those the tracklist already holds: the files of
         // `skipped`, and the files that are no music, which a window passes over quietly.
         QList<LeftOut> leftOut;
@@ -64,6 +76,9 @@ public:
         QString why;
         QString decoderProblem; // set on the file that found the AAC decoder unusable
         bool notMusic = false;  // left out quietly for its extension
+        // The phone row the file already is; its row is then appended only when that phone
+        // row has left the tracklist meanwhile.
+        std::optional<PhoneTracks::Match> onPhone;
     };
 
     // The reading half of a run: decides which files to read and reads them. Any thread, one at
@@ -73,12 +88,15 @@ public:
     public:
         // `lookup` holds the tracklist's files when the run skips duplicates.
         Reader(Target target, IntakeSettings settings, std::optional<TracklistLookup> lookup);
+        // The phone's tracks, which files read from now on are compared with.
+        void setPhoneTracks(std::optional<PhoneTracks> phone) { phone_ = std::move(phone); }
         FileRead read(qsizetype index, const QString &path);
 
     private:
         Target target_;
         IntakeSettings settings_;
         std::optional<TracklistLookup> lookup_;
+        std::optional<PhoneTracks> phone_;
         bool decoderUnusable_ = false;
     };
 
@@ -103,6 +121,10 @@ public:
         Result finish(bool aborted = false, qsizetype done = 0);
 
     private:
+        // Puts the phone's row that `read` found into the playlist the add targets; false when
+        // that row has left the tracklist since.
+        bool applyOnPhone(const FileRead &read);
+
         FileIntake &intake_;
         Target target_;
         qsizetype total_;
@@ -112,6 +134,12 @@ public:
     };
 
     FileIntake(TrackStore &store, Ui &ui, IntakeSettings settings);
+
+    // The phone's tracks that a run into `target` compares its files with: the tracklist's rows
+    // on settings.phoneDrive; nothing for the media library or without a phone drive. Taken on
+    // the user-interface thread.
+    static std::optional<PhoneTracks> PhoneTracksFor(Target target, const TrackStore &store,
+                                                     const IntakeSettings &settings);
 
     TrackStore &store() const { return store_; }
     Ui &ui() const { return ui_; }

@@ -226,6 +226,7 @@ void UseFileName(Mp3Info &info, const QString &path)
     info.row.title = names.title;
     info.row.album = QStringLiteral("Unknown Album");
     info.source = Mp3TagSource::FileName;
+    info.row.fromTags = false;
 }
 
 } // namespace
@@ -284,6 +285,7 @@ Mp3Info ReadMp3Info(const QString &path)
             info.row.title = title;
             info.row.album = TrimTag(FrameText(tag, "TALB", bomless));
             info.source = Mp3TagSource::Id3v2;
+            info.row.fromTags = HasAllTags(info.row);
             return info;
         }
     }
@@ -296,6 +298,7 @@ Mp3Info ReadMp3Info(const QString &path)
             info.row.title = title;
             info.row.album = TrimTag(ToQString(tag.album()));
             info.source = Mp3TagSource::Id3v1;
+            info.row.fromTags = HasAllTags(info.row);
         }
     }
     return info;

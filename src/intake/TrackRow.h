@@ -15,7 +15,18 @@ struct TrackRow
     qint64 seconds = 0; // play time in whole seconds
     qint64 size = 0;    // file size in bytes
     qint64 bitRate = 0; // kbit/s
+    // Artist, title and album all came from the file's tags, none of them empty; false when any
+    // came from the file-name rule. Only such tags can tell that a file is a track already on the
+    // phone (PhoneTracks).
+    bool fromTags = false;
 };
+
+// Whether a row's three tags are all there: what a row builder that took them from a file's
+// tags sets as TrackRow::fromTags.
+inline bool HasAllTags(const TrackRow &row)
+{
+    return !row.artist.isEmpty() && !row.title.isEmpty() && !row.album.isEmpty();
+}
 
 // A play time as the Time column writes it: minutes ":" seconds without leading zeros (185 -> "3:5").
 QString PlayTimeText(qint64 seconds);

@@ -1,6 +1,7 @@
 #include "settings/SettingsForRuns.h"
 
 #include "settings/ActiveUploadPath.h"
+#include "transfer/RequiredBytes.h"
 
 #include <algorithm>
 
@@ -31,10 +32,12 @@ EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice c
     return e;
 }
 
-IntakeSettings IntakeSettingsOf(const Settings &settings)
+IntakeSettings IntakeSettingsOf(const Settings &settings, QChar phoneDrive)
 {
     IntakeSettings intake;
     intake.aacd = settings.aacd;
+    intake.phoneDrive = phoneDrive.toUpper();
+    intake.conversionLimit = ConversionLimit(settings.autoEncode, settings.maxBitrate);
     return intake;
 }
 

@@ -15,7 +15,9 @@ enum class ConverterSetChoice {
 };
 
 EncoderSettings EncoderSettingsOf(const Settings &settings, ConverterSetChoice choice);
-IntakeSettings IntakeSettingsOf(const Settings &settings);
+// The settings of an add; `phoneDrive` (PhoneDrive, null when none is chosen) for adds to the
+// tracklist, which do not add again a file the phone already holds.
+IntakeSettings IntakeSettingsOf(const Settings &settings, QChar phoneDrive = QChar());
 
 // The snapshot an update run works with: the phone's drive, the upload folder in effect
 // (ActiveUploadPath), Rename and its template, AutoEncode, MaxBitrate, CheckFreeSpace, the

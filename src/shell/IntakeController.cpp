@@ -41,18 +41,20 @@ void IntakeController::waitForFinished()
 void IntakeController::btnAddFileClick()
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
-        adds_->AddFiles(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings), std::move(ticket));
+        adds_->AddFiles(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings, context_.phoneDrive),
+                        std::move(ticket));
 }
 
 void IntakeController::btnAddDIRClick()
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add directory...")))
-        adds_->AddDirectory(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings), std::move(ticket));
+        adds_->AddDirectory(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings, context_.phoneDrive),
+                            std::move(ticket));
 }
 
 void IntakeController::DropFiles(const QStringList &paths)
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
-        adds_->AddPaths(AddRun::Target::Tracklist, paths, false, IntakeSettingsOf(context_.settings),
-                        std::move(ticket));
+        adds_->AddPaths(AddRun::Target::Tracklist, paths, false,
+                        IntakeSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
 }

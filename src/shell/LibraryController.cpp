@@ -242,7 +242,7 @@ void LibraryController::Copytotracklist1Click()
         return;
     // The track list is locked while files come in, as for any add.
     context_.ui.lockTrackList(true);
-    FileIntake(context_.store, context_.ui, IntakeSettingsOf(context_.settings))
+    FileIntake(context_.store, context_.ui, IntakeSettingsOf(context_.settings, context_.phoneDrive))
         .CopyMediaToTracklist(panel_->list()->selectedLines());
     // Unlocked while the ticket is held: beside an update run the list stays locked for that run.
     context_.ui.lockTrackList(false);

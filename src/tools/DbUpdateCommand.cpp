@@ -271,8 +271,10 @@ int RunDbUpdate(const QStringList &arguments)
     // "Add file(s)..." and "Add directory...", into the chosen playlist as well.
     if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
         return kRefused;
-    // Each file the add leaves out gets its line, in the dry run too.
-    FileIntake intake(store, ui, IntakeSettingsOf(settings));
+    // Each file the add leaves out gets its line, in the dry run too; a file the card holds
+    // already is not added again and is reported as present.
+    FileIntake intake(store, ui, IntakeSettingsOf(settings, options->drive));
+    QList<FileIntake::OnPhone> onPhone;
     for (const QString &path : std::as_const(added)) {
         if (const QString shown = ForeignNamePath(path); !shown.isEmpty()) {
             const QString why = MsgWith(u"name_in_other_encoding", shown);
@@ -284,6 +286,7 @@ int RunDbUpdate(const QStringList &arguments)
             QFileInfo(path).isDir() ? intake.AddFolderToTracklist(path) : intake.AddFilesToTracklist({path}, true);
         for (const FileIntake::LeftOut &file : result.leftOut)
             UpdateReport::PrintLeftOut(stdout, file.path, file.why);
+        onPhone += result.alreadyOnPhone;
     }
 
     const UploadSettings upload = UploadSettingsOf(settings, options->drive);
@@ -296,7 +299,11 @@ int RunDbUpdate(const QStringList &arguments)
     }
 
     if (options->dryRun) {
-        const UpdatePlan plan = UpdatePlan::Of(store, upload);
+        UpdatePlan plan = UpdatePlan::Of(store, upload);
+        std::vector<UpdatePlan::File> present;
+        for (const FileIntake::OnPhone &file : std::as_const(onPhone))
+            present.push_back({UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes});
+        plan.files.insert(plan.files.begin(), present.begin(), present.end());
         UpdateReport::PrintPlan(stdout, plan);
         if (!plan.fits() && !options->yes) {
             const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);
@@ -309,7 +316,10 @@ int RunDbUpdate(const QStringList &arguments)
     // The update run itself, under the event loop until it has ended.
     RunGate gate;
     UpdateRun run(store, ui);
-    UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr, FilesToPlace(store, options->drive));
+    UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr,
+                        FilesToPlace(store, options->drive) + int(onPhone.size()));
+    for (const FileIntake::OnPhone &file : std::as_const(onPhone))
+        report.fileSettled({FileFate::Action::Present, file.source, file.cardPath, file.bytes, {}});
     StopSignals stop;
     QEventLoop loop;
     std::optional<WorkerOutcome> outcome;

@@ -6,6 +6,7 @@
 #include "i18n/MessageTexts.h"
 #include "intake/AacTrack.h"
 #include "intake/Mp3Track.h"
+#include "intake/PhoneTracks.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "platform/SystemVolumes.h"
@@ -111,27 +112,27 @@ bool Fits(const TrackStore &store, const UploadSettings &settings, const DriveSp
     return needed <= free;
 }
 
-// Adds the file at `path` to the tracklist by its extension; true when a row was added.
-bool AddByExtension(TrackStore &store, Ui &ui, const QString &path, const UploadSettings &settings)
+// The row of the queued file at `path` by its extension; nothing for another extension, a
+// missing file or an AAC file that cannot be read (the last two named in the log). An MP3 file
+// gets its row whatever it holds, as AddMp3Track gives it.
+std::optional<TrackRow> ReadQueuedFile(Ui &ui, const QString &path, const UploadSettings &settings)
 {
     const QString extension = FilePaths::LowerExtension(path);
     const bool mp3 = extension == QLatin1String(".mp3");
     const bool aac = extension == QLatin1String(".m4a") || extension == QLatin1String(".mp4");
     if (!mp3 && !aac)
-        return false;
+        return std::nullopt;
     if (!QFileInfo::exists(HostPath(path))) {
         ui.addLogLine(MsgWith(u"queue_file_missing", path));
-        return false;
+        return std::nullopt;
     }
-    const int before = store.TrackCount();
-    if (mp3) {
-        AddMp3Track(store, store.TrackListHolder(), path);
-    } else {
-        QString error;
-        if (!AddAacTrack(store, store.TrackListHolder(), path, settings.aacInfo, &error))
-            ui.addLogLine(error);
-    }
-    return store.TrackCount() > before;
+    if (mp3)
+        return ReadMp3Info(path).row;
+    AacReadFailure failure;
+    std::optional<TrackRow> row = ReadAacRow(path, settings.aacInfo, true, &failure);
+    if (!row)
+        ui.addLogLine(failure.text);
+    return row;
 }
 
 } // namespace
@@ -250,15 +251,29 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
     QSet<QString> inTracklist;
     for (const QString &fileName : store.TrackListHolder().column(FileName))
         inTracklist.insert(fileName.toCaseFolded());
+    // A queued file the phone holds already is not added again (as every add does).
+    PhoneTracks phone(store.TrackListHolder(), drive);
+    const std::optional<int> conversionLimit = ConversionLimit(settings.autoEncode, settings.maxBitrate);
     for (const QString &key : files) {
         if (!queue.isQueued(key) || inTracklist.contains(key.toCaseFolded()))
             continue;
         queue.setQueued(key, false);
-        if (!AddByExtension(store, ui, key, settings)) {
+        const std::optional<TrackRow> row = ReadQueuedFile(ui, key, settings);
+        if (!row) {
             // Never on the card: nothing of it is ever to be removed.
             queue.setPlacement(key, QString());
             continue;
         }
+        const bool copiedAsIs = !conversionLimit || row->bitRate <= *conversionLimit;
+        if (const std::optional<PhoneTracks::Match> match = phone.find(key, *row, copiedAsIs)) {
+            // The phone's row goes into the playlist. This processing did not put that file on the
+            // card, so no record names it: a later clean-up never deletes it.
+            AddToPlaylist(store, QString::number(match->row), entry);
+            ui.addLogLine(MsgWith(u"already_on_phone", {key, match->fileName}));
+            queue.setPlacement(key, QString());
+            continue;
+        }
+        AppendTrackRow(store, store.TrackListHolder(), key, *row);
         inTracklist.insert(key.toCaseFolded());
         store.PlaylistRows(entry) << QString::number(store.TrackCount() - 1);
         if (!Fits(store, settings, freeBytes)) {

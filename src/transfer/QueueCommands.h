@@ -63,11 +63,12 @@ bool CreateQueue(TrackStore &store, Ui &ui, QChar phoneDrive, const QString &dia
 // queue file's PLACED section records for its key; a key without a record, from a queue file
 // written before records were kept, removes nothing and is named in the log); selects or
 // creates the playlist; adds the queued files not yet in the tracklist by their extension until
-// the card would be full (the space the update run checks for: what it writes and room for the
-// new database, by `freeBytes`); completes All Music when AddToTrackList says so; refreshes the
-// views and saves the queue file. `settings` is the snapshot the update run will get (its
-// drive, upload folder, AutoEncode, MaxBitrate and AAC information program are used here). A
-// file that cannot be read, an empty queue, no card, or no room for its playlist change nothing.
+// the card would be full (a file the phone holds already, by PhoneTracks, puts the phone's row
+// into the playlist instead and gets an empty record) (the space the update run checks for: what it writes and room for
+// the new database, by `freeBytes`); completes All Music when AddToTrackList says so; refreshes the views and saves the
+// queue file. `settings` is the snapshot the update run will get (its drive, upload folder, AutoEncode, MaxBitrate and
+// AAC information program are used here). A file that cannot be read, an empty queue, no card, or no room for its
+// playlist change nothing.
 Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
                        const QString &dialogCaption);
 

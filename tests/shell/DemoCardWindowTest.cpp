@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PhoneController.h"
 #include "shell/PhoneDriveWidget.h"
+#include "shell/PlaylistController.h"
 #include "shell/PlaylistListWidget.h"
 #include "shell/SidePanelBar.h"
 #include "shell/TrackListView.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -109,6 +111,47 @@ private slots:
         QVERIFY(!settings.isEmpty());
         QVERIFY(!settings.contains("[DRIVES]"));
         QVERIFY(!settings.contains(card().toUtf8()));
+    }
+
+    // "Add directory..." of a folder holding copies of two of the card's files and one new file,
+    // with the playlist "Evening" selected: the copies are not added again; their phone rows are
+    // in the playlist once each (one was there already), and the log names them.
+    void addingTheCardsOwnFilesAgainAddsOnlyTheNewOne()
+    {
+        useDemoCard();
+        TrackStore &store = window_->store();
+        const QString audio = "Z:\\mobile\\audio\\";
+        const int tram = store.TrackListHolder().findRow(u"FileName", audio + "The Lamplighters - Morning Tram.mp3");
+        const int rain = store.TrackListHolder().findRow(u"FileName", audio + "The Lamplighters - Rain on Tin.mp3");
+        QVERIFY(tram >= 0 && rain >= 0);
+        const int evening = int(store.PlaylistNames().indexOf("Evening"));
+        QVERIFY(evening > 0);
+        const QStringList before = store.PlaylistRows(evening);
+        QVERIFY(!before.contains(QString::number(tram)) && before.contains(QString::number(rain)));
+
+        QTemporaryDir music;
+        QVERIFY(QFile::copy(HostPath(audio + "The Lamplighters - Morning Tram.mp3"), music.filePath("a.mp3")));
+        QVERIFY(QFile::copy(HostPath(audio + "The Lamplighters - Rain on Tin.mp3"), music.filePath("b.mp3")));
+        QVERIFY(
+            QFile::copy(data_->filePath("Demo/Music to add/Small Radio - Pocket Song.mp3"), music.filePath("c.mp3")));
+        Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(evening);
+        window_->playlists().ListBoxPlayListsClick();
+        ui_.folders.push_back(music.path());
+        window_->intake().btnAddDIRClick();
+        window_->intake().waitForFinished();
+
+        QCOMPARE(store.TrackCount(), 13);
+        const QStringList after = store.PlaylistRows(evening);
+        QCOMPARE(after.size(), before.size() + 2);
+        QCOMPARE(after.count(QString::number(tram)), 1);
+        QCOMPARE(after.count(QString::number(rain)), 1);
+        QCOMPARE(after.count("12"), 1);
+        const QString log = ui_.log.join('\n');
+        QVERIFY2(log.contains(music.filePath("a.mp3") + " is already on the phone as " + audio +
+                              "The Lamplighters - Morning Tram.mp3"),
+                 qPrintable(log));
+        QVERIFY(log.contains(music.filePath("b.mp3") + " is already on the phone as "));
+        QVERIFY(!log.contains(music.filePath("c.mp3") + " is already"));
     }
 
     // The computer's music added and "Update mobile..." run: the files land on the demo card,

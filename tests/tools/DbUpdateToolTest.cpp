@@ -287,6 +287,55 @@ private slots:
         QCOMPARE(CardPaths(run.out, {"copied", "converted"}), planned);
     }
 
+    // The same folder added a second time (the weekly example of the README): the files the
+    // first run copied are found by their bytes, those it converted by their tags and play time;
+    // nothing is copied or converted again, each is present (in the dry run as well), and the
+    // playlist keeps one item per track. With Rename=0 the copies even kept their own names.
+    void aSecondRunOfTheSameAddPlacesNothingAgain_data()
+    {
+        QTest::addColumn<QByteArray>("rename");
+        QTest::newRow("Rename=1") << QByteArray("1");
+        QTest::newRow("Rename=0") << QByteArray("0");
+    }
+
+    void aSecondRunOfTheSameAddPlacesNothingAgain()
+    {
+        QFETCH(QByteArray, rename);
+        const QString card = newCard();
+        const QString settings = ini();
+        WriteAll(settings, ReadAll(settings).replace("[SETTINGS]\n", "[SETTINGS]\nRename=" + rename + "\n"));
+        const QStringList arguments = {"update",     card, "--ini", settings, "--add", demo_.computerFolder,
+                                       "--playlist", "New"};
+        const QStringList added = musicToAdd();
+        const Run first = RunTool(arguments);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        const QMap<QString, QString> placed = CardPaths(first.out, {"copied", "converted"});
+        QCOMPARE(placed.size(), added.size());
+        QVERIFY(!CardPaths(first.out, {"converted"}).isEmpty());
+        QVERIFY(!CardPaths(first.out, {"copied"}).isEmpty());
+        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        const QStringList playlist = read.out.filter(QRegularExpression("^playlist\tNew\t"));
+        QCOMPARE(playlist.size(), 1);
+        QCOMPARE(playlist.first().section('\t', 2).split(',').size(), added.size());
+        const QStringList cardAfterFirst = TreeState(card + "/mobile");
+
+        const Run plan = RunTool(arguments + QStringList{"--dry-run"});
+        QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
+        QCOMPARE(CardPaths(plan.out, {"copy", "convert"}), (QMap<QString, QString>()));
+        QCOMPARE(CardPaths(plan.out, {"present"}), placed);
+
+        const Run second = RunTool(arguments);
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QCOMPARE(CardPaths(second.out, {"copied", "converted"}), (QMap<QString, QString>()));
+        QCOMPARE(CardPaths(second.out, {"present"}), placed);
+        QVERIFY(second.out.last().startsWith(QString("summary\tplaced=%1\tconverted=0\t").arg(added.size())));
+        // Not a file more on the card, and the database and its playlist as after the first run.
+        QCOMPARE(TreeState(card + "/mobile"), cardAfterFirst);
+        const Run reread = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        QCOMPARE(reread.out.filter(QRegularExpression("^\\d+\t")), read.out.filter(QRegularExpression("^\\d+\t")));
+        QCOMPARE(reread.out.filter(QRegularExpression("^playlist\tNew\t")), playlist);
+    }
+
     // A file the card has no room for: without --yes the plan ends as the run would (status 4);
     // with it, the file is planned as not fitting and the others still go.
     void dryRunOfATooFullCard_data()
