@@ -85,8 +85,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("update_bad_upload_path", "The setting UploadPath is \"%s\": %s."),
         pair("upload_path_dots", "it names the folder \"%s\", which would lead outside the card's folders"),
         pair("upload_path_card_name",
-             "the card does not take the folder name \"%s\" (control characters, the signs \"*/:<>?\\| and a dot or a "
-             "space at its end are refused, and a name holds at most 255 characters)"),
+             "the card does not take the folder name \"%s\" (control characters, the signs \" * / : < > ? \\ and the "
+             "vertical bar, and a dot or a space at its end are refused, and a name holds at most 255 characters)"),
         pair("options_bad_upload_path", "\"%s\" cannot be the upload folder: %s. The previous folder \"%s\" is kept."),
         pair("db_build_bad_upload_path", "--upload-path \"%s\" cannot be used: %s"),
         pair("update_value_of_file", "%s (file %s)"),

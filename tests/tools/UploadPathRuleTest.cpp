@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(err, QString());
         QCOMPARE(process.exitCode(), 0);
         TrackStore store;
-        QVERIFY(ReadDatabase(out, store, u'E').error.isEmpty());
-        QCOMPARE(store.TrackListHolder().value(TrackColumn::FileName, 0), "E:" + normalised + "a.mp3");
+        QVERIFY(iTunesDB::ReadDatabase(out, store, u'E').ok());
+        QCOMPARE(store.TempStringHolder().value(TrackColumn::FileName, 0), "E:" + normalised + "a.mp3");
     }
 };
 
