@@ -6,6 +6,7 @@
 
 #include "LoopGapMeter.h"
 #include "QuietUi.h"
+#include "ToneWavFile.h"
 
 #include "intake/AddRun.h"
 #include "intake/FileIntake.h"
@@ -34,30 +35,6 @@ namespace {
 QString BenchFolder(int fileCount)
 {
     return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(fileCount));
-}
-
-bool WriteToneWav(const QString &path, int seconds, bool noisy = false)
-{
-    const int rate = 44100;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 data = quint32(seconds * rate * 2);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + data);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << data;
-    std::minstd_rand noise(7);
-    for (int i = 0; i < seconds * rate; ++i) {
-        // Loud noise in every other second makes a VBR encoder change its rate often.
-        const bool loud = noisy && (i / rate) % 2 == 1;
-        const int sample = loud ? int(noise() % 40001) - 20000 : int(10000 * std::sin(2 * M_PI * 440 * i / rate));
-        out << qint16(sample);
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Makes the folder unless a complete one is there: one file in ten untagged, one in ten with
@@ -128,7 +105,7 @@ bool EnsureHeaderlessFolder(int fileCount, bool vbr)
         return false;
     const QString wav = dir.filePath(QStringLiteral("noise.wav"));
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneWav(wav, 60, true))
+    if (!WriteToneWav(wav, 60, 440, true))
         return false;
     const QStringList rate = vbr ? QStringList{QStringLiteral("-V"), QStringLiteral("0")}
                                  : QStringList{QStringLiteral("-b"), QStringLiteral("128")};

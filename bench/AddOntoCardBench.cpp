@@ -9,6 +9,7 @@
 // the card is made once per run of the program.
 
 #include "QuietUi.h"
+#include "ToneWavFile.h"
 
 #include "intake/AddRun.h"
 #include "intake/FileIntake.h"
@@ -46,25 +47,6 @@ QString BenchFolder()
     return QDir::temp().filePath(QStringLiteral("brindle-bench-oncard-%1").arg(kFiles));
 }
 
-bool WriteToneWav(const QString &path, int seconds)
-{
-    const int rate = 44100;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 data = quint32(seconds * rate * 2);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + data);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << data;
-    for (int i = 0; i < seconds * rate; ++i)
-        out << qint16(10000 * std::sin(2 * M_PI * 330 * i / rate));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString Artist(int i)
 {
     return QStringLiteral("Исполнитель %1").arg(i % 37);
@@ -100,7 +82,7 @@ bool EnsureFolder()
         return false;
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneWav(wav, 2))
+    if (!WriteToneWav(wav, 2, 330))
         return false;
     const ConsoleProcess::Result lame = ConsoleProcess::Run(
         QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, base});
