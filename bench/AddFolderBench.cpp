@@ -6,7 +6,7 @@
 
 #include "LoopGapMeter.h"
 #include "QuietUi.h"
-#include "ToneWavFile.h"
+#include "ToneMp3.h"
 
 #include "intake/AddRun.h"
 #include "intake/FileIntake.h"
@@ -48,14 +48,8 @@ bool EnsureFolder(int fileCount)
     dir.removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneWav(wav, 2))
-        return false;
-    const ConsoleProcess::Result lame = ConsoleProcess::Run(
-        QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, base});
-    QFile::remove(wav);
-    if (!lame.ok())
+    if (!WriteToneMp3(base, 2, 440, false, {QStringLiteral("-b"), QStringLiteral("128")}))
         return false;
     for (int i = 0; i < fileCount; ++i) {
         const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
@@ -103,17 +97,10 @@ bool EnsureHeaderlessFolder(int fileCount, bool vbr)
     dir.removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString wav = dir.filePath(QStringLiteral("noise.wav"));
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneWav(wav, 60, 440, true))
-        return false;
     const QStringList rate = vbr ? QStringList{QStringLiteral("-V"), QStringLiteral("0")}
                                  : QStringList{QStringLiteral("-b"), QStringLiteral("128")};
-    const ConsoleProcess::Result lame =
-        ConsoleProcess::Run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet"), QStringLiteral("-t")} +
-                                                        rate + QStringList{wav, base});
-    QFile::remove(wav);
-    if (!lame.ok())
+    if (!WriteToneMp3(base, 60, 440, true, QStringList{QStringLiteral("-t")} + rate))
         return false;
     for (int i = 0; i < fileCount; ++i) {
         const QString path = dir.filePath(QStringLiteral("Artist %1 - Song %2.mp3").arg(i % 37).arg(i));

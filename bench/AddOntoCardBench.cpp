@@ -9,13 +9,12 @@
 // the card is made once per run of the program.
 
 #include "QuietUi.h"
-#include "ToneWavFile.h"
+#include "ToneMp3.h"
 
 #include "intake/AddRun.h"
 #include "intake/FileIntake.h"
 #include "intake/Mp3Track.h"
 #include "intake/MusicFiles.h"
-#include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
@@ -80,14 +79,8 @@ bool EnsureFolder()
     dir.removeRecursively();
     if (!QDir().mkpath(BenchFolder()))
         return false;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneWav(wav, 2, 330))
-        return false;
-    const ConsoleProcess::Result lame = ConsoleProcess::Run(
-        QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, base});
-    QFile::remove(wav);
-    if (!lame.ok())
+    if (!WriteToneMp3(base, 2, 330, false, {QStringLiteral("-b"), QStringLiteral("128")}))
         return false;
     const QStringList files = FolderFiles();
     for (int i = 0; i < kFiles; ++i) {

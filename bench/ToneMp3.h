@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ConsoleProcess.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <random>
@@ -32,4 +35,17 @@ inline bool WriteToneWav(const QString &path, int seconds, int frequency = 440, 
     }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Encodes `seconds` of that tone (or tone and noise) with lame and `lameOptions` into `mp3`; the
+// WAV file it makes beside it on the way is removed again.
+inline bool WriteToneMp3(const QString &mp3, int seconds, int frequency, bool noisy, const QStringList &lameOptions)
+{
+    const QString wav = mp3 + QStringLiteral(".wav");
+    if (!WriteToneWav(wav, seconds, frequency, noisy))
+        return false;
+    const ConsoleProcess::Result lame = ConsoleProcess::Run(
+        QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + lameOptions + QStringList{wav, mp3});
+    QFile::remove(wav);
+    return lame.ok();
 }
