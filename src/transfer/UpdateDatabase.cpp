@@ -34,6 +34,18 @@ bool ReadWhole(const QString &host, QByteArray *bytes, QString *error)
     return true;
 }
 
+// Reads the card's iTunesDB into `bytes`, its host path into `host`; `host` comes back empty when
+// there is no database to keep. False, with the reason in `error`, when it is there but unreadable.
+bool ReadCardDatabase(QChar phoneDrive, QString *host, QByteArray *bytes, QString *error)
+{
+    *host = HostPath(DatabasePath(phoneDrive));
+    if (host->isEmpty() || !QFileInfo(*host).isFile()) {
+        host->clear();
+        return true;
+    }
+    return ReadWhole(*host, bytes, error);
+}
+
 } // namespace
 
 QStringList KeepLandedRows(BuildDbJob &job)
@@ -106,12 +118,12 @@ QStringList DatabaseLocations(const QString &path, QChar phoneDrive, bool *damag
 
 bool KeepBackup(QChar phoneDrive, QString *error)
 {
-    const QString database = HostPath(DatabasePath(phoneDrive));
-    if (database.isEmpty() || !QFileInfo(database).isFile())
-        return true;
+    QString database;
     QByteArray bytes;
-    if (!ReadWhole(database, &bytes, error))
+    if (!ReadCardDatabase(phoneDrive, &database, &bytes, error))
         return false;
+    if (database.isEmpty())
+        return true;
     return AtomicFile::Write(HostPath(BackupPath(phoneDrive)), bytes, error, FullDrive::Medium::Card);
 }
 
@@ -124,12 +136,12 @@ QString DamagedCopyPath(QChar phoneDrive, int n)
 bool KeepDamaged(QChar phoneDrive, QString *kept, QString *error)
 {
     kept->clear();
-    const QString database = HostPath(DatabasePath(phoneDrive));
-    if (database.isEmpty() || !QFileInfo(database).isFile())
-        return true;
+    QString database;
     QByteArray bytes;
-    if (!ReadWhole(database, &bytes, error))
+    if (!ReadCardDatabase(phoneDrive, &database, &bytes, error))
         return false;
+    if (database.isEmpty())
+        return true;
 
     // The copy is written whole under a name of its own, then renamed to the first free name: a
     // rename never replaces a file, so an earlier copy stays as it is.
