@@ -278,7 +278,7 @@ private slots:
         QVERIFY(all->isChecked());
         Named<QAction>(window_.get(), "SortbyTitle3")->trigger(); // the pop-up's item; titles tie
         QCOMPARE(store.PlaylistRows(0), QStringList({"1", "2", "0"}));
-        window_->sorting().Sortall1Click();
+        window_->sorting().toggleSortAllPlaylists();
         QVERIFY(!all->isChecked());
     }
 
