@@ -260,7 +260,7 @@ private slots:
     {
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(0);
-        window_->trackList().JvPlaylistClick();
+        window_->trackList().showFocusedTrack();
         Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
         QLineEdit *artist = Named<QLineEdit>(window_.get(), "edArtist");
         artist->setFocus();
@@ -285,22 +285,22 @@ private slots:
     {
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(2);
-        window_->trackList().JvPlaylistClick();
+        window_->trackList().showFocusedTrack();
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->focusLine(0);
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
         ui_.answers.push_back(Ui::Answer::No);
-        window_->trackList().btnRemoveClick(); // "Three" is renumbered from row 2 to row 1
+        window_->trackList().removeSelectedRows(); // "Three" is renumbered from row 2 to row 1
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
-        window_->trackList().btnRemoveClick();
+        window_->trackList().removeSelectedRows();
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QString());
         QVERIFY(!Named<QLineEdit>(window_.get(), "edTitle")->isEnabled());
     }
 
     void doubleClickWithoutFocusOpensEditTags()
     {
-        window_->trackList().JvPlaylistDblClick();
+        window_->trackList().openFocusedTrack();
         QVERIFY(Panel("jvGroupEditTags")->isExpanded());
     }
 

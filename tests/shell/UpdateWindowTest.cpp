@@ -337,7 +337,7 @@ private slots:
         auto *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(0);
         ui_.answers.push_back(Ui::Answer::Yes);
-        window_->trackList().btnRemoveClick();
+        window_->trackList().removeSelectedRows();
         QVERIFY(!QFile::exists(card_.filePath("mobile/audio/a.mp3")));
         QVERIFY2(ui_.log.contains("1 file was deleted from the phone. The phone's database still lists its track "
                                   "until the next \"Update mobile...\"."),
