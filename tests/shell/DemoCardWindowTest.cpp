@@ -135,7 +135,7 @@ private slots:
         QVERIFY(
             QFile::copy(data_->filePath("Demo/Music to add/Small Radio - Pocket Song.mp3"), music.filePath("c.mp3")));
         Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(evening);
-        window_->playlists().ListBoxPlayListsClick();
+        window_->playlists().showChosenPlaylist();
         ui_.folders.push_back(music.path());
         window_->intake().btnAddDIRClick();
         window_->intake().waitForFinished();
