@@ -40,7 +40,7 @@ void BM_WindowScan(benchmark::State &state)
     const auto scanOnce = [&] {
         QEventLoop loop;
         QObject::connect(&scan, &PhoneScan::finished, &loop, &QEventLoop::quit);
-        window.phone().btnScanClick();
+        window.phone().scanPhone();
         gaps.start();
         if (scan.running())
             loop.exec();

@@ -345,7 +345,7 @@ private slots:
         ui_.questions.clear();
 
         if (before == "scan")
-            window_->phone().btnScanClick();
+            window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         ui_.answers.push_back(Ui::Answer(answer));
         window_->close();
