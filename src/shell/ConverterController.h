@@ -22,10 +22,10 @@ public:
     ConvertSelected &run() { return run_; }
 
     // Command handlers.
-    void btnConvertSelectedClick();
-    void btnCancelClick();
+    void convertSelected();
+    void abortConversion();
     // "Browse..." beside the destination folder box.
-    void btnBrowseDestinationDirClick();
+    void browseDestinationFolder();
     // The settings were loaded or applied: the panel shows them.
     void showSettings();
 

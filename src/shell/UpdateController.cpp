@@ -20,7 +20,7 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
     addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::btnUpdateMobileClick);
     addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::btnUpdateMobileClick)
         ->setToolTip(QStringLiteral("Copy the tracklist to the mobile and write its database"));
-    connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::btnCancelClick);
+    connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::abortUpdate);
     connect(&context_.events, &WindowEvents::programReset, this, &UpdateController::ResetFlags);
     // The close that waited for this run goes on once the run has ended, whatever its outcome:
     // what went wrong was shown.
@@ -37,7 +37,7 @@ void UpdateController::btnUpdateMobileClick()
         run().Start(UploadSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
 }
 
-void UpdateController::btnCancelClick()
+void UpdateController::abortUpdate()
 {
     run().Abort();
 }

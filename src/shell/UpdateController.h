@@ -18,7 +18,7 @@ public:
 
     // Command handlers.
     void btnUpdateMobileClick();
-    void btnCancelClick();
+    void abortUpdate();
     // "Reset program": the run flags back to their start values.
     void ResetFlags();
 
