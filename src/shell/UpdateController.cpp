@@ -17,8 +17,8 @@ using namespace ObjectNames;
 UpdateController::UpdateController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
 {
-    addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::btnUpdateMobileClick);
-    addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::btnUpdateMobileClick)
+    addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::updatePhone);
+    addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::updatePhone)
         ->setToolTip(QStringLiteral("Copy the tracklist to the mobile and write its database"));
     connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::abortUpdate);
     connect(&context_.events, &WindowEvents::programReset, this, &UpdateController::ResetFlags);
@@ -30,7 +30,7 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
     });
 }
 
-void UpdateController::btnUpdateMobileClick()
+void UpdateController::updatePhone()
 {
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Background, QStringLiteral("Update mobile"));
     if (ticket)
@@ -62,7 +62,7 @@ bool UpdateController::closeRequested()
         break;
     }
     if (!run().running())
-        btnUpdateMobileClick();
+        updatePhone();
     // An update that did not start (no card, not enough room) has said why; the window stays.
     closeAfterRun_ = run().running();
     return false;

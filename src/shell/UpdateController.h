@@ -17,7 +17,7 @@ public:
     UpdateRun &run() { return context_.updateRun; }
 
     // Command handlers.
-    void btnUpdateMobileClick();
+    void updatePhone();
     void abortUpdate();
     // "Reset program": the run flags back to their start values.
     void ResetFlags();

@@ -324,7 +324,7 @@ private slots:
         addTrack("b.mp3", "second");
         window_->RefreshViews();
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
-        window_->update().btnUpdateMobileClick();
+        window_->update().updatePhone();
         QVERIFY(finished.wait(30000));
         QCOMPARE(listed(), QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3"}));
 
