@@ -21,7 +21,7 @@ public:
     ConverterPanel *panel() const { return panel_; }
     ConvertSelected &run() { return run_; }
 
-    // Command handlers.
+    // The commands of this feature.
     void convertSelected();
     void abortConversion();
     // "Browse..." beside the destination folder box.

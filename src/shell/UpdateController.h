@@ -16,7 +16,7 @@ public:
 
     UpdateRun &run() { return context_.updateRun; }
 
-    // Command handlers.
+    // The commands of this feature.
     void updatePhone();
     void abortUpdate();
     // "Reset program": the run flags back to their start values.

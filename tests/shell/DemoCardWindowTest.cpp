@@ -137,7 +137,7 @@ private slots:
         Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(evening);
         window_->playlists().showChosenPlaylist();
         ui_.folders.push_back(music.path());
-        window_->intake().btnAddDIRClick();
+        window_->intake().addFolder();
         window_->intake().waitForFinished();
 
         QCOMPARE(store.TrackCount(), 13);
@@ -165,7 +165,7 @@ private slots:
             files << computer + '/' + name;
         QVERIFY(files.size() >= 3);
         ui_.files.push_back(files);
-        window_->intake().btnAddFileClick();
+        window_->intake().addFiles();
         window_->intake().waitForFinished();
         TrackStore &store = window_->store();
         QCOMPARE(store.TrackCount(), 12 + files.size());
