@@ -31,7 +31,7 @@ public:
 
     // "Parse iTunesDB": shows the window with the description of the last database read.
     void showDatabaseView();
-    // "Open DB..." of the window: describes a database file the user picks.
+    // The window's open button: describes a database file the user picks.
     void openDatabaseFile();
 
 private:
