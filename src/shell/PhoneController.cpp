@@ -54,9 +54,8 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     addAction(kReadDatabase, QStringLiteral("Read iTunesDB"), &PhoneController::readPhoneDatabase);
     addAction(kDeletePhoneDB, QStringLiteral("Delete phone DB"), &PhoneController::deletePhoneDatabase);
     addAction(kSpeedScan, QStringLiteral("Scan mobile..."), &PhoneController::scanPhone);
-    LanguageLoader::ShowMessageText(
-        addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::useDemoCard),
-        QStringLiteral("demo_card_menu"));
+    LanguageLoader::ShowMessageText(addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::useDemoCard),
+                                    QStringLiteral("demo_card_menu"));
 
     connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::scanPhone);
     connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::resetProgram);

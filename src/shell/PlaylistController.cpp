@@ -30,10 +30,9 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
 
     auto *popup = new QMenu(playlistList_);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
+    popup->addAction(addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::newPlaylist));
     popup->addAction(
-        addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::newPlaylist));
-    popup->addAction(addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."),
-                               &PlaylistController::renamePlaylist));
+        addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::renamePlaylist));
     popup->addAction(
         addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::deletePlaylist));
     playlistList_->setContextMenuPolicy(Qt::CustomContextMenu);

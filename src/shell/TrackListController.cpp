@@ -41,8 +41,9 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
         addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::removeSelectedRows);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
-    addAction(kSelectAll, QStringLiteral("Select all"), [list] { list->selectAll(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(kSelectAll, QStringLiteral("Select all"), [list] {
+        list->selectAll();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     addAction(kInvertSelection, QStringLiteral("Invert selection"), [list] { list->invertSelection(); });
     addAction(kSelectNone, QStringLiteral("Select none"), &TrackListController::selectNone);
     addAction(kPopupRemove, QStringLiteral("Remove file(s)"), &TrackListController::removeSelectedRows);
