@@ -50,14 +50,15 @@ public:
     // otherwise); negative when it cannot be read.
     void setWorkSpaceSource(std::function<qint64()> source) { workSpace_ = std::move(source); }
 
-    // btnUpdateMobileClick: the checks before copying (UpdateCheck, a refusal shown in a message
-    // box), the space check (with its question), then the run starts and this returns at once.
+    // Starts an update: the checks before copying (UpdateCheck, a refusal shown in a message box),
+    // the space check (with its question), then the run starts and this returns at once.
     // `ticket` is the caller's Background ticket of the run gate; the run keeps it until its end.
     // False when it did not start (an empty ticket, no card, a refusal or "No"); the ticket is
     // then given up.
     bool Start(const UploadSettings &settings, RunGate::Ticket ticket);
-    // btnCancelClick: the tracklist is usable again, the workers stop after their block or
-    // program in progress, no further file is started, and the build is skipped.
+    // Stops the run at the user's request: the tracklist is usable again at once, the workers stop
+    // after their block or program in progress, no further file is started, and the build is
+    // skipped, so that the old database stays as it was.
     void Abort();
     // "Reset program": the run flags back to their start values (never while a run goes on).
     void ResetFlags();
