@@ -25,7 +25,7 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
 // card takes it, with the same size), or empty when it is not there. Takes no name. Any thread.
 QString PresentOnCard(const UploadJob &job, const UploadRow &row);
 
-// The copy worker of the update run (ThreadCopyExecute): every row that is not on the
+// The copy worker of the update run: every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
 // run has it. A file already there under its own name with the same size is not copied again.
