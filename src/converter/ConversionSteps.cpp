@@ -1,6 +1,8 @@
 #include "ConversionSteps.h"
 
 #include "i18n/MessageTexts.h"
+#include "intake/AudioFormat.h"
+#include "intake/OtherFormatTrack.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 
@@ -89,7 +91,12 @@ void ConversionSteps::RemoveDecodedFile()
 
 bool ConversionSteps::Decodes(const QString &sourcePath, EncoderSettings::Format target)
 {
-    return !IsMp3(sourcePath) || target == EncoderSettings::Format::Aac;
+    return !IsMp3(sourcePath) || target == EncoderSettings::Format::Aac || DecodesWithFfmpeg(sourcePath);
+}
+
+bool ConversionSteps::DecodesWithFfmpeg(const QString &sourcePath)
+{
+    return !PhonePlaysFile(sourcePath);
 }
 
 WorkerOutcome ConversionSteps::Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress)
@@ -134,7 +141,15 @@ WorkerOutcome ConversionSteps::Convert(const ConversionSource &source)
 
     // Decoding step.
     QString input = source.path;
-    if (!IsMp3(source.path)) {
+    if (DecodesWithFfmpeg(source.path)) {
+        const std::optional<AudioStreamFacts> facts = ReadAudioStreamFacts(source.path);
+        const int rate = facts && facts->sampleRate == 48000 ? 48000 : 44100;
+        log(MsgWith(u"Decoding file: %s", name));
+        const WorkerOutcome decoded = Run(FfmpegDecodeCommand(programs_.ffmpeg, source.path, rate), source, false);
+        if (!decoded.done())
+            return fail(decoded);
+        input = kWorkWav;
+    } else if (!IsMp3(source.path)) {
         const WorkerOutcome decoded = Run(AacdDecodeCommand(programs_.aacd, source.path), source, false);
         if (!decoded.done())
             return fail(decoded);

@@ -13,12 +13,16 @@
 #include <chrono>
 #include <functional>
 
-// The three encoder programs as the settings name them (LAME, AACD, AACP).
+// The decoder of the formats the phone does not play: ffmpeg, found on the PATH by its bare name.
+inline const QString kFfmpegProgram = QStringLiteral("ffmpeg");
+
+// The three encoder programs as the settings name them (LAME, AACD, AACP), and ffmpeg.
 struct ConverterPrograms
 {
     QString lame;
     QString aacd;
     QString aacp;
+    QString ffmpeg = kFfmpegProgram;
 };
 
 // One file to convert, as its tracklist row describes it.
@@ -39,8 +43,10 @@ struct ConversionSink
     std::function<void(int percent)> encoderProgress;
 };
 
-// The conversion steps shared by both conversion runs: the decoding step (AACD for a
-// source that is not MP3, LAME --decode for an MP3 source with an AAC target) and the encoding
+// The conversion steps shared by both conversion runs: the decoding step (ffmpeg for a source
+// the phone does not play, straight to a stereo 16-bit WAV work file at 44.1 kHz, or 48 kHz for a
+// 48 kHz source; AACD for another source that is not MP3; LAME --decode for an MP3 source with an
+// AAC target) and the encoding
 // step (LAME with its progress, or AACP), into the work files on drive C. Each program gets a
 // time limit from the length of its work and is stopped (ended, with the programs it started)
 // when the cancel flag is set; the wait ends the moment the program ends. The work files are the
@@ -80,6 +86,9 @@ public:
     static void RemoveDecodedFile();
     // Whether `sourcePath` is decoded to c:\temp.wav before it is encoded to `target`.
     static bool Decodes(const QString &sourcePath, EncoderSettings::Format target);
+    // Whether `sourcePath` is decoded with ffmpeg: its content is no format the phone plays, or
+    // its name does not say what it holds (PhonePlaysFile).
+    static bool DecodesWithFfmpeg(const QString &sourcePath);
 
 private:
     WorkerOutcome Run(const EncoderCommand &command, const ConversionSource &source, bool lameProgress);

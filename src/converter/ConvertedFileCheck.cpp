@@ -2,7 +2,9 @@
 
 #include "i18n/MessageTexts.h"
 #include "intake/AacTrack.h"
+#include "intake/AudioFormat.h"
 #include "intake/Mp3Stream.h"
+#include "intake/OtherFormatTrack.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackTable.h"
@@ -27,6 +29,13 @@ QString Seconds(qint64 milliseconds)
 
 std::optional<qint64> ReadPlayMilliseconds(const QString &path, const IntakeSettings &aacInfo)
 {
+    // A source in a format the phone does not play is measured by its content, in the process.
+    if (!PhonePlaysFile(path)) {
+        const std::optional<AudioStreamFacts> facts = ReadAudioStreamFacts(path);
+        if (!facts)
+            return std::nullopt;
+        return facts->milliseconds;
+    }
     if (FilePaths::LowerExtension(path) == QLatin1String(".mp3")) {
         const std::optional<Mp3StreamFacts> stream = ReadMp3Stream(path);
         if (!stream || stream->playMilliseconds() <= 0)

@@ -1,6 +1,7 @@
 #include "ConverterCommands.h"
 
 #include "EncoderTemplates.h"
+#include "platform/DriveTable.h"
 
 EncoderCommand LameCommand(const QString &lameSetting, const CommandLine &filledTemplate)
 {
@@ -10,6 +11,27 @@ EncoderCommand LameCommand(const QString &lameSetting, const CommandLine &filled
 EncoderCommand AacdDecodeCommand(const QString &aacdSetting, const QString &path)
 {
     return EncoderCommand::Of(EncoderCommand::Runner::Aacp, aacdSetting, AacdDecodeArgs(path));
+}
+
+EncoderCommand FfmpegDecodeCommand(const QString &ffmpeg, const QString &path, int sampleRate)
+{
+    EncoderCommand command;
+    command.runner = EncoderCommand::Runner::Aacp;
+    command.program = ffmpeg;
+    // "file:" keeps a name with a colon from being read as another protocol; "-nostdin" keeps
+    // ffmpeg from waiting for keys.
+    const QStringList arguments = {QStringLiteral("-nostdin"),  QStringLiteral("-v"),
+                                   QStringLiteral("error"),     QStringLiteral("-y"),
+                                   QStringLiteral("-i"),        QStringLiteral("file:") + HostPath(path),
+                                   QStringLiteral("-vn"),       QStringLiteral("-map_metadata"),
+                                   QStringLiteral("-1"),        QStringLiteral("-ac"),
+                                   QStringLiteral("2"),         QStringLiteral("-ar"),
+                                   QString::number(sampleRate), QStringLiteral("-c:a"),
+                                   QStringLiteral("pcm_s16le"), QStringLiteral("-f"),
+                                   QStringLiteral("wav"),       HostPath(kWorkWav)};
+    command.arguments = arguments;
+    command.displayText = ffmpeg + u' ' + arguments.join(u' ');
+    return command;
 }
 
 QString AacpCommandLine(const QString &aacpSetting, const QString &filledTemplate)

@@ -18,6 +18,9 @@ public:
 
     // Source files that their converted copies would replace.
     int replacedFiles() const { return replaced_; }
+    // Those of them that are lossless (FLAC, WAV, AIFF, Apple Lossless), whose quality a
+    // converted copy loses for good.
+    int losslessFiles() const { return lossless_; }
     // Whether the run must ask before it starts.
     bool needed() const { return replaced_ > 0; }
     // The question (Yes / No); empty when nothing would be replaced.
@@ -25,4 +28,5 @@ public:
 
 private:
     int replaced_ = 0;
+    int lossless_ = 0;
 };

@@ -82,6 +82,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
                                        "above the limit could not be converted."),
         pair("update_program_missing", "The setting %s names the program \"%s\", which cannot be found; "
                                        "converting %s needs it."),
+        pair("update_ffmpeg_missing",
+             "The program \"%s\", which decodes the files the phone does not play (FLAC, Ogg, Opus, WAV, AIFF, Apple "
+             "Lossless, WMA), cannot be found; converting %s needs it. Install ffmpeg."),
+        pair("plan_convert_format", "the phone does not play %s"),
+        pair("plan_convert_name", "its name ends in \"%s\", which the phone does not take for %s"),
+        pair("plan_convert_bitrate", "its bit rate of %s kbit/s is above MaxBitrate (%s)"),
         pair("update_bad_upload_path", "The setting UploadPath is \"%s\": %s."),
         pair("upload_path_dots", "it names the folder \"%s\", which would lead outside the card's folders"),
         pair("upload_path_card_name",
@@ -139,6 +145,8 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("options_not_a_number", "This is not a whole number; %s is used instead."),
         pair("options_parallel_conversions", "Conversions at once:"),
         pair("options_parallel_hint", "0 uses every core of this computer; 1 converts one file at a time."),
+        pair("options_convert_other_formats",
+             "Convert other formats on the way to the phone (FLAC, Ogg, Opus, WAV, AIFF, Apple Lossless, WMA)"),
         // The statistics panel.
         pair("stat_no_drive", "No phone drive is chosen."),
         pair("stat_not_reachable", "The card in drive %s cannot be reached."),
@@ -173,6 +181,10 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("convert_replaces_sources", "%s source file will be replaced by its converted copy; the original is lost "
                                          "for good.|%s source files will be replaced by their converted copies; the "
                                          "originals are lost for good."),
+        pair("convert_replaces_lossless",
+             "%s of them is lossless (FLAC, WAV, AIFF or Apple Lossless): replacing it with a compressed file loses "
+             "quality for good.|%s of them are lossless (FLAC, WAV, AIFF or Apple Lossless): replacing them with "
+             "compressed files loses quality for good."),
         pair("convert_replace_ask", "Convert and replace?"),
         pair("convert_declined", "Nothing was converted; the source files are as they were."),
         pair("converter_browse", "Browse..."),
@@ -244,7 +256,12 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
              "The card could not be read completely, so it is not updated. Nothing was changed."),
         pair("db_update_not_written", "The database was not written; the old one stays: %s"),
         pair("db_update_stopped_after_write", "Stopped: the new database had been written already."),
-        pair("db_update_progress", "%s of %s files, %s KB, about %s s left"),
+        pair("db_update_progress", "%s of %s files, %s KB; %s"),
+        pair("run_files_left", "%s file left|%s files left"),
+        pair("run_time_left", "%s, about %s to go"),
+        pair("duration_seconds", "%s s"),
+        pair("duration_minutes", "%s min"),
+        pair("duration_hours", "%s h %s min"),
         // Translation: the "MediaPlayer" panel before a track is loaded.
         pair("player_no_track", "No track loaded"),
         // The buttons of questions, warnings and the text prompt.
@@ -313,6 +330,21 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("kind_folder", "a folder"),
         pair("folder_unreadable", "The folder %s cannot be read (%s); its files were not added."),
         pair("file_not_music", "%s is not a music file that can be added (.mp3, .m4a or .mp4)."),
+        pair("file_protected", "%s is protected against copying (DRM): the phone cannot play it and it cannot be "
+                               "converted, so it was not added."),
+        pair("format_no_sound", "%s holds no sound that can be read as %s, so it was not added."),
+        pair("format_unknown_content",
+             "%s holds no sound in a format Brindle reads (its name says %s), so it was not added."),
+        pair("format_not_taken", "%s holds %s, which the phone does not play; it is taken only with \"Convert other "
+                                 "formats on the way to the phone\" on in the options."),
+        pair("format_flac", "FLAC Audio"),
+        pair("format_ogg_flac", "Ogg FLAC Audio"),
+        pair("format_ogg_vorbis", "Ogg Vorbis Audio"),
+        pair("format_opus", "Opus Audio"),
+        pair("format_wav", "WAV Audio"),
+        pair("format_aiff", "AIFF Audio"),
+        pair("format_alac", "Apple Lossless Audio"),
+        pair("format_wma", "Windows Media Audio"),
         // A file being added that the phone holds already.
         pair("already_on_phone", "%s is already on the phone as %s: it was not added again."),
         // The phone's database and card.

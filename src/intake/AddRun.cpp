@@ -54,7 +54,7 @@ AddRun::~AddRun()
 
 bool AddRun::AddFiles(Target target, const IntakeSettings &settings, RunGate::Ticket ticket)
 {
-    const QStringList paths = ui_.pickFiles(QString(), FileIntake::kFileFilter);
+    const QStringList paths = ui_.pickFiles(QString(), FileIntake::FileFilter(settings.otherFormats));
     if (paths.isEmpty()) {
         if (target == Target::Tracklist)
             FileIntake(store_, ui_, settings).finishTracklist();
@@ -104,7 +104,7 @@ void AddRun::start(Target target, const QStringList &paths, const QString &folde
         const auto post = [this](auto step) { QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection); };
         if (!job->folder.isEmpty()) {
             QList<PassedOver> passedOver;
-            CollectMusicFiles(job->folder, job->paths, &passedOver);
+            CollectMusicFiles(job->folder, job->paths, &passedOver, job->reader->otherFormats());
             post([this, total = job->paths.size(), passedOver = std::move(passedOver)] {
                 job_->applier.setTotal(total);
                 job_->applier.passOver(passedOver);

@@ -1,10 +1,13 @@
 #include "FileIntake.h"
 
 #include "AacTrack.h"
+#include "AudioFormat.h"
 #include "Mp3Track.h"
 #include "MusicFiles.h"
+#include "OtherFormatTrack.h"
 #include "TracklistLookup.h"
 #include "i18n/MessageTexts.h"
+#include "platform/DriveTable.h"
 #include "platform/Ui.h"
 #include "trackstore/Playlists.h"
 #include "trackstore/TrackStore.h"
@@ -12,6 +15,7 @@
 #include <climits>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 
@@ -34,6 +38,13 @@ FileIntake::Result Cancelled()
 } // namespace
 
 const QString FileIntake::kFileFilter = QStringLiteral("Media files (*.mp3 *.m4a)");
+
+QString FileIntake::FileFilter(bool otherFormats)
+{
+    if (!otherFormats)
+        return kFileFilter;
+    return QStringLiteral("Media files (*.mp3 *.m4a *.mp4 *.flac *.ogg *.oga *.opus *.wav *.aif *.aiff *.wma)");
+}
 
 // The files a run left out, and whether the AAC decoder could be started at all. At the end of
 // the run one warning names them all.
@@ -103,7 +114,7 @@ std::optional<PhoneTracks> FileIntake::PhoneTracksFor(Target target, const Track
 
 FileIntake::Result FileIntake::AddFilesCommand()
 {
-    const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
+    const QStringList paths = ui_.pickFiles(QString(), FileFilter(settings_.otherFormats));
     if (paths.isEmpty()) {
         finishTracklist();
         Result result;
@@ -125,7 +136,7 @@ FileIntake::Result FileIntake::AddFolderToTracklist(const QString &folder)
 {
     QStringList paths;
     QList<PassedOver> passedOver;
-    CollectMusicFiles(folder, paths, &passedOver);
+    CollectMusicFiles(folder, paths, &passedOver, settings_.otherFormats);
     return run(Target::Tracklist, paths, true, passedOver);
 }
 
@@ -136,7 +147,7 @@ FileIntake::Result FileIntake::DropFiles(const QStringList &paths)
 
 FileIntake::Result FileIntake::AddFilesToLibraryCommand()
 {
-    const QStringList paths = ui_.pickFiles(QString(), kFileFilter);
+    const QStringList paths = ui_.pickFiles(QString(), FileFilter(settings_.otherFormats));
     if (paths.isEmpty())
         return Cancelled();
     return AddFilesToLibrary(paths);
@@ -149,7 +160,7 @@ FileIntake::Result FileIntake::AddDirectoryToLibraryCommand()
         return Cancelled();
     QStringList paths;
     QList<PassedOver> passedOver;
-    CollectMusicFiles(folder, paths, &passedOver);
+    CollectMusicFiles(folder, paths, &passedOver, settings_.otherFormats);
     return run(Target::Library, paths, false, passedOver);
 }
 
@@ -179,19 +190,45 @@ FileIntake::FileRead FileIntake::Reader::read(qsizetype index, const QString &pa
     read.index = index;
     read.path = path;
     const MusicKind kind = MusicKindOf(path);
-    read.notMusic = kind == MusicKind::Other;
-    if (kind == MusicKind::Other || (lookup_ && lookup_->contains(path)))
+    read.notMusic = kind == MusicKind::Other || (kind == MusicKind::Convertible && !settings_.otherFormats);
+    if (read.notMusic || (lookup_ && lookup_->contains(path)))
         return read;
     // A named pipe would block the reader for ever; a name in another encoding is no path.
     read.why = WhyNotReadable(path);
     if (!read.why.isEmpty())
         return read;
-    if (kind == MusicKind::Mp3) {
+    // The content decides how the file is read: a WAV named ".m4a" is read as WAV.
+    const SniffedFormat content = SniffAudioFormat(path);
+    if (content.protectedStream) {
+        read.why = MsgWith(u"file_protected", path);
+        return read;
+    }
+    AudioFormat format = content.format;
+    if (!settings_.otherFormats) {
+        // Only MP3 and AAC files, by their names as ever; an ".m4a" that holds Apple Lossless,
+        // which no AAC decoder reads, is named.
+        format = kind == MusicKind::Mp3 ? AudioFormat::Mp3 : AudioFormat::Aac;
+        if (kind == MusicKind::Aac && content.format == AudioFormat::Alac)
+            format = AudioFormat::Alac;
+    } else if (format == AudioFormat::Unknown && kind != MusicKind::Convertible) {
+        format = kind == MusicKind::Mp3 ? AudioFormat::Mp3 : AudioFormat::Aac; // the reader names the fault
+    }
+    if (format == AudioFormat::Unknown) {
+        QFile file(HostPath(path));
+        read.why = !file.open(QIODevice::ReadOnly)
+                       ? MsgWith(u"cannot_open", {path, file.errorString()})
+                       : MsgWith(u"format_unknown_content", {path, FormatName(FormatOfExtension(path))});
+    } else if (format == AudioFormat::Mp3) {
         Mp3Info info = ReadMp3Info(path);
         if (info.noAudio.isEmpty())
             read.row = std::move(info.row);
         else
             read.why = info.noAudio;
+    } else if (format != AudioFormat::Aac) {
+        if (settings_.otherFormats)
+            read.row = ReadOtherFormatRow(path, format, &read.why);
+        else
+            read.why = MsgWith(u"format_not_taken", {path, FormatName(format)});
     } else if (decoderUnusable_) {
         read.why = MsgWith(u"aac_skipped_no_decoder", path);
     } else {
@@ -205,8 +242,12 @@ FileIntake::FileRead FileIntake::Reader::read(qsizetype index, const QString &pa
             read.why = failure.text;
         }
     }
-    if (read.row && phone_)
-        read.onPhone = phone_->find(path, *read.row, settings_.copiedAsIs(read.row->bitRate));
+    // A file the update converts is on the phone only as its converted copy, which only its
+    // tags and play time can recognise.
+    if (read.row && phone_) {
+        const bool asIs = settings_.copiedAsIs(read.row->bitRate) && PhonePlaysFile(path);
+        read.onPhone = phone_->find(path, *read.row, asIs);
+    }
     if (read.row && lookup_)
         lookup_->add(path);
     return read;

@@ -19,8 +19,11 @@ class TrackTable;
 class Ui;
 
 // The commands that bring music files from the computer into the tracklist and the media
-// library: "Add file(s)...", "Add directory..." and dropped files. MP3 files become rows through
-// AddMp3Track, ".m4a" and ".mp4" files through AddAacTrack; other extensions are skipped quietly.
+// library: "Add file(s)...", "Add directory..." and dropped files. A file is read by what it
+// holds, whatever its name says: MP3 files become rows through AddMp3Track, AAC files through
+// AddAacTrack, and (unless IntakeSettings::otherFormats is off) FLAC, Ogg Vorbis, Opus, WAV, AIFF,
+// Apple Lossless and WMA files through ReadOtherFormatRow; protected files are refused with a
+// message. Other extensions are skipped quietly.
 // A file that cannot be read (an AAC file the decoder cannot read, a ".mp3" file without MPEG
 // audio) is skipped too and the run goes on; at its end one warning names each such file with its
 // reason and says how many files were added. When the AAC decoder cannot be started at all, the
@@ -33,8 +36,10 @@ class Ui;
 class FileIntake
 {
 public:
-    // The file dialog's filter (several files may be picked).
+    // The file dialog's filter (several files may be picked): MP3 and AAC files.
     static const QString kFileFilter;
+    // The filter with, when `otherFormats`, the formats that are converted on the way to the phone.
+    static QString FileFilter(bool otherFormats);
 
     // A file a run left out, and why: a text for the user that names it.
     struct LeftOut
@@ -90,6 +95,8 @@ public:
         Reader(Target target, IntakeSettings settings, std::optional<TracklistLookup> lookup);
         // The phone's tracks, which files read from now on are compared with.
         void setPhoneTracks(std::optional<PhoneTracks> phone) { phone_ = std::move(phone); }
+        // Whether files in formats the phone does not play are taken.
+        bool otherFormats() const { return settings_.otherFormats; }
         FileRead read(qsizetype index, const QString &path);
 
     private:

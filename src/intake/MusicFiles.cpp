@@ -192,10 +192,24 @@ bool Follows(const FolderSearch &search, const QString &host, const QString &nam
     return !info.isSymLink() || search.followsLinkTo(info.canonicalFilePath());
 }
 
-bool IsCollected(QStringView name)
+// The extensions of the formats converted on their way to the phone.
+constexpr QStringView kConvertibleExtensions[] = {u".flac", u".ogg", u".oga",  u".opus",
+                                                  u".wav",  u".aif", u".aiff", u".wma"};
+
+bool IsConvertibleExtension(QStringView ext)
+{
+    for (QStringView known : kConvertibleExtensions) {
+        if (ext.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsCollected(QStringView name, bool otherFormats)
 {
     const QStringView ext = ExtensionView(name);
-    return ext.compare(u".mp3", Qt::CaseInsensitive) == 0 || ext.compare(u".m4a", Qt::CaseInsensitive) == 0;
+    return ext.compare(u".mp3", Qt::CaseInsensitive) == 0 || ext.compare(u".m4a", Qt::CaseInsensitive) == 0 ||
+           (otherFormats && IsConvertibleExtension(ext));
 }
 
 // A depth-first search of a folder tree. The folders being searched are kept on a stack of
@@ -268,7 +282,7 @@ private:
     {
         if (own_.skipsFile(entry.name, frame.host))
             return;
-        const bool music = entry.kind != EntryKind::Folder && IsCollected(entry.name);
+        const bool music = entry.kind != EntryKind::Folder && IsCollected(entry.name, search_.otherFormats);
         if (!entry.foreign.isEmpty()) {
             const QString shown = JoinProgramPath(frame.folder, EscapedName(entry.foreign));
             if (entry.kind == EntryKind::Folder)
@@ -322,7 +336,7 @@ MusicKind MusicKindOf(const QString &path)
         return MusicKind::Mp3;
     if (ext == QLatin1String(".m4a") || ext == QLatin1String(".mp4"))
         return MusicKind::Aac;
-    return MusicKind::Other;
+    return IsConvertibleExtension(ext) ? MusicKind::Convertible : MusicKind::Other;
 }
 
 QString JoinProgramPath(const QString &folder, const QString &name)
@@ -332,9 +346,10 @@ QString JoinProgramPath(const QString &folder, const QString &name)
     return folder + (FilePaths::IsDrivePath(folder) ? u'\\' : u'/') + name;
 }
 
-void CollectMusicFiles(const QString &folder, QStringList &list, QList<PassedOver> *passedOver)
+void CollectMusicFiles(const QString &folder, QStringList &list, QList<PassedOver> *passedOver, bool otherFormats)
 {
     FolderSearch search;
+    search.otherFormats = otherFormats;
     CollectMusicFiles(folder, list, search, passedOver);
 }
 

@@ -4,9 +4,13 @@
 
 namespace {
 
-// x without its last four characters (the extension with its dot).
-QString Cut4(const QString &text)
+// x without its last four characters (the extension with its dot), or without its extension.
+QString Cut4(const QString &text, NameCut cut)
 {
+    if (cut == NameCut::Extension) {
+        const qsizetype dot = text.lastIndexOf(u'.');
+        return dot < 0 ? text : text.left(dot);
+    }
     return text.size() <= 4 ? QString() : text.left(text.size() - 4);
 }
 
@@ -27,17 +31,17 @@ QString BlankThenTrim(QString text)
 
 } // namespace
 
-NameTags TagsFromFileName(const QString &path, NameVariant variant)
+NameTags TagsFromFileName(const QString &path, NameVariant variant, NameCut cut)
 {
     const QString name = FilePaths::FileNamePart(path);
     const bool first = variant == NameVariant::First;
     const qsizetype dash = name.indexOf(u'-');
     if (dash < 0) {
-        const QString bare = Cut4(TrimTag(name));
+        const QString bare = Cut4(TrimTag(name), cut);
         return {QStringLiteral("Unknown Artist"), first ? BlankThenTrim(bare) : TrimThenBlank(bare)};
     }
     const QString left = name.left(dash);
-    const QString right = Cut4(name.mid(dash + 1));
+    const QString right = Cut4(name.mid(dash + 1), cut);
     if (first)
         return {TrimThenBlank(left), TrimThenBlank(right)};
     return {BlankThenTrim(left), BlankThenTrim(right)};

@@ -19,7 +19,13 @@ struct NameTags
     QString title;
 };
 
-NameTags TagsFromFileName(const QString &path, NameVariant variant);
+// What is cut from the end of the file name before it is split.
+enum class NameCut {
+    FourCharacters, // the last four characters, as MP3 and AAC names are read (".mp3")
+    Extension,      // the extension with its dot, however long (".flac", ".opus")
+};
+
+NameTags TagsFromFileName(const QString &path, NameVariant variant, NameCut cut = NameCut::FourCharacters);
 
 // Tags are trimmed of blanks and control characters at both ends.
 inline QString TrimTag(const QString &text)

@@ -50,6 +50,9 @@ public:
     // Appends a line to the log (the log adds the time of day in front).
     virtual void addLogLine(const QString &message) = 0;
     virtual void setProgress(Bar bar, int value, int maximum) = 0;
+    // What a long run says under the overall bar: the files left and the time they may take
+    // ("3 files left, about 12 min to go"); empty clears it. Nothing by default.
+    virtual void setRunProgressText(const QString & /*text*/) {}
     // Redisplays the track list and the deleted list.
     virtual void refreshViews() = 0;
 

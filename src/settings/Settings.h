@@ -50,6 +50,8 @@ struct Settings
     bool readFiles = true;
     bool firstRun = true; // as last read; always saved as 0
     QString showTracksAs = QStringLiteral("<artist> - <title> (<time>)");
+    // Files in formats the phone does not play are added, to be converted on the way to it.
+    bool convertOtherFormats = true;
 
     // INTERFACE
     bool showPanel = true;

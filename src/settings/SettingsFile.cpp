@@ -47,6 +47,7 @@ const std::vector<Key<Settings>> &MainKeys()
         {kInterface, kInfoHintsHideAfter, &Settings::infoHintsHideAfter},
         {kInterface, kMultiLinePlaylist, &Settings::multiLinePlaylist},
         {kSettings, kShowTracksAs, &Settings::showTracksAs},
+        {kSettings, kConvertOtherFormats, &Settings::convertOtherFormats},
         {kEncoding, kLame, &Settings::lame},
         {kEncoding, kAacd, &Settings::aacd},
         {kEncoding, kAacp, &Settings::aacp},

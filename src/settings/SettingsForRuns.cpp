@@ -38,6 +38,7 @@ IntakeSettings IntakeSettingsOf(const Settings &settings, QChar phoneDrive)
     intake.aacd = settings.aacd;
     intake.phoneDrive = phoneDrive.toUpper();
     intake.conversionLimit = ConversionLimit(settings.autoEncode, settings.maxBitrate);
+    intake.otherFormats = settings.convertOtherFormats;
     return intake;
 }
 
@@ -52,7 +53,7 @@ UploadSettings UploadSettingsOf(const Settings &settings, QChar phoneDrive)
     upload.maxBitrate = settings.maxBitrate;
     upload.checkFreeSpace = settings.checkFreeSpace;
     upload.encoder = EncoderSettingsOf(settings, ConverterSetChoice::Default);
-    upload.programs = {settings.lame, settings.aacd, settings.aacp};
+    upload.programs = {settings.lame, settings.aacd, settings.aacp, kFfmpegProgram};
     upload.aacInfo = IntakeSettingsOf(settings);
     upload.parallelConversions = settings.parallelConversionCount();
     return upload;
@@ -63,7 +64,7 @@ ConvertSelectedSettings ConvertSelectedSettingsOf(const Settings &settings, cons
     ConvertSelectedSettings run;
     run.encoder =
         EncoderSettingsOf(settings, settings.customConvert ? ConverterSetChoice::Custom : ConverterSetChoice::Default);
-    run.programs = {settings.lame, settings.aacd, settings.aacp};
+    run.programs = {settings.lame, settings.aacd, settings.aacp, kFfmpegProgram};
     run.aacInfo = IntakeSettingsOf(settings);
     run.replaceSource = settings.customReplace;
     run.parallelConversions = settings.parallelConversionCount();

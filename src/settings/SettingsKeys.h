@@ -28,6 +28,7 @@ inline constexpr QLatin1String kReadDB("ReadDB");
 inline constexpr QLatin1String kReadFiles("ReadFiles");
 inline constexpr QLatin1String kFirstRun("FirstRun");
 inline constexpr QLatin1String kShowTracksAs("ShowTracksAs");
+inline constexpr QLatin1String kConvertOtherFormats("ConvertOtherFormats");
 
 // INTERFACE
 inline constexpr QLatin1String kShowPanel("ShowPanel");

@@ -38,6 +38,7 @@ public:
     }
     void addLogLine(const QString &message) override { inner_.addLogLine(message); }
     void setProgress(Bar bar, int value, int maximum) override { inner_.setProgress(bar, value, maximum); }
+    void setRunProgressText(const QString &text) override { inner_.setRunProgressText(text); }
     void refreshViews() override { inner_.refreshViews(); }
     void lockTrackList(bool locked) override { inner_.lockTrackList(locked); }
     void setPanelOpen(Panel panel, bool open) override { inner_.setPanelOpen(panel, open); }

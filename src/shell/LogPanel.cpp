@@ -32,6 +32,7 @@ LogPanel::LogPanel(QWidget *parent)
     , copying_(MakeBar(this))
     , encoding_(MakeBar(this))
     , overall_(MakeBar(this))
+    , runProgress_(new QLabel(this))
     , abort_(new QPushButton(QStringLiteral("Abort"), this))
 {
     using namespace ObjectNames;
@@ -39,6 +40,8 @@ LogPanel::LogPanel(QWidget *parent)
     copying_->setObjectName(QLatin1String(kCopyingBar));
     encoding_->setObjectName(QLatin1String(kEncodingBar));
     overall_->setObjectName(QLatin1String(kOverallBar));
+    runProgress_->setObjectName(QLatin1String(kRunProgressLabel));
+    runProgress_->setVisible(false);
     abort_->setObjectName(QLatin1String(kAbortButton));
     memoLog_->setReadOnly(true);
     memoLog_->setAccessibleName(QStringLiteral("Log"));
@@ -65,6 +68,7 @@ LogPanel::LogPanel(QWidget *parent)
     layout->addWidget(encodingLabel);
     layout->addWidget(encoding_);
     layout->addWidget(overall_);
+    layout->addWidget(runProgress_);
     layout->addWidget(abort_);
     showTips();
 }
@@ -106,6 +110,12 @@ void LogPanel::setProgress(Ui::Bar which, int value, int maximum)
     QProgressBar *b = bar(which);
     b->setMaximum(std::max(maximum, 1));
     b->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+}
+
+void LogPanel::setRunProgressText(const QString &text)
+{
+    runProgress_->setText(text);
+    runProgress_->setVisible(!text.isEmpty());
 }
 
 QString LogPanel::text() const

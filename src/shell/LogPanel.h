@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -21,6 +22,8 @@ public:
     // Appends "(h:nn) message" and scrolls to it.
     void addLogLine(const QString &message);
     void setProgress(Ui::Bar bar, int value, int maximum);
+    // The line under the overall bar; hidden while empty.
+    void setRunProgressText(const QString &text);
     QString text() const;
     QPushButton *abortButton() const { return abort_; }
 
@@ -35,5 +38,6 @@ private:
     QProgressBar *copying_;
     QProgressBar *encoding_;
     QProgressBar *overall_;
+    QLabel *runProgress_;
     QPushButton *abort_;
 };

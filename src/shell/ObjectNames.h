@@ -92,6 +92,8 @@ inline constexpr char kLog[] = "MemoLog";
 inline constexpr char kCopyingBar[] = "ProgressBar1";
 inline constexpr char kEncodingBar[] = "ProgressBar2";
 inline constexpr char kOverallBar[] = "ProgressAll";
+// The files and time left of a long run, under the overall bar.
+inline constexpr char kRunProgressLabel[] = "LabelRunProgress";
 inline constexpr char kAbortButton[] = "btnCancel";
 
 // "Music converter" panel. Its format list and the lists of its MP3 and AAC groups have the
@@ -220,6 +222,7 @@ inline constexpr char kBrowseLameButton[] = "btnBrowseLame";
 inline constexpr char kBrowseAacdButton[] = "btnBrowseAACD";
 inline constexpr char kBrowseAacpButton[] = "btnBrowseAACP";
 inline constexpr char kParallelConversionsBox[] = "edParallelConversions";
+inline constexpr char kConvertOtherFormatsBox[] = "cbConvertOtherFormats";
 // Also the converter panel's ("Music converter"): the format list and the MP3 and AAC groups
 // (there named kConverterMp3Group and kConverterAacGroup).
 inline constexpr char kFormatList[] = "ComboFormat";

@@ -272,6 +272,10 @@ QWidget *OptionsDialog::buildEncodingGroup()
 
     autoEncodeBox_ = addCheck(QLatin1String(kAutoEncodeBox), QStringLiteral("Auto encode"), settings_.autoEncode);
     form->addRow(autoEncodeBox_);
+    QCheckBox *otherFormats = addCheck(QLatin1String(kConvertOtherFormatsBox), Msg(u"options_convert_other_formats"),
+                                       settings_.convertOtherFormats);
+    LanguageLoader::ShowMessageText(otherFormats, QStringLiteral("options_convert_other_formats"));
+    form->addRow(otherFormats);
     auto *maxBitrate = new QComboBox(group);
     maxBitrate->setObjectName(QLatin1String(kMaxBitrateList));
     maxBitrate->setEditable(true);

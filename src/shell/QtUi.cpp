@@ -185,6 +185,11 @@ void QtUi::setProgress(Bar bar, int value, int maximum)
     log_->setProgress(bar, value, maximum);
 }
 
+void QtUi::setRunProgressText(const QString &text)
+{
+    log_->setRunProgressText(text);
+}
+
 void QtUi::refreshViews()
 {
     // The window's views follow its refresh signal (WindowUi); dialogs have nothing to redisplay.

@@ -22,6 +22,7 @@ public:
     QString pickProgram(const QString &caption, const QString &windowsFilter) override;
     void addLogLine(const QString &message) override;
     void setProgress(Bar bar, int value, int maximum) override;
+    void setRunProgressText(const QString &text) override;
     void refreshViews() override;
 
 private:

@@ -65,6 +65,7 @@ UpdateReport::UpdateReport(FILE *out, FILE *progress, int files)
     : out_(out)
     , progress_(progress)
     , files_(files)
+    , estimate_(files)
 {
     clock_.start();
 }
@@ -72,6 +73,7 @@ UpdateReport::UpdateReport(FILE *out, FILE *progress, int files)
 void UpdateReport::fileSettled(const FileFate &fate)
 {
     ++done_;
+    estimate_.fileDone();
     switch (fate.action) {
     case FileFate::Action::Converted:
         ++converted_;
@@ -114,7 +116,7 @@ void UpdateReport::PrintPlan(FILE *out, const UpdatePlan &plan)
     int counts[4] = {0, 0, 0, 0};
     for (const UpdatePlan::File &file : plan.files) {
         ++counts[int(file.action)];
-        Write(out, Line(PlanWord(file.action), file.source, file.cardPath, file.bytes, {}));
+        Write(out, Line(PlanWord(file.action), file.source, file.cardPath, file.bytes, file.reason));
     }
     Write(out, QStringLiteral("summary\tcopy=%1\tconvert=%2\tpresent=%3\tdoes-not-fit=%4\tneeded=%5\tfree=%6\n")
                    .arg(counts[int(UpdatePlan::File::Action::Copy)])
@@ -136,11 +138,9 @@ void UpdateReport::drawProgress()
 {
     if (!progress_)
         return;
-    // The time left, from the pace so far.
-    const qint64 elapsed = clock_.elapsed();
-    const qint64 left = done_ > 0 ? elapsed * (files_ - done_) / done_ / 1000 : 0;
+    // The files and the time left, from the pace so far.
     const QString text = MsgWith(u"db_update_progress", {QString::number(done_), QString::number(files_),
-                                                         QString::number(bytes_ / 1024), QString::number(left)});
+                                                         QString::number(bytes_ / 1024), estimate_.text()});
     Write(progress_, QStringLiteral("\r\033[K") + text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/FileFate.h"
+#include "transfer/RunEstimate.h"
 #include "transfer/UpdatePlan.h"
 
 #include <QElapsedTimer>
@@ -47,4 +48,5 @@ private:
     int failed_ = 0;
     qint64 bytes_ = 0;
     QElapsedTimer clock_;
+    RunEstimate estimate_; // the files left and the time they may take
 };

@@ -1,5 +1,6 @@
 #include "TrackTemplates.h"
 
+#include "i18n/MessageTexts.h"
 #include "platform/FilePaths.h"
 
 #include <algorithm>
@@ -162,6 +163,31 @@ QString TrackLineFormatter::line(int row, bool *ok) const
     return line;
 }
 
+namespace {
+
+// The name of the format that a file of this lower-cased extension holds, for "<type>"; empty
+// for an extension no music file has.
+QString FormatOfExtensionName(const QString &extension)
+{
+    if (extension == QLatin1String(".mp3"))
+        return QStringLiteral("MPEG Audio");
+    if (extension == QLatin1String(".m4a") || extension == QLatin1String(".mp4"))
+        return QStringLiteral("AAC Audio");
+    static const QList<std::pair<QLatin1String, const char16_t *>> kOthers = {
+        {QLatin1String(".flac"), u"format_flac"},      {QLatin1String(".ogg"), u"format_ogg_vorbis"},
+        {QLatin1String(".oga"), u"format_ogg_vorbis"}, {QLatin1String(".opus"), u"format_opus"},
+        {QLatin1String(".wav"), u"format_wav"},        {QLatin1String(".aif"), u"format_aiff"},
+        {QLatin1String(".aiff"), u"format_aiff"},      {QLatin1String(".wma"), u"format_wma"},
+    };
+    for (const auto &[known, key] : kOthers) {
+        if (extension == known)
+            return Msg(key);
+    }
+    return {};
+}
+
+} // namespace
+
 std::optional<QString> FormatHintText(const TrackTable &tracks, int row, const TrackTexts &texts)
 {
     auto captioned = [&](const QString &caption, const QString &value) { return caption + QLatin1Char(' ') + value; };
@@ -177,11 +203,7 @@ std::optional<QString> FormatHintText(const TrackTable &tracks, int row, const T
                   [&] { return captioned(texts.timeCaption, PlayTime(tracks, row, timeOk)); });
     ReplaceSwitch(text, QLatin1String("<size>"), [&] { return captioned(texts.sizeCaption, tracks.value(Size, row)); });
     const QString extension = FilePaths::LowerExtension(tracks.value(FileName, row));
-    QString type;
-    if (extension == QLatin1String(".mp3"))
-        type = QStringLiteral("MPEG Audio");
-    else if (extension == QLatin1String(".m4a") || extension == QLatin1String(".mp4"))
-        type = QStringLiteral("AAC Audio");
+    const QString type = FormatOfExtensionName(extension);
     if (!type.isEmpty())
         ReplaceSwitch(text, QLatin1String("<type>"), [&] { return type; });
     ReplaceSwitch(text, QLatin1String("<bitrate>"),

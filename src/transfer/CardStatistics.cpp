@@ -1,5 +1,6 @@
 #include "transfer/CardStatistics.h"
 
+#include "intake/AudioFormat.h"
 #include "platform/FilePaths.h"
 #include "platform/SystemVolumes.h"
 #include "trackstore/TrackTable.h"
@@ -59,7 +60,11 @@ CardStatistics ComputeStatistics(const TrackTable &tracks, QChar phoneDrive, con
         if (!onPhone && settings.autoEncode && !limit)
             stats.estimatesMade = false;
         // A PC row counts as the update's space check counts it; a row on the phone by its Size.
-        const RowSpace estimate = RowRequiredBytes(tracks, row, onPhone ? std::optional<int>() : limit);
+        const RowSpace estimate =
+            onPhone || PhonePlaysFile(tracks.value(TrackColumn::FileName, row))
+                ? RowRequiredBytes(tracks, row, onPhone ? std::optional<int>() : limit)
+                : ConvertedRowBytes(tracks.value(TrackColumn::Time, row), tracks.value(TrackColumn::Size, row),
+                                    ForcedConversionRate(settings.maxBitrate));
         stats.allFilesBytes += estimate.bytes;
         if (!onPhone)
             stats.neededBytes += estimate.bytes;

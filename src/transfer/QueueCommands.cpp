@@ -5,7 +5,10 @@
 #include "converter/QueueFile.h"
 #include "i18n/MessageTexts.h"
 #include "intake/AacTrack.h"
+#include "intake/AudioFormat.h"
 #include "intake/Mp3Track.h"
+#include "intake/MusicFiles.h"
+#include "intake/OtherFormatTrack.h"
 #include "intake/PhoneTracks.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -112,21 +115,34 @@ bool Fits(const TrackStore &store, const UploadSettings &settings, const DriveSp
     return needed <= free;
 }
 
-// The row of the queued file at `path` by its extension; nothing for another extension, a
-// missing file or an AAC file that cannot be read (the last two named in the log). An MP3 file
+// The row of the queued file at `path`, read by what it holds; nothing for another extension
+// (and for the formats the phone does not play when they are not taken), a missing file, a
+// protected file or a file that cannot be read (the last ones named in the log). An MP3 file
 // gets its row whatever it holds, as AddMp3Track gives it.
 std::optional<TrackRow> ReadQueuedFile(Ui &ui, const QString &path, const UploadSettings &settings)
 {
-    const QString extension = FilePaths::LowerExtension(path);
-    const bool mp3 = extension == QLatin1String(".mp3");
-    const bool aac = extension == QLatin1String(".m4a") || extension == QLatin1String(".mp4");
-    if (!mp3 && !aac)
+    const MusicKind kind = MusicKindOf(path);
+    if (kind == MusicKind::Other || (kind == MusicKind::Convertible && !settings.aacInfo.otherFormats))
         return std::nullopt;
     if (!QFileInfo::exists(HostPath(path))) {
         ui.addLogLine(MsgWith(u"queue_file_missing", path));
         return std::nullopt;
     }
-    if (mp3)
+    const SniffedFormat content = SniffAudioFormat(path);
+    QString why;
+    std::optional<TrackRow> other;
+    if (content.protectedStream)
+        why = MsgWith(u"file_protected", path);
+    else if (content.format == AudioFormat::Unknown && kind == MusicKind::Convertible)
+        why = MsgWith(u"format_unknown_content", {path, FormatName(FormatOfExtension(path))});
+    else if (content.format != AudioFormat::Unknown && !PhonePlaysFormat(content.format))
+        other = ReadOtherFormatRow(path, content.format, &why);
+    if (other || !why.isEmpty()) {
+        if (!why.isEmpty())
+            ui.addLogLine(why);
+        return other;
+    }
+    if (content.format == AudioFormat::Mp3 || (content.format == AudioFormat::Unknown && kind == MusicKind::Mp3))
         return ReadMp3Info(path).row;
     AacReadFailure failure;
     std::optional<TrackRow> row = ReadAacRow(path, settings.aacInfo, true, &failure);
@@ -260,7 +276,7 @@ std::vector<AddedFile> AddQueuedFiles(TrackStore &store, Ui &ui, QueueFile &queu
             queue.setPlacement(key, QString());
             continue;
         }
-        const bool copiedAsIs = !conversionLimit || row->bitRate <= *conversionLimit;
+        const bool copiedAsIs = (!conversionLimit || row->bitRate <= *conversionLimit) && PhonePlaysFile(key);
         if (const std::optional<PhoneTracks::Match> match = phone.find(key, *row, copiedAsIs)) {
             // The phone's row goes into the playlist. This processing did not put that file on the
             // card, so no record names it: a later clean-up never deletes it.

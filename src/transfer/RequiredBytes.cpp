@@ -1,5 +1,6 @@
 #include "RequiredBytes.h"
 
+#include "intake/AudioFormat.h"
 #include "platform/FilePaths.h"
 #include "trackstore/TrackTable.h"
 
@@ -12,6 +13,37 @@ std::optional<int> ConversionLimit(bool autoEncode, const QString &maxBitrate)
     if (!autoEncode || !ok)
         return std::nullopt;
     return limit;
+}
+
+int ForcedConversionRate(const QString &maxBitrate)
+{
+    return ConversionLimit(true, maxBitrate).value_or(128);
+}
+
+namespace {
+
+RowSpace SizeBytes(const QString &size, RowSpace result)
+{
+    bool sizeOk = false;
+    const double bytes = size.trimmed().toDouble(&sizeOk);
+    result.sizeUnknown = !sizeOk || !std::isfinite(bytes);
+    result.bytes = result.sizeUnknown ? 0.0 : std::max(0.0, bytes);
+    return result;
+}
+
+} // namespace
+
+RowSpace ConvertedRowBytes(const QString &time, const QString &size, int rate)
+{
+    bool timeOk = false;
+    const int seconds = TimeToSeconds(time, &timeOk);
+    RowSpace result;
+    if (timeOk) {
+        result.bytes = double(rate) / 8.0 * double(seconds) * 1024.0;
+        return result;
+    }
+    result.countedBySize = true;
+    return SizeBytes(size, result);
 }
 
 RowSpace RowRequiredBytes(const QString &time, const QString &size, const QString &bitRate, std::optional<int> limit)
@@ -32,11 +64,7 @@ RowSpace RowRequiredBytes(const QString &time, const QString &size, const QStrin
             result.countedBySize = true;
         }
     }
-    bool sizeOk = false;
-    const double bytes = size.trimmed().toDouble(&sizeOk);
-    result.sizeUnknown = !sizeOk || !std::isfinite(bytes);
-    result.bytes = result.sizeUnknown ? 0.0 : std::max(0.0, bytes);
-    return result;
+    return SizeBytes(size, result);
 }
 
 RowSpace RowRequiredBytes(const TrackTable &tracks, int row, std::optional<int> limit)
@@ -55,7 +83,10 @@ RequiredSpace RequiredBytes(const TrackTable &tracks, QChar phoneDrive, bool aut
         const QString fileName = tracks.value(TrackColumn::FileName, row);
         if (FilePaths::IsOnDrive(fileName, phoneDrive))
             continue;
-        const RowSpace space = RowRequiredBytes(tracks, row, limit);
+        const RowSpace space = PhonePlaysFile(fileName) ? RowRequiredBytes(tracks, row, limit)
+                                                        : ConvertedRowBytes(tracks.value(TrackColumn::Time, row),
+                                                                            tracks.value(TrackColumn::Size, row),
+                                                                            ForcedConversionRate(maxBitrate));
         if (space.countedBySize)
             result.countedBySize << FilePaths::FileNamePart(fileName);
         sum += space.bytes;

@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 
+#include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/ExecutablePath.h"
@@ -18,7 +19,7 @@ using namespace TrackColumn;
 // first file that needs it.
 struct NeededProgram
 {
-    QString setting; // the ENCODING key
+    QString setting; // the ENCODING key; empty for ffmpeg, which no setting names
     QString program; // the setting's value
     QString firstFile;
 };
@@ -37,7 +38,9 @@ void NeedFor(std::vector<NeededProgram> &needed, const UploadSettings &settings,
 {
     const bool aacTarget = settings.encoder.targetFormat == EncoderSettings::Format::Aac;
     const QString name = FilePaths::FileNamePart(fileName);
-    if (FilePaths::LowerExtension(fileName) != QLatin1String(".mp3"))
+    if (ConversionSteps::DecodesWithFfmpeg(fileName))
+        Need(needed, QString(), settings.programs.ffmpeg, name);
+    else if (FilePaths::LowerExtension(fileName) != QLatin1String(".mp3"))
         Need(needed, QStringLiteral("AACD"), settings.programs.aacd, name);
     else if (aacTarget)
         Need(needed, QStringLiteral("LAME"), settings.programs.lame, name);
@@ -88,7 +91,11 @@ QStringList Faults(const TrackStore &store, const UploadSettings &settings)
         faults << MsgWith(u"update_bad_max_bitrate", settings.maxBitrate);
 
     for (const NeededProgram &program : needed) {
-        if (!ExecutablePath::Exists(program.program))
+        if (ExecutablePath::Exists(program.program))
+            continue;
+        if (program.setting.isEmpty())
+            faults << MsgWith(u"update_ffmpeg_missing", {program.program, program.firstFile});
+        else
             faults << MsgWith(u"update_program_missing", {program.setting, program.program, program.firstFile});
     }
 

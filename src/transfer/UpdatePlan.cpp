@@ -3,6 +3,7 @@
 #include "RequiredBytes.h"
 #include "UpdateDatabase.h"
 #include "UploadJobOf.h"
+#include "intake/AudioFormat.h"
 #include "platform/CardNames.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -40,7 +41,7 @@ UpdatePlan UpdatePlan::Of(const TrackStore &store, const UploadSettings &setting
         const UploadRow &row = job.rows[i];
         if (job.onPhone(row) || job.leftToConversion(row) || !row.alreadyThere)
             continue;
-        planned[i] = File{File::Action::Present, row.fileName, job.uploadFolder() + row.assignedName, sizeOf(row)};
+        planned[i] = File{File::Action::Present, row.fileName, job.uploadFolder() + row.assignedName, sizeOf(row), {}};
     }
 
     // The copy pass, with the free space as the copy worker checks it before each file.
@@ -54,13 +55,13 @@ UpdatePlan UpdatePlan::Of(const TrackStore &store, const UploadSettings &setting
         const bool skipped = job.settings.checkFreeSpace && free >= 0 && free < size;
         full = full || (!skipped && free >= 0 && free - size < reserved);
         if (skipped || full) {
-            planned[i] = File{File::Action::DoesNotFit, row.fileName, {}, size};
+            planned[i] = File{File::Action::DoesNotFit, row.fileName, {}, size, {}};
             continue;
         }
         if (free >= 0)
             free -= size;
         const QString name = nameOf(row);
-        planned[i] = File{File::Action::Copy, row.fileName, job.uploadFolder() + name, size};
+        planned[i] = File{File::Action::Copy, row.fileName, job.uploadFolder() + name, size, {}};
     }
 
     // The conversions.
@@ -69,8 +70,11 @@ UpdatePlan UpdatePlan::Of(const TrackStore &store, const UploadSettings &setting
         if (!job.leftToConversion(row))
             continue;
         const QString name = nameOf(row);
-        const qint64 bytes = qint64(RowRequiredBytes(row.time, row.size, row.bitRate, limit).bytes + 0.5);
-        planned[i] = File{File::Action::Convert, row.fileName, job.uploadFolder() + name, bytes};
+        const RowSpace space = PhonePlaysFile(row.fileName)
+                                   ? RowRequiredBytes(row.time, row.size, row.bitRate, limit)
+                                   : ConvertedRowBytes(row.time, row.size, ForcedConversionRate(run.maxBitrate));
+        planned[i] = File{File::Action::Convert, row.fileName, job.uploadFolder() + name, qint64(space.bytes + 0.5),
+                          job.conversionReason(row)};
     }
 
     for (std::optional<File> &file : planned) {

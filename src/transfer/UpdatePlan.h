@@ -25,6 +25,7 @@ struct UpdatePlan
         QString source;   // program path of the computer file
         QString cardPath; // drive form; empty for DoesNotFit
         qint64 bytes = 0; // the source's size, or the estimate of the converted file
+        QString reason;   // why a file is converted, for the user; empty otherwise
     };
 
     std::vector<File> files; // in tracklist order

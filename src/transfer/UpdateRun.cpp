@@ -8,6 +8,7 @@
 #include "converter/ConversionPool.h"
 #include "converter/ConversionSteps.h"
 #include "i18n/MessageTexts.h"
+#include "intake/AudioFormat.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/CardNames.h"
 #include "platform/DriveTable.h"
@@ -43,6 +44,20 @@ UpdateRun::UpdateRun(TrackStore &store, Ui &ui, QObject *parent)
     connect(&copy_, &UploadWorker::rowsWanted, this, &UpdateRun::takeAppendedRows);
     connect(&convert_, &UploadWorker::finished, this, &UpdateRun::convertFinished);
     connect(&copy_, &UploadWorker::finished, this, &UpdateRun::copyFinished);
+    // A run that converts says how many files are left to convert and how long they may take:
+    // the worker announces its files on the overall bar and settles them one by one.
+    connect(&convert_, &UploadWorker::overallStep, this, [this](int addToMaximum, int) {
+        if (addToMaximum <= 0)
+            return;
+        if (conversions_.files() == 0)
+            conversions_.restart(0);
+        conversions_.setFiles(conversions_.files() + addToMaximum / 100);
+        ui_.setRunProgressText(conversions_.text());
+    });
+    connect(&convert_, &UploadWorker::fileSettled, this, [this](const FileFate &) {
+        conversions_.fileDone();
+        ui_.setRunProgressText(conversions_.text());
+    });
     connect(&build_, &ThreadBuildDB::logLine, this, [this](const QString &line) { ui_.addLogLine(line); });
     connect(&build_, &ThreadBuildDB::finished, this, &UpdateRun::buildFinished);
 }
@@ -264,8 +279,10 @@ void UpdateRun::takeAppendedRows()
                 continue;
             }
             // The space check of the start, for the rows it did not see.
-            const RowSpace space = RowRequiredBytes(r.time, r.size, r.bitRate,
-                                                    ConversionLimit(settings_.autoEncode, settings_.maxBitrate));
+            const RowSpace space = PhonePlaysFile(r.fileName)
+                                       ? RowRequiredBytes(r.time, r.size, r.bitRate,
+                                                          ConversionLimit(settings_.autoEncode, settings_.maxBitrate))
+                                       : ConvertedRowBytes(r.time, r.size, ForcedConversionRate(settings_.maxBitrate));
             const double bytes = space.bytes;
             if (space.countedBySize)
                 ui_.addLogLine(MsgWith(u"space_counted_by_size", FilePaths::FileNamePart(r.fileName)));
@@ -439,6 +456,9 @@ void UpdateRun::finishRun(const WorkerOutcome &outcome)
     convertFeed_.reset();
     overallPosition_ = overallMaximum_;
     ui_.setProgress(Ui::Bar::Overall, overallMaximum_, overallMaximum_);
+    if (conversions_.files() > 0)
+        ui_.setRunProgressText({});
+    conversions_.restart(0);
     ui_.refreshViews();
     ui_.lockTrackList(false);
     offerAbort(false);

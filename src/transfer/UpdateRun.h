@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RunEstimate.h"
 #include "ThreadCopy.h"
 #include "UploadSettings.h"
 #include "phonedb/ThreadBuildDB.h"
@@ -124,6 +125,8 @@ private:
     WorkerOutcome copyOutcome_;
     WorkerOutcome convertOutcome_;
     int overallMaximum_ = 30;
+    // The conversions of the run: how many are left and how long they may take.
+    RunEstimate conversions_;
     int overallPosition_ = 0;
     std::optional<BuildDbJob> built_; // what the build was asked to write
     QStringList oldLocations_;

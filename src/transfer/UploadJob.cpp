@@ -1,5 +1,7 @@
 #include "UploadJob.h"
 
+#include "i18n/MessageTexts.h"
+#include "intake/AudioFormat.h"
 #include "platform/CardNames.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -13,13 +15,31 @@ bool UploadJob::onPhone(const UploadRow &row) const
 
 bool UploadJob::leftToConversion(const UploadRow &row) const
 {
-    if (!settings.autoEncode || onPhone(row))
+    if (onPhone(row))
+        return false;
+    if (!PhonePlaysFile(row.fileName))
+        return true;
+    if (!settings.autoEncode)
         return false;
     bool rowOk = false;
     bool maxOk = false;
     const int bitRate = row.bitRate.trimmed().toInt(&rowOk);
     const int maximum = settings.maxBitrate.trimmed().toInt(&maxOk);
     return rowOk && maxOk && bitRate > maximum;
+}
+
+QString UploadJob::conversionReason(const UploadRow &row) const
+{
+    if (!leftToConversion(row))
+        return {};
+    if (!PhonePlaysFile(row.fileName)) {
+        const AudioFormat format = SniffAudioFormat(row.fileName).format;
+        if (PhonePlaysFormat(format))
+            return MsgWith(u"plan_convert_name", {FilePaths::LowerExtension(row.fileName), FormatName(format)});
+        const QString name = FormatName(format != AudioFormat::Unknown ? format : FormatOfExtension(row.fileName));
+        return MsgWith(u"plan_convert_format", name.isEmpty() ? FilePaths::LowerExtension(row.fileName) : name);
+    }
+    return MsgWith(u"plan_convert_bitrate", {row.bitRate.trimmed(), settings.maxBitrate.trimmed()});
 }
 
 QString UploadJob::wantedName(const UploadRow &row) const

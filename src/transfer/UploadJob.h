@@ -40,9 +40,13 @@ struct UploadJob
     QString uploadFolder() const { return settings.uploadFolder(); }
     // Whether the row's file is on the phone's card.
     bool onPhone(const UploadRow &row) const;
-    // Whether the conversion worker takes the row: not on the phone, AutoEncode on and its
-    // BitRate above MaxBitrate (both whole numbers; a row or setting that is not one is copied).
+    // Whether the conversion worker takes the row: not on the phone, and either a file the phone
+    // does not play (PhonePlaysFile: FLAC, Ogg, WAV, ... whatever AutoEncode and MaxBitrate say)
+    // or AutoEncode on and its BitRate above MaxBitrate (both whole numbers; a row or setting
+    // that is not one is copied). Reads the start of the row's file once (the answer is kept).
     bool leftToConversion(const UploadRow &row) const;
+    // Why the row is converted, for the user (the plan of a dry run); empty when it is not.
+    QString conversionReason(const UploadRow &row) const;
     // The name a row asks for in the upload folder: the rename template's with Rename on, the
     // file's own name otherwise.
     QString wantedName(const UploadRow &row) const;

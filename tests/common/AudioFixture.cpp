@@ -72,6 +72,22 @@ bool MakeM4a(const QString &wav, const QString &m4a, const QStringList &aacpOpti
     return Run(Tool(QStringLiteral("brindle-aacp")), aacpOptions + QStringList{wav, m4a}, error);
 }
 
+bool MakeWithFfmpeg(const QString &out, double seconds, const QStringList &options, int channels, int sampleRate,
+                    QString *error)
+{
+    const QString source = QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(sampleRate).arg(seconds);
+    QStringList arguments = {QStringLiteral("-v"),
+                             QStringLiteral("error"),
+                             QStringLiteral("-y"),
+                             QStringLiteral("-f"),
+                             QStringLiteral("lavfi"),
+                             QStringLiteral("-i"),
+                             source,
+                             QStringLiteral("-ac"),
+                             QString::number(channels)};
+    return Run(QStringLiteral("ffmpeg"), arguments + options + QStringList{out}, error);
+}
+
 QString WriteScript(const QString &path, const QByteArray &body)
 {
     QFile file(path);

@@ -28,6 +28,11 @@ bool MakeMp3(const QString &wav, const QString &mp3, const QStringList &lameOpti
 // Encodes `wav` to `m4a` with brindle-aacp and the given options (for example {"-cbr", "96"}).
 bool MakeM4a(const QString &wav, const QString &m4a, const QStringList &aacpOptions, QString *error = nullptr);
 
+// Makes `out` with ffmpeg from `seconds` of a 440 Hz tone in `channels` channels at `sampleRate`;
+// `options` go before the output (codec, tags: {"-c:a", "flac", "-metadata", "artist=A"}).
+bool MakeWithFfmpeg(const QString &out, double seconds, const QStringList &options, int channels = 2,
+                    int sampleRate = 44100, QString *error = nullptr);
+
 // Writes an executable shell script and returns its path.
 QString WriteScript(const QString &path, const QByteArray &body);
 

@@ -40,6 +40,7 @@ public:
         int maximum;
     };
     QList<Progress> progress;
+    QStringList runProgressTexts;
     // The window around a run, in the order asked for.
     QList<bool> trackListLocks;
     QList<bool> detectionTimer;
@@ -57,6 +58,7 @@ public:
     QString pickSaveFile(const QString &caption, const QString &filter) override;
     void addLogLine(const QString &message) override;
     void setProgress(Bar bar, int value, int maximum) override;
+    void setRunProgressText(const QString &text) override { runProgressTexts << text; }
     void refreshViews() override;
     void lockTrackList(bool locked) override;
     void setPanelOpen(Panel panel, bool open) override;

@@ -107,7 +107,7 @@ UploadRow UploadFixture::Row(TrackTable::RowId id, const QString &path, const QS
 ConverterPrograms UploadFixture::Programs()
 {
     return {QStringLiteral("lame"), AudioFixture::Tool(QStringLiteral("brindle-aacd")),
-            AudioFixture::Tool(QStringLiteral("brindle-aacp"))};
+            AudioFixture::Tool(QStringLiteral("brindle-aacp")), kFfmpegProgram};
 }
 
 UploadJob UploadFixture::Job(std::vector<UploadRow> rows)

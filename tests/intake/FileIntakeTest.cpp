@@ -82,6 +82,8 @@ private slots:
         mp3_ = dir_.filePath("source.mp3");
         QVERIFY(AudioFixture::MakeMp3(wav, mp3_, {"-b", "128"}));
         settings_.aacd = AudioFixture::WriteScript(dir_.filePath("aacd"), kDecoderScript);
+        // These cases are of the phone's own formats; the others have OtherFormatsTest.
+        settings_.otherFormats = false;
     }
 
     void cleanup()
@@ -425,7 +427,7 @@ private slots:
         Place(disk.filePath("a.mp3"));
         QVERIFY(QFile::copy(mp3_, disk.filePath("b.m4a")));
         QVERIFY(QFile::copy(mp3_, disk.filePath("c.m4a")));
-        IntakeSettings settings;
+        IntakeSettings settings = settings_; // MP3 bytes named ".m4a" stand for AAC files here
         settings.aacd = disk.filePath("no-such-decoder");
         TrackStore store;
         FakeUi ui;

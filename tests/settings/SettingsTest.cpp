@@ -127,9 +127,10 @@ private slots:
         QVERIFY(ini.load());
         QCOMPARE(ini.sections(),
                  QStringList({"SETTINGS", "INTERFACE", "ENCODING", "AAC", "MP3", "AAC CUSTOM", "MP3 CUSTOM"}));
-        QCOMPARE(ini.keys("SETTINGS"), QStringList({"CheckFreeSpace", "AutoDetect", "OnlyRemovableDevices",
-                                                    "UploadPath", "TransFlashDetectInterval", "AutoReadDB", "Rename",
-                                                    "RenameTo", "ReadDB", "ReadFiles", "FirstRun", "ShowTracksAs"}));
+        QCOMPARE(ini.keys("SETTINGS"),
+                 QStringList({"CheckFreeSpace", "AutoDetect", "OnlyRemovableDevices", "UploadPath",
+                              "TransFlashDetectInterval", "AutoReadDB", "Rename", "RenameTo", "ReadDB", "ReadFiles",
+                              "FirstRun", "ShowTracksAs", "ConvertOtherFormats"}));
         QCOMPARE(ini.keys("INTERFACE"), QStringList({"ShowPanel", "Language", "InfoHints", "InfoHintsShowAfter",
                                                      "InfoHintsHideAfter", "MultiLinePlaylist"}));
         QCOMPARE(ini.keys("ENCODING"),

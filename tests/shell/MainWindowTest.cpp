@@ -2,6 +2,7 @@
 
 #include "common/AudioFixture.h"
 #include "common/FakeUi.h"
+#include "common/FileFixture.h"
 #include "common/TestRegistry.h"
 #include "shell/WindowLookup.h"
 
@@ -356,7 +357,8 @@ private slots:
         QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3"), {"-b", "128"},
                                        &error),
                  qPrintable(error));
-        window_->intake().DropFiles({music.filePath("tone.wav"), music.filePath("Группа - Песня.mp3")});
+        FileFixture::WriteAll(music.filePath("notes.txt"), "not music");
+        window_->intake().DropFiles({music.filePath("notes.txt"), music.filePath("Группа - Песня.mp3")});
         window_->intake().waitForFinished();
         QCOMPARE(window_->store().TrackCount(), 5);
         QCOMPARE(window_->store().PlaylistRows(1), QStringList{"4"});

@@ -85,6 +85,7 @@ const QList<QPair<QString, QString>> &ChangedControls()
         {"editAACD", "/opt/aacd"},
         {"editAACP", "sh"},
         {"cbAutoEncode", "0"},
+        {"cbConvertOtherFormats", "0"},
         {"cbBitrate", "192"},
         {"ComboFormat", "1"},
         {"edParallelConversions", "3"},

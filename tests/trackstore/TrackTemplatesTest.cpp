@@ -197,9 +197,23 @@ private slots:
         QTest::newRow("info hint, MP4") << Use::Hint << "<type>" << mp4 << "AAC Audio";
         Fields wav;
         wav.fileName = "song.wav";
-        QTest::newRow("info hint, other type stays")
-            << Use::Hint << "" << wav
-            << "Artist: Foo\r\nAlbum: X\r\nTitle: Bar\r\nTime: 03:05\r\n<type>\r\nBitrate: 128 kbps\r\nSize: 1000 b.";
+        QTest::newRow("info hint, WAV") << Use::Hint << "" << wav
+                                        << "Artist: Foo\r\nAlbum: X\r\nTitle: Bar\r\nTime: 03:05\r\nWAV "
+                                           "Audio\r\nBitrate: 128 kbps\r\nSize: 1000 b.";
+        for (const auto &[name, type] : {std::pair{"a.FLAC", "FLAC Audio"},
+                                         {"a.ogg", "Ogg Vorbis Audio"},
+                                         {"a.oga", "Ogg Vorbis Audio"},
+                                         {"a.opus", "Opus Audio"},
+                                         {"a.aif", "AIFF Audio"},
+                                         {"a.aiff", "AIFF Audio"},
+                                         {"a.wma", "Windows Media Audio"}}) {
+            Fields other;
+            other.fileName = name;
+            QTest::addRow("info hint, %s", name) << Use::Hint << "<type>" << other << type;
+        }
+        Fields unknown;
+        unknown.fileName = "notes.txt";
+        QTest::newRow("info hint, other type stays") << Use::Hint << "<type>" << unknown << "<type>";
     }
 
     void templates()
