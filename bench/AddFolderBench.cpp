@@ -1,5 +1,6 @@
 // Adding a folder of 2 000 and of 20 000 MP3 files to the tracklist, against `du` over the same
-// folder (which only reads each file's metadata) as the floor for touching that many files.
+// folder (which only reads each file's metadata) as the floor for touching that many files; and a
+// folder of 2 000 FLAC files, which should cost no more per file than the MP3 files.
 //
 // Each folder is made once in the temporary folder (copies of one small lame-made file with
 // different tags written by TagLib) and kept for later runs.
@@ -75,6 +76,56 @@ bool EnsureFolder(int fileCount)
             file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4,
                       TagLib::File::DoNotDuplicate);
         }
+    }
+    QFile::remove(base);
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    return marker.open(QIODevice::WriteOnly);
+}
+
+QString FlacFolderToAdd(int fileCount)
+{
+    return QDir::temp().filePath(QStringLiteral("brindle-bench-flac-%1").arg(fileCount));
+}
+
+// Copies of one tagged FLAC file of 2 s made by ffmpeg, spread over 20 sub-folders.
+bool EnsureFlacFolder(int fileCount)
+{
+    const QString folder = FlacFolderToAdd(fileCount);
+    QDir dir(folder);
+    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
+        return true;
+    dir.removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString base = dir.filePath(QStringLiteral("base.flac.src"));
+    const ConsoleProcess::Result made =
+        ConsoleProcess::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                                       QStringLiteral("error"),
+                                                       QStringLiteral("-y"),
+                                                       QStringLiteral("-f"),
+                                                       QStringLiteral("lavfi"),
+                                                       QStringLiteral("-i"),
+                                                       QStringLiteral("sine=frequency=440:duration=2"),
+                                                       QStringLiteral("-ac"),
+                                                       QStringLiteral("2"),
+                                                       QStringLiteral("-c:a"),
+                                                       QStringLiteral("flac"),
+                                                       QStringLiteral("-metadata"),
+                                                       QStringLiteral("artist=Исполнитель"),
+                                                       QStringLiteral("-metadata"),
+                                                       QStringLiteral("title=Song"),
+                                                       QStringLiteral("-metadata"),
+                                                       QStringLiteral("album=Album"),
+                                                       QStringLiteral("-f"),
+                                                       QStringLiteral("flac"),
+                                                       base});
+    if (!made.ok())
+        return false;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
+        QDir().mkpath(sub);
+        if (!QFile::copy(base, sub + QStringLiteral("/Artist %1 - Song %2.flac").arg(i % 37).arg(i)))
+            return false;
     }
     QFile::remove(base);
     QFile marker(dir.filePath(QStringLiteral("complete")));
@@ -167,6 +218,30 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_AddFlacFolderToTracklist(benchmark::State &state)
+{
+    const int fileCount = int(state.range(0));
+    if (!EnsureFlacFolder(fileCount)) {
+        state.SkipWithError("cannot make the folder of FLAC files (is ffmpeg on the PATH?)");
+        return;
+    }
+    QuietUi ui;
+    for (auto _ : state) {
+        TrackStore store;
+        FileIntake intake(store, ui, IntakeSettings());
+        QStringList paths;
+        CollectMusicFiles(FlacFolderToAdd(fileCount), paths, nullptr, true);
+        const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
+        if (result.added != fileCount) {
+            state.SkipWithError("not every file was added");
+            return;
+        }
+        benchmark::DoNotOptimize(store.TrackCount());
+    }
+    state.counters["files/s"] =
+        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The same folder added as the window adds it: read on a worker, the rows appended on this
 // thread in batches. Besides the time, the longest gap between two turns of this thread's event
 // loop during the add, measured with a precise 5 ms timer.
@@ -231,6 +306,7 @@ BENCHMARK(BM_AddFolderToTracklist)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_AddFlacFolderToTracklist)->ArgName("files")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AddHeaderlessFolder)
     ->ArgNames({"files", "vbr"})
     ->Args({2000, 0})

@@ -13,7 +13,7 @@ inline UploadJob LameUploadJob(const QStringList &files, int parallel, const QSt
     job.settings.phoneDrive = u'E';
     job.settings.uploadPath = QStringLiteral("\\");
     job.settings.rename = false;
-    job.settings.programs = {QStringLiteral("lame"), QString(), QString()};
+    job.settings.programs = {QStringLiteral("lame"), QString(), QString(), kFfmpegProgram};
     job.settings.parallelConversions = parallel;
     TrackTable::RowId id = 1;
     for (const QString &file : files) {
