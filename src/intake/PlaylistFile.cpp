@@ -25,6 +25,8 @@ namespace {
 
 // A list file larger than this is no playlist a person keeps (100 000 entries fit in a few MB).
 constexpr qint64 kMaxListBytes = 64 * 1024 * 1024;
+// How many files a warning names before it says how many more there are.
+constexpr qsizetype kNamedInWarning = 30;
 
 const QRegularExpression &SchemeRule()
 {
@@ -325,6 +327,14 @@ QString PathInList(const QString &hostPath, const QString &listFolder, QHash<QSt
     if (!root.isEmpty() && root == volumeOf(QDir::cleanPath(listFolder)))
         return QDir::toNativeSeparators(QDir(listFolder).relativeFilePath(hostPath));
     return QDir::toNativeSeparators(QDir::cleanPath(hostPath));
+}
+
+QStringList FirstLines(const QStringList &lines)
+{
+    if (lines.size() <= kNamedInWarning)
+        return lines;
+    const qsizetype more = lines.size() - kNamedInWarning;
+    return lines.first(kNamedInWarning) << MsgCount(u"playlist_more_entries", more);
 }
 
 } // namespace PlaylistFile

@@ -70,4 +70,8 @@ QByteArray M3u8(const QString &name, const QList<Entry> &entries);
 // that a long list asks the system once per folder.
 QString PathInList(const QString &hostPath, const QString &listFolder, QHash<QString, QString> *volumes = nullptr);
 
+// The lines a warning names a list of files with: the first few of `lines`, then one line that
+// says how many more there are (a list of thousands would not fit on the screen).
+QStringList FirstLines(const QStringList &lines);
+
 } // namespace PlaylistFile
