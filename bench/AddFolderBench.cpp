@@ -32,7 +32,8 @@
 
 namespace {
 
-QString BenchFolder(int fileCount)
+// The folder of `fileCount` MP3 files that the benchmark adds, kept in the temporary folder.
+QString FolderToAdd(int fileCount)
 {
     return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(fileCount));
 }
@@ -41,7 +42,7 @@ QString BenchFolder(int fileCount)
 // ID3v1 only, the rest with ID3v2 tags; spread over 20 sub-folders.
 bool EnsureFolder(int fileCount)
 {
-    const QString folder = BenchFolder(fileCount);
+    const QString folder = FolderToAdd(fileCount);
     QDir dir(folder);
     if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
         return true;
@@ -154,7 +155,7 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         TrackStore store;
         FileIntake intake(store, ui, IntakeSettings());
         QStringList paths;
-        CollectMusicFiles(BenchFolder(fileCount), paths);
+        CollectMusicFiles(FolderToAdd(fileCount), paths);
         const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
         if (result.added != fileCount) {
             state.SkipWithError("not every file was added");
@@ -182,7 +183,7 @@ void BM_AddFolderOnWorker(benchmark::State &state)
         QString folder;
         QString pickFolder(const QString &) override { return folder; }
     } ui;
-    ui.folder = BenchFolder(fileCount);
+    ui.folder = FolderToAdd(fileCount);
     LoopGapMeter gaps;
     for (auto _ : state) {
         TrackStore store;
@@ -213,7 +214,7 @@ void BM_DuOverFolder(benchmark::State &state)
     }
     for (auto _ : state) {
         const ConsoleProcess::Result du =
-            ConsoleProcess::Run(QStringLiteral("du"), {QStringLiteral("-s"), BenchFolder(fileCount)});
+            ConsoleProcess::Run(QStringLiteral("du"), {QStringLiteral("-s"), FolderToAdd(fileCount)});
         if (!du.ok()) {
             state.SkipWithError("du failed");
             return;

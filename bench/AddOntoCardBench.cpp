@@ -41,7 +41,8 @@ constexpr int kExactCopies = 1000;
 constexpr int kConverted = 500;
 constexpr int kSameSize = 1000;
 
-QString BenchFolder()
+// The folder of MP3 files that the benchmark adds, kept in the temporary folder.
+QString FolderToAdd()
 {
     return QDir::temp().filePath(QStringLiteral("brindle-bench-oncard-%1").arg(kFiles));
 }
@@ -67,17 +68,17 @@ QStringList FolderFiles()
 {
     QStringList files;
     for (int i = 0; i < kFiles; ++i)
-        files << BenchFolder() + QStringLiteral("/disc%1/Song %2.mp3").arg(i % 20).arg(i);
+        files << FolderToAdd() + QStringLiteral("/disc%1/Song %2.mp3").arg(i % 20).arg(i);
     return files;
 }
 
 bool EnsureFolder()
 {
-    QDir dir(BenchFolder());
+    QDir dir(FolderToAdd());
     if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
         return true;
     dir.removeRecursively();
-    if (!QDir().mkpath(BenchFolder()))
+    if (!QDir().mkpath(FolderToAdd()))
         return false;
     const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
     if (!WriteToneMp3(base, 2, 330, false, {QStringLiteral("-b"), QStringLiteral("128")}))
@@ -187,7 +188,7 @@ void BM_AddFolderOntoLargeCard(benchmark::State &state)
         auto store = std::make_unique<TrackStore>(TheCard().store);
         state.ResumeTiming();
         QStringList paths;
-        CollectMusicFiles(BenchFolder(), paths);
+        CollectMusicFiles(FolderToAdd(), paths);
         const FileIntake::Result result = FileIntake(*store, ui, Settings(recognise)).AddFilesToTracklist(paths, true);
         const int onPhone = recognise ? kExactCopies + kConverted : 0;
         if (result.alreadyOnPhone.size() != onPhone || result.added != kFiles - onPhone) {
@@ -211,7 +212,7 @@ void BM_AddFolderOntoLargeCardOnWorker(benchmark::State &state)
     }
     struct FolderUi : QuietUi
     {
-        QString pickFolder(const QString &) override { return BenchFolder(); }
+        QString pickFolder(const QString &) override { return FolderToAdd(); }
     } ui;
     for (auto _ : state) {
         state.PauseTiming();

@@ -5,11 +5,11 @@
 // fresh card folder on the disk of the build folder (or BRINDLE_BENCH_DIR). The copies of both
 // are written one by one, each flushed before it takes its name, which a bare `cp` does not do.
 
+#include "BenchSupport.h"
 #include "QuietUi.h"
 #include "demo/ToneWav.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
-#include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "platform/RunGate.h"
 #include "settings/SettingsForRuns.h"
@@ -30,20 +30,10 @@
 
 namespace {
 
+// What one tool the benchmark runs may take at the most.
+constexpr std::chrono::minutes kToolLimit{30};
+
 constexpr int kFiles = 2000;
-
-QString BenchFolder()
-{
-    const QString chosen = qEnvironmentVariable("BRINDLE_BENCH_DIR");
-    return chosen.isEmpty() ? QDir::currentPath() : chosen;
-}
-
-bool RunTool(const QString &program, const QStringList &arguments)
-{
-    ConsoleProcess::Options options;
-    options.timeLimit = std::chrono::minutes(30);
-    return ConsoleProcess::Run(program, arguments, options).ok();
-}
 
 // The music folder, made once: one second of a tune at 96 kbit/s under 2 000 names.
 struct Music
@@ -64,7 +54,7 @@ struct Music
         out.close();
         const QString mp3 = work.filePath(QStringLiteral("tune.mp3"));
         RunTool(QStringLiteral("lame"),
-                {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("96"), wav, mp3});
+                {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("96"), wav, mp3}, kToolLimit);
         for (int i = 0; i < kFiles; ++i) {
             const QString file = folder + QStringLiteral("/song %1.mp3").arg(i, 4, 10, QLatin1Char('0'));
             QFile::copy(mp3, file);
@@ -182,8 +172,8 @@ void BM_CpThenSync(benchmark::State &state)
         QStringList copies;
         for (const QString &file : std::as_const(music.files))
             copies << upload + u'/' + QFileInfo(file).fileName();
-        if (!RunTool(QStringLiteral("cp"), music.files + QStringList{upload}) ||
-            !RunTool(QStringLiteral("sync"), copies))
+        if (!RunTool(QStringLiteral("cp"), music.files + QStringList{upload}, kToolLimit) ||
+            !RunTool(QStringLiteral("sync"), copies, kToolLimit))
             state.SkipWithError("cp failed");
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }

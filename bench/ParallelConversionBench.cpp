@@ -4,9 +4,9 @@
 // machine's own yardstick for the default, as many at once as it has cores. The
 // files and the work folder are on the disk of the build folder (or BRINDLE_BENCH_DIR).
 
+#include "BenchSupport.h"
 #include "LameUploadJob.h"
 
-#include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "platform/EncoderCommand.h"
 #include "transfer/ThreadConvertA.h"
@@ -25,21 +25,11 @@
 
 namespace {
 
+// What one tool the benchmark runs may take at the most.
+constexpr std::chrono::minutes kToolLimit{10};
+
 constexpr int kFiles = 8;
 constexpr int kSeconds = 30;
-
-QString BenchFolder()
-{
-    const QString chosen = qEnvironmentVariable("BRINDLE_BENCH_DIR");
-    return chosen.isEmpty() ? QDir::currentPath() : chosen;
-}
-
-bool RunTool(const QString &program, const QStringList &arguments)
-{
-    ConsoleProcess::Options options;
-    options.timeLimit = std::chrono::minutes(10);
-    return ConsoleProcess::Run(program, arguments, options).ok();
-}
 
 // 30 s of a stereo tone with a slow sweep (so that no two seconds encode alike), as a WAV file.
 bool WriteSweep(const QString &path, int seconds, double baseHz)
@@ -82,7 +72,7 @@ struct SourceSet
             const QString mp3 = work.filePath(QStringLiteral("song%1.mp3").arg(i));
             if (WriteSweep(wav, kSeconds, 220.0 + 55.0 * i) &&
                 RunTool(QStringLiteral("lame"),
-                        {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("320"), wav, mp3}))
+                        {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("320"), wav, mp3}, kToolLimit))
                 files << mp3;
         }
         QFile::remove(wav);
@@ -167,7 +157,7 @@ void BM_ShellLoopSameLame8Files(benchmark::State &state)
     const QString output = set.work.filePath(QStringLiteral("temp.mp3"));
     const QString script = ShellLines(set, [&](int) { return output; }).join(u'\n');
     for (auto _ : state) {
-        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}))
+        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}, kToolLimit))
             state.SkipWithError("shell loop failed");
     }
     PerFile(state);
@@ -194,7 +184,7 @@ void BM_ShellParallelSameLame8Files(benchmark::State &state)
                             .arg(scripts.join(u' '))
                             .arg(QThread::idealThreadCount());
     for (auto _ : state) {
-        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), run}))
+        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), run}, kToolLimit))
             state.SkipWithError("parallel shell run failed");
     }
     PerFile(state);

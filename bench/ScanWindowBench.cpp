@@ -32,7 +32,7 @@ void BM_WindowScan(benchmark::State &state)
     window.show();
     window.phone().setPhoneDrive(u'E');
     if (state.range(0) != 0)
-        window.databaseView().ParseiTunesDB1Click();
+        window.databaseView().showDatabaseView();
     QApplication::processEvents();
 
     const PhoneScan &scan = window.phone().phoneScan();
@@ -40,7 +40,7 @@ void BM_WindowScan(benchmark::State &state)
     const auto scanOnce = [&] {
         QEventLoop loop;
         QObject::connect(&scan, &PhoneScan::finished, &loop, &QEventLoop::quit);
-        window.phone().btnScanClick();
+        window.phone().scanPhone();
         gaps.start();
         if (scan.running())
             loop.exec();

@@ -5,10 +5,10 @@
 // - The upload conversion of 20 short MP3 files against the same 20 LAME command lines run back
 //   to back by a shell loop; the difference per file is the run's overhead.
 
+#include "BenchSupport.h"
 #include "LameUploadJob.h"
 
 #include "converter/ConverterCommands.h"
-#include "platform/ConsoleProcess.h"
 #include "platform/DriveTable.h"
 #include "transfer/ThreadConvertA.h"
 #include "transfer/ThreadCopy.h"
@@ -25,14 +25,11 @@
 
 namespace {
 
+// What one tool the benchmark runs may take at the most.
+constexpr std::chrono::minutes kToolLimit{5};
+
 constexpr qint64 kCopyBytes = 256LL * 1024 * 1024;
 constexpr int kConvertFiles = 20;
-
-QString BenchFolder()
-{
-    const QString chosen = qEnvironmentVariable("BRINDLE_BENCH_DIR");
-    return chosen.isEmpty() ? QDir::currentPath() : chosen;
-}
 
 QTemporaryDir &Work()
 {
@@ -54,13 +51,6 @@ QString Source()
         return file;
     }();
     return path;
-}
-
-bool RunTool(const QString &program, const QStringList &arguments)
-{
-    ConsoleProcess::Options options;
-    options.timeLimit = std::chrono::minutes(5);
-    return ConsoleProcess::Run(program, arguments, options).ok();
 }
 
 void Copied(benchmark::State &state)
@@ -91,7 +81,8 @@ void BM_CpThenSync(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        if (!RunTool(QStringLiteral("cp"), {source, target}) || !RunTool(QStringLiteral("sync"), {target}))
+        if (!RunTool(QStringLiteral("cp"), {source, target}, kToolLimit) ||
+            !RunTool(QStringLiteral("sync"), {target}, kToolLimit))
             state.SkipWithError("cp failed");
     }
     Copied(state);
@@ -107,7 +98,8 @@ void BM_Dd128kFsync(benchmark::State &state)
         state.ResumeTiming();
         if (!RunTool(QStringLiteral("dd"),
                      {QStringLiteral("if=") + source, QStringLiteral("of=") + target, QStringLiteral("bs=128k"),
-                      QStringLiteral("conv=fsync"), QStringLiteral("status=none")}))
+                      QStringLiteral("conv=fsync"), QStringLiteral("status=none")},
+                     kToolLimit))
             state.SkipWithError("dd failed");
     }
     Copied(state);
@@ -145,7 +137,7 @@ struct ConversionSet
         for (int i = 0; i < kConvertFiles; ++i) {
             const QString mp3 = Work().filePath(QStringLiteral("song%1.mp3").arg(i));
             RunTool(QStringLiteral("lame"),
-                    {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("192"), wav, mp3});
+                    {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("192"), wav, mp3}, kToolLimit);
             files << mp3;
         }
     }
@@ -198,7 +190,7 @@ void BM_ShellLoopSameLame20Files(benchmark::State &state)
         script += QStringLiteral(" 2>/dev/null\n");
     }
     for (auto _ : state) {
-        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}))
+        if (!RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script}, kToolLimit))
             state.SkipWithError("shell loop failed");
     }
     // Seconds per file (shown with its SI prefix: 98m is 98 ms).

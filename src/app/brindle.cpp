@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     window.start();
     window.show();
     if (options.demoCard)
-        QTimer::singleShot(0, &window, [&window] { window.phone().Usedemocard1Click(); });
+        QTimer::singleShot(0, &window, [&window] { window.phone().useDemoCard(); });
     const int result = app.exec();
     // Settings and media library are written once the window has closed.
     window.finish();

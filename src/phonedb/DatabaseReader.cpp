@@ -71,6 +71,16 @@ private:
         QString artist, title, album, size, time, bitRate, location, key;
     };
 
+    // Text ranges of recognised strings, [start, end), in the order they were found: the scan
+    // looks for no record inside them.
+    using Skips = std::deque<std::pair<qint64, qint64>>;
+
+    // What the record `at` position `p` (with `available` bytes up to the end of the file) adds
+    // to the store and the parser state; a string's text range joins `skips`.
+    void readRecord(Tag tag, const uchar *at, qint64 p, qint64 available, Skips &skips);
+    // The end of the read: a file shorter than its header says was cut short; the sink learns
+    // how the read ended.
+    void finish(DatabaseReadResult &result, const QString &name, qint64 declaredEnd);
     void storePending();
     void readTrack(const uchar *p);
     // Values that many tracks repeat (an artist, an album, a bit rate, a play time) are made
@@ -109,8 +119,7 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         sink_->started(name);
     const bool describe = sink_ && sink_->record;
 
-    // Text ranges of recognised strings, [start, end), in the order they were found.
-    std::deque<std::pair<qint64, qint64>> skips;
+    Skips skips;
     // The database header at the start gives the length of the whole file; a shorter file was
     // cut short, even where no record runs past its end.
     qint64 declaredEnd = size;
@@ -163,58 +172,68 @@ DatabaseReadResult Reader::scan(ByteWindow &window, const QString &name)
         if (tag != Tag::Other)
             result.holdsDatabase = true;
 
-        switch (tag) {
-        case Tag::Database:
-        case Tag::Other:
-            break;
-        case Tag::Section:
-            storePending();
-            ++sections_;
-            break;
-        case Tag::TrackList: {
-            flags_.inTrackList = true;
-            // Room for the tracks the list announces, as far as the file can hold them (a
-            // track record has a header of at least 156 bytes).
-            const qint64 announced = std::min<qint64>(Be32(at + 8), available / 156);
-            temp_.reserveRows(temp_.rowCount() + announced);
-            break;
-        }
-        case Tag::Track:
-            readTrack(at);
-            break;
-        case Tag::String:
-            if (const qint64 n = readString(at); n > 0) {
-                const auto range = std::make_pair(p + kStringTextOffset, p + kStringTextOffset + n);
-                skips.insert(std::upper_bound(skips.begin(), skips.end(), range), range);
-            }
-            break;
-        case Tag::PlaylistList:
-            flags_.inTrackList = false;
-            break;
-        case Tag::Playlist:
-            flags_.inPlaylists = true;
-            break;
-        case Tag::Item:
-            readItem(at);
-            break;
-        }
+        readRecord(tag, at, p, available, skips);
         if (describe)
             sink_->record(RecordView{p, window.from(p), available});
         ++p;
     }
 
-    if (result.ok() && declaredEnd > size) {
-        result.error =
-            MsgCount(u"database_cut_short", declaredEnd, {name, QString::number(declaredEnd), QString::number(size)});
+    finish(result, name, declaredEnd);
+    return result;
+}
+
+void Reader::readRecord(Tag tag, const uchar *at, qint64 p, qint64 available, Skips &skips)
+{
+    switch (tag) {
+    case Tag::Database:
+    case Tag::Other:
+        break;
+    case Tag::Section:
+        storePending();
+        ++sections_;
+        break;
+    case Tag::TrackList: {
+        flags_.inTrackList = true;
+        // Room for the tracks the list announces, as far as the file can hold them (a
+        // track record has a header of at least 156 bytes).
+        const qint64 announced = std::min<qint64>(Be32(at + 8), available / 156);
+        temp_.reserveRows(temp_.rowCount() + announced);
+        break;
+    }
+    case Tag::Track:
+        readTrack(at);
+        break;
+    case Tag::String:
+        if (const qint64 n = readString(at); n > 0) {
+            const auto range = std::make_pair(p + kStringTextOffset, p + kStringTextOffset + n);
+            skips.insert(std::upper_bound(skips.begin(), skips.end(), range), range);
+        }
+        break;
+    case Tag::PlaylistList:
+        flags_.inTrackList = false;
+        break;
+    case Tag::Playlist:
+        flags_.inPlaylists = true;
+        break;
+    case Tag::Item:
+        readItem(at);
+        break;
+    }
+}
+
+void Reader::finish(DatabaseReadResult &result, const QString &name, qint64 declaredEnd)
+{
+    if (result.ok() && declaredEnd > result.fileSize) {
+        result.error = MsgCount(u"database_cut_short", declaredEnd,
+                                {name, QString::number(declaredEnd), QString::number(result.fileSize)});
         result.errorPosition = 0;
         result.damaged = true;
     }
     result.droppedPlaylists = droppedNames_;
     if (sink_ && result.ok() && sink_->finished)
-        sink_->finished(size);
+        sink_->finished(result.fileSize);
     if (sink_ && !result.ok() && sink_->stopped)
         sink_->stopped(result.error);
-    return result;
 }
 
 void Reader::storePending()

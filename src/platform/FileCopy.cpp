@@ -39,6 +39,90 @@ QString TemporaryPathFor(const QString &target)
                                QLatin1Char('-') + QString::number(n) + kTemporarySuffix);
 }
 
+namespace {
+
+void DropTemporary(QFile &out)
+{
+    out.close();
+    QFile::remove(out.fileName());
+}
+
+// The partial file goes first, so that the bytes left are those the card really has.
+WorkerOutcome WriteFailed(QFile &out, const QString &target, qint64 size, int lastError, FullDrive::Medium medium)
+{
+    const QString error = out.errorString();
+    DropTemporary(out);
+    const QString full = FullDrive::Reason(target, size, lastError, medium);
+    return WorkerOutcome::Failed(full.isEmpty() ? MsgWith(u"cannot_write", {target, error}) : full);
+}
+
+// Copies the `size` bytes of `in` into `out`, the temporary file of `target`, block by block,
+// with the percentage copied going to `show`. Done when every byte is written (not yet
+// flushed); otherwise the temporary file is gone.
+WorkerOutcome CopyBlocks(QFile &in, QFile &out, qint64 size, const QString &target, const Options &options,
+                         const std::function<void(int)> &show)
+{
+    const std::unique_ptr<char[]> buffer(new char[kBlockSize]);
+    qint64 copied = 0;
+    for (;;) {
+        if (options.cancel && options.cancel->load()) {
+            DropTemporary(out);
+            return WorkerOutcome::Aborted();
+        }
+        const qint64 read = in.read(buffer.get(), kBlockSize);
+        if (read < 0) {
+            const QString why = MsgWith(u"cannot_read", {in.fileName(), in.errorString()});
+            DropTemporary(out);
+            return WorkerOutcome::Failed(why);
+        }
+        if (read == 0)
+            return WorkerOutcome::Done();
+        if (out.write(buffer.get(), read) != read)
+            return WriteFailed(out, target, size, errno, options.medium);
+        copied += read;
+        if (size > 0)
+            show(int((copied * 100 + size / 2) / size));
+    }
+}
+
+// Closes the flushed temporary file with the source's modification time and the attributes a
+// copy on the card gets, then runs `check` on it; the temporary file is gone when that fails.
+WorkerOutcome FinishTemporary(QFile &out, const QDateTime &modified, const Options &options)
+{
+    const QString temporary = out.fileName();
+    out.setFileTime(modified, QFileDevice::FileModificationTime);
+    out.close();
+    // The copy on the card is made readable and writable; the source keeps its own attributes.
+    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (options.check) {
+        const QString why = options.check(temporary);
+        if (!why.isEmpty()) {
+            QFile::remove(temporary);
+            return WorkerOutcome::Failed(why);
+        }
+    }
+    return WorkerOutcome::Done();
+}
+
+// The complete temporary file takes the target's name; it is gone when it cannot.
+WorkerOutcome PlaceTemporary(const QString &temporary, const QString &target, bool replaceTarget)
+{
+    // QFile::rename never replaces an existing file.
+    const bool placed = replaceTarget ? Replace(temporary, target) : QFile::rename(temporary, target);
+    if (!placed) {
+        QFile::remove(temporary);
+        if (!replaceTarget && QFileInfo::exists(target))
+            return WorkerOutcome::Failed(MsgWith(u"file_already_exists", target));
+        return WorkerOutcome::Failed(MsgWith(u"file_not_placed", target));
+    }
+    // The file's name must reach the card as surely as its bytes did.
+    AtomicFile::SyncFolderOf(target);
+    return WorkerOutcome::Done();
+}
+
+} // namespace
+
 WorkerOutcome Copy(const QString &source, const QString &target, const Options &options)
 {
     if (source == target)
@@ -54,20 +138,7 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
     QFile out(temporary);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return WorkerOutcome::Failed(MsgWith(u"cannot_write", {target, out.errorString()}));
-    auto dropTemporary = [&] {
-        out.close();
-        QFile::remove(temporary);
-    };
-    // The partial file goes first, so that the bytes left are those the card really has.
-    auto writeFailed = [&](int lastError) {
-        const QString error = out.errorString();
-        dropTemporary();
-        const QString full = FullDrive::Reason(target, size, lastError, options.medium);
-        return WorkerOutcome::Failed(full.isEmpty() ? MsgWith(u"cannot_write", {target, error}) : full);
-    };
 
-    const std::unique_ptr<char[]> buffer(new char[kBlockSize]);
-    qint64 copied = 0;
     int shown = -1;
     auto show = [&](int percent) {
         if (percent != shown && options.progress) {
@@ -76,52 +147,17 @@ WorkerOutcome Copy(const QString &source, const QString &target, const Options &
         }
     };
     show(size == 0 ? 100 : 0);
-    for (;;) {
-        if (options.cancel && options.cancel->load()) {
-            dropTemporary();
-            return WorkerOutcome::Aborted();
-        }
-        const qint64 read = in.read(buffer.get(), kBlockSize);
-        if (read < 0) {
-            const QString why = MsgWith(u"cannot_read", {source, in.errorString()});
-            dropTemporary();
-            return WorkerOutcome::Failed(why);
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer.get(), read) != read)
-            return writeFailed(errno);
-        copied += read;
-        if (size > 0)
-            show(int((copied * 100 + size / 2) / size));
-    }
-
+    WorkerOutcome outcome = CopyBlocks(in, out, size, target, options, show);
+    if (!outcome.done())
+        return outcome;
     if (!Flush(out))
-        return writeFailed(errno);
-    out.setFileTime(modified, QFileDevice::FileModificationTime);
-    out.close();
-    // The copy on the card is made readable and writable; the source keeps its own attributes.
-    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (options.check) {
-        const QString why = options.check(temporary);
-        if (!why.isEmpty()) {
-            QFile::remove(temporary);
-            return WorkerOutcome::Failed(why);
-        }
-    }
-    // QFile::rename never replaces an existing file.
-    const bool placed = options.replaceTarget ? Replace(temporary, target) : QFile::rename(temporary, target);
-    if (!placed) {
-        QFile::remove(temporary);
-        if (!options.replaceTarget && QFileInfo::exists(target))
-            return WorkerOutcome::Failed(MsgWith(u"file_already_exists", target));
-        return WorkerOutcome::Failed(MsgWith(u"file_not_placed", target));
-    }
-    // The file's name must reach the card as surely as its bytes did.
-    AtomicFile::SyncFolderOf(target);
-    show(100);
-    return WorkerOutcome::Done();
+        return WriteFailed(out, target, size, errno, options.medium);
+    outcome = FinishTemporary(out, modified, options);
+    if (outcome.done())
+        outcome = PlaceTemporary(temporary, target, options.replaceTarget);
+    if (outcome.done())
+        show(100);
+    return outcome;
 }
 
 bool SameFile(const QString &a, const QString &b)

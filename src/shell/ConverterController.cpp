@@ -20,9 +20,9 @@ ConverterController::ConverterController(const WindowContext &context, QObject *
     , run_(context.store, context.ui)
 {
     panel_->setDestinationFolder(ConvertSelected::DefaultDestinationFolder());
-    connect(panel_->convertButton(), &QPushButton::clicked, this, &ConverterController::btnConvertSelectedClick);
-    connect(panel_->browseButton(), &QPushButton::clicked, this, &ConverterController::btnBrowseDestinationDirClick);
-    connect(context_.log->abortButton(), &QPushButton::clicked, this, &ConverterController::btnCancelClick);
+    connect(panel_->convertButton(), &QPushButton::clicked, this, &ConverterController::convertSelected);
+    connect(panel_->browseButton(), &QPushButton::clicked, this, &ConverterController::browseDestinationFolder);
+    connect(context_.log->abortButton(), &QPushButton::clicked, this, &ConverterController::abortConversion);
 
     // Opening or closing the panel refreshes its controls from the settings (which the options
     // dialog's "Reset to defaults" may have changed meanwhile).
@@ -35,7 +35,7 @@ ConverterController::ConverterController(const WindowContext &context, QObject *
     connect(&context_.applied, &WindowSettings::converterSettingsApplied, this, &ConverterController::showSettings);
 }
 
-void ConverterController::btnConvertSelectedClick()
+void ConverterController::convertSelected()
 {
     // The command is known by its button's caption, without the dots.
     QString name = panel_->convertButton()->text();
@@ -49,12 +49,12 @@ void ConverterController::btnConvertSelectedClick()
                ConvertSelectedSettingsOf(context_.settings, panel_->destinationFolder()), std::move(ticket));
 }
 
-void ConverterController::btnCancelClick()
+void ConverterController::abortConversion()
 {
     run_.Abort();
 }
 
-void ConverterController::btnBrowseDestinationDirClick()
+void ConverterController::browseDestinationFolder()
 {
     const QString folder = context_.ui.pickFolder(QStringLiteral("Put new files into directory:"));
     if (!folder.isEmpty())

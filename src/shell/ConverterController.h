@@ -21,11 +21,11 @@ public:
     ConverterPanel *panel() const { return panel_; }
     ConvertSelected &run() { return run_; }
 
-    // Command handlers.
-    void btnConvertSelectedClick();
-    void btnCancelClick();
+    // The commands of this feature.
+    void convertSelected();
+    void abortConversion();
     // "Browse..." beside the destination folder box.
-    void btnBrowseDestinationDirClick();
+    void browseDestinationFolder();
     // The settings were loaded or applied: the panel shows them.
     void showSettings();
 

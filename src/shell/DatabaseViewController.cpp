@@ -19,12 +19,12 @@ DatabaseViewController::DatabaseViewController(const WindowContext &context, QOb
     , view_(new DatabaseView(context.window))
 {
     collector_.setKeepLines(false);
-    addAction(kParseDatabase, QStringLiteral("Parse iTunesDB"), &DatabaseViewController::ParseiTunesDB1Click);
+    addAction(kParseDatabase, QStringLiteral("Parse iTunesDB"), &DatabaseViewController::showDatabaseView);
     // The window is made with the main window, hidden, so that a language file reaches it; its
     // caption grows by the path of every read.
     view_->setWindowFlag(Qt::Window);
     view_->setWindowModality(Qt::ApplicationModal);
-    connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::Button1Click);
+    connect(view_, &DatabaseView::openRequested, this, &DatabaseViewController::openDatabaseFile);
     connect(view_, &DatabaseView::hidden, this, &DatabaseViewController::windowHidden);
 }
 
@@ -35,7 +35,7 @@ DatabaseView *DatabaseViewController::view() const
     return view_;
 }
 
-void DatabaseViewController::ParseiTunesDB1Click()
+void DatabaseViewController::showDatabaseView()
 {
     collector_.setKeepLines(true);
     if (!description_ && !lastRead_.isEmpty()) {
@@ -50,7 +50,7 @@ void DatabaseViewController::ParseiTunesDB1Click()
     view_->activateWindow();
 }
 
-void DatabaseViewController::Button1Click()
+void DatabaseViewController::openDatabaseFile()
 {
     const QChar drive = context_.phoneDrive;
     QString path = context_.ui.pickFiles(QStringLiteral("Open DB"), QString()).value(0);

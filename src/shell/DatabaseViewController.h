@@ -29,9 +29,10 @@ public:
     // The window ("FormDecrypt"), made hidden with the controller.
     DatabaseView *view() const;
 
-    // Command handlers.
-    void ParseiTunesDB1Click();
-    void Button1Click();
+    // "Parse iTunesDB": shows the window with the description of the last database read.
+    void showDatabaseView();
+    // The window's open button: describes a database file the user picks.
+    void openDatabaseFile();
 
 private:
     void read(const QString &path);

@@ -33,9 +33,9 @@ DeletedListController::DeletedListController(const WindowContext &context, QObje
     TrackTableView *list = panel_->list();
     auto *popup = new QMenu(list);
     popup->setObjectName(QLatin1String(kDeletedListMenu));
-    popup->addActions({addAction(kRestore, QStringLiteral("Restore"), &DeletedListController::MenuItem1Click),
-                       addAction(kDeleteDeleted, QStringLiteral("Delete"), &DeletedListController::Delete1Click),
-                       addAction(kClearDeleted, QStringLiteral("Clear"), &DeletedListController::Clear4Click)});
+    popup->addActions({addAction(kRestore, QStringLiteral("Restore"), &DeletedListController::restoreSelected),
+                       addAction(kDeleteDeleted, QStringLiteral("Delete"), &DeletedListController::forgetSelected),
+                       addAction(kClearDeleted, QStringLiteral("Clear"), &DeletedListController::clearDeletedList)});
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [popup, list](const QPoint &point) { popup->exec(list->viewport()->mapToGlobal(point)); });
@@ -57,7 +57,7 @@ void DeletedListController::DisplayDeletedList()
     reportedFailure_ = failure;
 }
 
-void DeletedListController::MenuItem1Click()
+void DeletedListController::restoreSelected()
 {
     // Restoring appends rows, which may happen beside an update run but not beside a scan.
     const RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Restore"));
@@ -67,13 +67,13 @@ void DeletedListController::MenuItem1Click()
         context_.RefreshViews();
 }
 
-void DeletedListController::Delete1Click()
+void DeletedListController::forgetSelected()
 {
     DeleteDeletedLines(context_.store.DeletedHolder(), panel_->list()->selectedLines());
     DisplayDeletedList();
 }
 
-void DeletedListController::Clear4Click()
+void DeletedListController::clearDeletedList()
 {
     ClearDeleted(context_.store.DeletedHolder());
     DisplayDeletedList();
@@ -82,5 +82,5 @@ void DeletedListController::Clear4Click()
 void DeletedListController::linesDropped(const QMimeData *data)
 {
     if (data && data->hasFormat(kDeletedLinesType))
-        MenuItem1Click();
+        restoreSelected();
 }

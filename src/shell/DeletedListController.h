@@ -27,10 +27,11 @@ public:
     // not again at every refresh while it stays the same.
     void DisplayDeletedList();
 
-    // Command handlers: "Restore", "Delete", "Clear".
-    void MenuItem1Click();
-    void Delete1Click();
-    void Clear4Click();
+    // "Restore" puts the selected rows back into the tracklist; "Delete" and "Clear" take rows
+    // off the deleted list only, and no file is touched.
+    void restoreSelected();
+    void forgetSelected();
+    void clearDeletedList();
 
 private:
     void linesDropped(const QMimeData *data);

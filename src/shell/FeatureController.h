@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QObject>
 
+#include <functional>
+
 // The base of the window's feature controllers: the window context, and the feature's actions,
 // each a child of the controller named by its objectName, so that the window places them and
 // tests and language files find them.
@@ -25,6 +27,15 @@ protected:
     {
         QAction *action = makeAction(objectName, caption);
         connect(action, &QAction::triggered, static_cast<Controller *>(this), handler);
+        return action;
+    }
+
+    // A new action of this controller that calls `handler` when triggered, for actions that
+    // pass an argument on (a sort order, a playlist).
+    QAction *addAction(const char *objectName, const QString &caption, std::function<void()> handler)
+    {
+        QAction *action = makeAction(objectName, caption);
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
         return action;
     }
 

@@ -15,12 +15,12 @@ IntakeController::IntakeController(const WindowContext &context, QObject *parent
     , adds_(new AddRun(context.store, context.ui, this))
 {
     connect(context.log->abortButton(), &QPushButton::clicked, adds_, &AddRun::Abort);
-    addAction(kAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
-    addAction(kAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick);
-    addAction(kPopupAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick);
-    addAction(kSpeedAddFile, QStringLiteral("Add file(s)..."), &IntakeController::btnAddFileClick)
+    addAction(kAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::addFiles);
+    addAction(kAddDirectory, QStringLiteral("Add directory..."), &IntakeController::addFolder);
+    addAction(kPopupAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::addFiles);
+    addAction(kSpeedAddFile, QStringLiteral("Add file(s)..."), &IntakeController::addFiles)
         ->setToolTip(QStringLiteral("Add file(s) to tracklist"));
-    addAction(kSpeedAddDirectory, QStringLiteral("Add directory..."), &IntakeController::btnAddDIRClick)
+    addAction(kSpeedAddDirectory, QStringLiteral("Add directory..."), &IntakeController::addFolder)
         ->setToolTip(QStringLiteral("Add files from directory and sub-directories to tracklist"));
     // Files dropped on the track list are added as files dropped anywhere on the window are.
     connect(context.trackList, &TrackListView::filesDropped, this, &IntakeController::DropFiles);
@@ -38,14 +38,14 @@ void IntakeController::waitForFinished()
 
 // Adding only appends rows, so it may run beside an update run, but never beside a scan or
 // another add: the gate refuses those. The add holds its ticket until its last row is in.
-void IntakeController::btnAddFileClick()
+void IntakeController::addFiles()
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
         adds_->AddFiles(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings, context_.phoneDrive),
                         std::move(ticket));
 }
 
-void IntakeController::btnAddDIRClick()
+void IntakeController::addFolder()
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add directory...")))
         adds_->AddDirectory(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings, context_.phoneDrive),

@@ -15,9 +15,9 @@ class IntakeController : public FeatureController
 public:
     explicit IntakeController(const WindowContext &context, QObject *parent = nullptr);
 
-    // Command handlers.
-    void btnAddFileClick();
-    void btnAddDIRClick();
+    // The commands of this feature.
+    void addFiles();
+    void addFolder();
     void DropFiles(const QStringList &paths);
 
     // Whether an add is running, and waiting for it (tests).

@@ -11,6 +11,7 @@
 #include "shell/MediaLibraryPanel.h"
 #include "shell/ObjectNames.h"
 #include "shell/SidePanelBar.h"
+#include "shell/SortItems.h"
 #include "shell/TrackListView.h"
 #include "shell/TrackTableView.h"
 #include "trackstore/MediaLibrary.h"
@@ -41,39 +42,35 @@ LibraryController::LibraryController(const WindowContext &context, QObject *pare
 {
     connect(adds_, &AddRun::finished, this, &LibraryController::DisplayMediaLibrary);
     connect(context.log->abortButton(), &QPushButton::clicked, adds_, &AddRun::Abort);
-    addAction(kLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click);
-    addAction(kLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::Adddirectory1Click);
-    addAction(kDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::Deletealldeadlinks1Click);
-    addAction(kClearLibrary, QStringLiteral("Clear"), &LibraryController::Clear1Click);
-    addAction(kLibrarySortByArtist, QStringLiteral("Sort by Artist"), &LibraryController::SortbyArtist3Click);
-    addAction(kLibrarySortByTitle, QStringLiteral("Sort by Title"), &LibraryController::SortbyTitle2Click);
-    addAction(kLibrarySortByAlbum, QStringLiteral("Sort by Album"), &LibraryController::SortbyAlbum2Click);
-    addAction(kLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"), &LibraryController::SortbyBitrate2Click);
-    addAction(kLibrarySortBySize, QStringLiteral("Sort by Size"), &LibraryController::SortbySize2Click);
-    addAction(kLibrarySortByLength, QStringLiteral("Sort by Length"), &LibraryController::SortbyLength2Click);
+    addAction(kLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::addFilesToLibrary);
+    addAction(kLibraryAddDirectory, QStringLiteral("Add directory..."), &LibraryController::addFolderToLibrary);
+    addAction(kDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::deleteDeadLinks);
+    addAction(kClearLibrary, QStringLiteral("Clear"), &LibraryController::clearLibrary);
+    // Language files list the actions in the order they are made: the menu's sort items here,
+    // the pop-up's below.
+    const char *const menuSortNames[] = {kLibrarySortByArtist,  kLibrarySortByTitle, kLibrarySortByAlbum,
+                                         kLibrarySortByBitrate, kLibrarySortBySize,  kLibrarySortByLength};
+    for (std::size_t i = 0; i < kSortItems.size(); ++i)
+        addSortAction(menuSortNames[i], kSortItems[i]);
 
     // The list's pop-up menu: the same commands as the menu, and "Copy to tracklist".
     popup_->setObjectName(QLatin1String(kMediaLibraryMenu));
     popup_->addAction(
-        addAction(kCopyToTracklist, QStringLiteral("Copy to tracklist"), &LibraryController::Copytotracklist1Click));
+        addAction(kCopyToTracklist, QStringLiteral("Copy to tracklist"), &LibraryController::copySelectedToTracklist));
     popup_->addAction(
-        addAction(kPopupLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::Addfiles1Click));
+        addAction(kPopupLibraryAddFiles, QStringLiteral("Add file(s)..."), &LibraryController::addFilesToLibrary));
     popup_->addAction(addAction(kPopupLibraryAddDirectory, QStringLiteral("Add directory..."),
-                                &LibraryController::Adddirectory1Click));
-    popup_->addAction(addAction(kPopupDeleteDeadLinks, QStringLiteral("Delete all dead links"),
-                                &LibraryController::Deletealldeadlinks1Click));
-    popup_->addAction(addAction(kPopupClearLibrary, QStringLiteral("Clear"), &LibraryController::Clear1Click));
+                                &LibraryController::addFolderToLibrary));
+    popup_->addAction(
+        addAction(kPopupDeleteDeadLinks, QStringLiteral("Delete all dead links"), &LibraryController::deleteDeadLinks));
+    popup_->addAction(addAction(kPopupClearLibrary, QStringLiteral("Clear"), &LibraryController::clearLibrary));
     QMenu *sortMenu = popup_->addMenu(QStringLiteral("Sort"));
     sortMenu->setObjectName(QLatin1String(kPopupLibrarySortMenu));
-    sortMenu->addActions(
-        {addAction(kPopupLibrarySortByArtist, QStringLiteral("Sort by Artist"), &LibraryController::SortbyArtist3Click),
-         addAction(kPopupLibrarySortByTitle, QStringLiteral("Sort by Title"), &LibraryController::SortbyTitle2Click),
-         addAction(kPopupLibrarySortByAlbum, QStringLiteral("Sort by Album"), &LibraryController::SortbyAlbum2Click),
-         addAction(kPopupLibrarySortByBitrate, QStringLiteral("Sort by Bitrate"),
-                   &LibraryController::SortbyBitrate2Click),
-         addAction(kPopupLibrarySortBySize, QStringLiteral("Sort by Size"), &LibraryController::SortbySize2Click),
-         addAction(kPopupLibrarySortByLength, QStringLiteral("Sort by Length"),
-                   &LibraryController::SortbyLength2Click)});
+    const char *const popupSortNames[] = {kPopupLibrarySortByArtist, kPopupLibrarySortByTitle,
+                                          kPopupLibrarySortByAlbum,  kPopupLibrarySortByBitrate,
+                                          kPopupLibrarySortBySize,   kPopupLibrarySortByLength};
+    for (std::size_t i = 0; i < kSortItems.size(); ++i)
+        sortMenu->addAction(addSortAction(popupSortNames[i], kSortItems[i]));
     TrackTableView *list = panel_->list();
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -143,7 +140,7 @@ RunGate::Ticket LibraryController::enterLibraryRun(const QString &name)
     return ticket;
 }
 
-void LibraryController::Addfiles1Click()
+void LibraryController::addFilesToLibrary()
 {
     RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Add file(s)..."));
     if (!ticket)
@@ -153,13 +150,13 @@ void LibraryController::Addfiles1Click()
         DisplayMediaLibrary();
 }
 
-void LibraryController::Adddirectory1Click()
+void LibraryController::addFolderToLibrary()
 {
     if (RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Add directory...")))
         adds_->AddDirectory(AddRun::Target::Library, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
-void LibraryController::Deletealldeadlinks1Click()
+void LibraryController::deleteDeadLinks()
 {
     RunGate::Ticket ticket = enterLibraryRun(QStringLiteral("Delete all dead links"));
     if (!ticket)
@@ -188,12 +185,17 @@ void LibraryController::deadLinksFound()
     DisplayMediaLibrary();
 }
 
-void LibraryController::Clear1Click()
+void LibraryController::clearLibrary()
 {
     runLibraryCommand([this] {
         ClearMediaLibrary(context_.store.MediaDB());
         DisplayMediaLibrary();
     });
+}
+
+QAction *LibraryController::addSortAction(const char *objectName, const SortItem &item)
+{
+    return addAction(objectName, QString::fromLatin1(item.caption), [this, order = item.order] { sort(order); });
 }
 
 void LibraryController::sort(SortOrder order)
@@ -204,37 +206,7 @@ void LibraryController::sort(SortOrder order)
     });
 }
 
-void LibraryController::SortbyArtist3Click()
-{
-    sort(SortOrder::Artist);
-}
-
-void LibraryController::SortbyTitle2Click()
-{
-    sort(SortOrder::Title);
-}
-
-void LibraryController::SortbyAlbum2Click()
-{
-    sort(SortOrder::Album);
-}
-
-void LibraryController::SortbyBitrate2Click()
-{
-    sort(SortOrder::BitRate);
-}
-
-void LibraryController::SortbySize2Click()
-{
-    sort(SortOrder::Size);
-}
-
-void LibraryController::SortbyLength2Click()
-{
-    sort(SortOrder::Length);
-}
-
-void LibraryController::Copytotracklist1Click()
+void LibraryController::copySelectedToTracklist()
 {
     // Appending rows may run beside an update run, never beside a scan or another add.
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Copy to tracklist"));
@@ -248,13 +220,8 @@ void LibraryController::Copytotracklist1Click()
     context_.ui.lockTrackList(false);
 }
 
-void LibraryController::btnSearchClick()
-{
-    panel_->btnSearchClick();
-}
-
 void LibraryController::linesDropped(const QMimeData *data)
 {
     if (data && data->hasFormat(kLibraryLinesType))
-        Copytotracklist1Click();
+        copySelectedToTracklist();
 }

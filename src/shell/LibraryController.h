@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/FeatureController.h"
-#include "trackstore/Sorting.h"
+#include "shell/SortItems.h"
 
 #include <QList>
 
@@ -39,26 +39,21 @@ public:
     // Rebuilds the library list from the library; a row that cannot be shown is reported.
     void DisplayMediaLibrary();
 
-    // Command handlers.
-    void Addfiles1Click();
-    void Adddirectory1Click();
-    void Deletealldeadlinks1Click();
-    void Clear1Click();
-    void SortbyArtist3Click();
-    void SortbyTitle2Click();
-    void SortbyAlbum2Click();
-    void SortbyBitrate2Click();
-    void SortbySize2Click();
-    void SortbyLength2Click();
-    void Copytotracklist1Click();
-    void btnSearchClick();
+    // The library's commands.
+    void addFilesToLibrary();
+    void addFolderToLibrary();
+    void deleteDeadLinks();
+    void clearLibrary();
+    void sort(SortOrder order);
+    // Adds the selected library lines to the tracklist.
+    void copySelectedToTracklist();
 
     // Whether an add or "Delete all dead links" is running, and waiting for it (tests).
     bool running() const;
     void waitForFinished();
 
 private:
-    void sort(SortOrder order);
+    QAction *addSortAction(const char *objectName, const SortItem &item);
     void linesDropped(const QMimeData *data);
     // Runs a short command of the library ("Clear", sorting) unless an add or the dead-link
     // search of the library runs.

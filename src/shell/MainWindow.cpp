@@ -212,7 +212,7 @@ void MainWindow::buildMenus()
 
     QMenu *file = addTopMenu(kFileMenu, QStringLiteral("&File"));
     file->addAction(options_->action(kOptions));
-    QAction *exit = file->addAction(QStringLiteral("Exit"), this, &MainWindow::Exit1Click);
+    QAction *exit = file->addAction(QStringLiteral("Exit"), this, &MainWindow::close);
     exit->setObjectName(QLatin1String(kExit));
 
     QMenu *phone = addTopMenu(kPhoneMenu, QStringLiteral("Mobile phone"));
@@ -239,7 +239,7 @@ void MainWindow::buildMenus()
     addTopMenu(kToolsMenu, QStringLiteral("Tools"))->addAction(databaseView_->action(kParseDatabase));
 
     QMenu *help = addTopMenu(kHelpMenu, QStringLiteral("Help"));
-    QAction *about = help->addAction(QStringLiteral("About..."), this, &MainWindow::JvSpeedItem1Click);
+    QAction *about = help->addAction(QStringLiteral("About..."), this, [this] { about_->exec(); });
     about->setObjectName(QLatin1String(kAbout));
 
     QMenu *popup = trackListController_->popupMenu();
@@ -298,16 +298,6 @@ void MainWindow::LoadLanguage(const QString &path)
 QList<QWidget *> MainWindow::windows()
 {
     return {this, options_->dialog(), databaseView_->view(), about_};
-}
-
-void MainWindow::Exit1Click()
-{
-    close();
-}
-
-void MainWindow::JvSpeedItem1Click()
-{
-    about_->exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

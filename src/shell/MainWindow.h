@@ -98,10 +98,6 @@ public:
     // The About box ("AboutBox"), made hidden with the window.
     AboutDialog *aboutBox() const { return about_; }
 
-    // Command handlers of the window itself.
-    void Exit1Click();
-    void JvSpeedItem1Click();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

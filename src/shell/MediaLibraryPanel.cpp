@@ -59,7 +59,7 @@ MediaLibraryPanel::MediaLibraryPanel(TrackTableModel *model, QWidget *parent)
     layout->addLayout(search);
 
     connect(searchBox_, &QLineEdit::textChanged, this, &MediaLibraryPanel::searchFromTop);
-    connect(searchButton_, &QPushButton::clicked, this, &MediaLibraryPanel::btnSearchClick);
+    connect(searchButton_, &QPushButton::clicked, this, &MediaLibraryPanel::findNext);
 }
 
 void MediaLibraryPanel::searchFromTop()
@@ -67,7 +67,7 @@ void MediaLibraryPanel::searchFromTop()
     focusFound(model_->findLine(searchBox_->text(), 0));
 }
 
-void MediaLibraryPanel::btnSearchClick()
+void MediaLibraryPanel::findNext()
 {
     const int focused = list_->focusedLine();
     const int start = focused < 0 || focused + 1 >= list_->lineCount() ? 0 : focused + 1;
@@ -92,7 +92,7 @@ bool MediaLibraryPanel::searchKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        btnSearchClick();
+        findNext();
         return true;
     case Qt::Key_Backspace:
         searchBox_->setText(searchBox_->text().chopped(std::min<qsizetype>(1, searchBox_->text().size())));

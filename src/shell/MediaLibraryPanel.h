@@ -24,7 +24,7 @@ public:
 
     // "Next": from the line after the focused one (line 0 when none is focused or the last one
     // is) down to the last line; the search does not wrap.
-    void btnSearchClick();
+    void findNext();
     // The first matching line from line 0 down; run whenever the search text changes.
     void searchFromTop();
 

@@ -6,18 +6,19 @@
 // Our captions are the English texts in the code and are translated by language files through
 // these names only, never through Qt's tr(); Qt's translation files translate Qt's own texts.
 //
-// Names the program's command table gives are used as they stand (`btnScan`, `JvPlaylist`,
-// `Selectall1`, ...). A menu entry or action whose handler is its own is named after the handler
-// without "Click" (`ReadiTuneDB1Click` -> `ReadiTuneDB1`, `btnScanMobileClick` -> `btnScanMobile`).
-// For the rest one rule holds:
+// These are the widgets' names, not the names of the code that handles them: language files
+// address widgets by them, so they keep the names the first language files used (`btnScan`,
+// `JvPlaylist`, `Selectall1`, `ReadiTuneDB1`, `btnScanMobile`, ...), whatever the handler that
+// runs is called (`PhoneController::scanPhoneForFiles` for `btnScanMobile`).
+// The other names follow one rule:
 //   - a menu entry that shares its handler with a named control, and a top-level menu or submenu:
 //     its caption's letters and digits followed by the first number that is still free
 //     ("Scan mobile" -> `Scanmobile1`, "Add file(s)..." in the Tracklist menu -> `Addfiles2`,
 //     because the media library's entry owns `Addfiles1`);
-//   - a button of the button panel (`SpeedBar`) that the table does not name: `sb` and its
-//     handler's role ("Scan mobile..." -> `sbScan`);
-//   - a side panel: `jvGroup` and its caption's letters (`jvGroupEditTags`), except the two the
-//     table names (`jvGroupActions`, `JvGroupConverter`);
+//   - a button of the button panel (`SpeedBar`) without a name of its own there: `sb` and its
+//     command's role ("Scan mobile..." -> `sbScan`);
+//   - a side panel: `jvGroup` and its caption's letters (`jvGroupEditTags`), except the two those
+//     files name (`jvGroupActions`, `JvGroupConverter`);
 //   - a label that belongs to one control: see LabelOf below;
 //   - other controls: a type prefix (`btn`, `cb`, `ed`, `combo`, `lbl`, `pnl`, `pm` for a pop-up
 //     menu, `gb` for a group box, `pb` for a progress bar) and a role (`edArtist`, `pnlInfoHint`).

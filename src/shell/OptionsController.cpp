@@ -12,10 +12,5 @@ OptionsController::OptionsController(const WindowContext &context, const Program
     : FeatureController(context, parent)
     , dialog_(new OptionsDialog(context.settings, paths, context.ui, view, context.window))
 {
-    addAction(kOptions, QStringLiteral("Options"), &OptionsController::btnOptionsClick);
-}
-
-void OptionsController::btnOptionsClick()
-{
-    dialog_->exec();
+    addAction(kOptions, QStringLiteral("Options"), [this] { dialog_->exec(); });
 }

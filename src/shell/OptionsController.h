@@ -19,9 +19,6 @@ public:
 
     OptionsDialog *dialog() const { return dialog_; }
 
-    // Command handlers.
-    void btnOptionsClick();
-
 private:
     OptionsDialog *dialog_;
 };

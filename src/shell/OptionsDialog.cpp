@@ -89,8 +89,8 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QLatin1String(kOkButton));
     ok->setDefault(true);
-    connect(defaults, &QPushButton::clicked, this, &OptionsDialog::btnDefaultsClick);
-    connect(ok, &QPushButton::clicked, this, &OptionsDialog::btnOKClick);
+    connect(defaults, &QPushButton::clicked, this, &OptionsDialog::restoreDefaults);
+    connect(ok, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(defaults);
     buttons->addStretch(1);
@@ -106,7 +106,7 @@ OptionsDialog::OptionsDialog(Settings &settings, ProgramPaths paths, Ui &ui, Set
     // boxes are shown, whatever the setting and whenever it was loaded.
     connect(autoDetectBox_, &QCheckBox::toggled, this, [this] {
         if (!binding_->showing())
-            cbAutoDetectClick();
+            showRemovableChoice();
     });
     showSettings();
 }
@@ -232,7 +232,7 @@ QWidget *OptionsDialog::buildInterfaceGroup()
 
     languageList_ = new QComboBox(group);
     languageList_->setObjectName(QLatin1String(kLanguageList));
-    connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::comboLangChange);
+    connect(languageList_, &QComboBox::currentIndexChanged, this, &OptionsDialog::loadChosenLanguage);
     AddRow(form, QStringLiteral("Language:"), languageList_);
 
     QComboBox *showAs =
@@ -293,7 +293,7 @@ QWidget *OptionsDialog::buildEncodingGroup()
     binding_->index(formatList_, settings_.convertToFormat);
     connect(formatList_, &QComboBox::currentIndexChanged, this, [this] {
         if (!binding_->showing())
-            ComboFormatChange();
+            checkEncoderForFormat();
     });
     AddRow(form, QStringLiteral("Encode to:"), formatList_);
 
@@ -312,7 +312,7 @@ QWidget *OptionsDialog::buildEncodingGroup()
     form->addRow(parallelHint);
 
     groups_ = new ConverterSetGroups(settings_.defaultConverterSet, group);
-    connect(groups_, &ConverterSetGroups::modeListChanged, this, &OptionsDialog::ComboFormatChange);
+    connect(groups_, &ConverterSetGroups::modeListChanged, this, &OptionsDialog::checkEncoderForFormat);
     layout->addWidget(groups_, 1);
     return group;
 }
@@ -358,7 +358,7 @@ void OptionsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void OptionsDialog::btnOKClick()
+void OptionsDialog::acceptOptions()
 {
     // An upload folder off the card or one the card refuses is not applied: the folder in effect
     // comes back into the box and the dialog stays open.
@@ -380,7 +380,7 @@ void OptionsDialog::btnOKClick()
     accept();
 }
 
-void OptionsDialog::btnDefaultsClick()
+void OptionsDialog::restoreDefaults()
 {
     const QString problem = ResetSettings(settings_, paths_, openFile_);
     if (!problem.isEmpty())
@@ -390,12 +390,12 @@ void OptionsDialog::btnDefaultsClick()
     reject();
 }
 
-void OptionsDialog::cbAutoDetectClick()
+void OptionsDialog::showRemovableChoice()
 {
     onlyRemovableBox_->setVisible(!autoDetectBox_->isChecked());
 }
 
-void OptionsDialog::ComboFormatChange()
+void OptionsDialog::checkEncoderForFormat()
 {
     CheckEncoderPaths(settings_, ui_);
     {
@@ -408,7 +408,7 @@ void OptionsDialog::ComboFormatChange()
     showConverterGroups();
 }
 
-void OptionsDialog::comboLangChange()
+void OptionsDialog::loadChosenLanguage()
 {
     if (languageList_->currentIndex() < 0)
         return;

@@ -41,13 +41,16 @@ public:
     // Puts the settings into the controls and shows the converter groups they call for.
     void showSettings();
 
-    // Event reactions.
-    void btnOKClick();
-    void btnDefaultsClick();
-    void cbAutoDetectClick();
-    // Also run when the MP3 or AAC mode list changes: the encoder check and the groups.
-    void ComboFormatChange();
-    void comboLangChange();
+    // "OK" checks and applies the settings; "Defaults" resets them and closes the dialog.
+    void acceptOptions();
+    void restoreDefaults();
+    // "Only removable drives" is offered while card detection is off.
+    void showRemovableChoice();
+    // The target format or the MP3 or AAC mode changed: checks that its encoder is there and
+    // shows the converter groups the choice calls for.
+    void checkEncoderForFormat();
+    // Shows the dialog in the language just chosen.
+    void loadChosenLanguage();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -37,7 +37,7 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     , actions_(new ActionsPanel(context.window))
 {
     phoneScan_->setDatabaseSink(context.databaseReads);
-    connect(context_.detectionTimer, &QTimer::timeout, this, &PhoneController::TransFlashTimerTimer);
+    connect(context_.detectionTimer, &QTimer::timeout, this, &PhoneController::checkForCard);
     connect(&context_.applied, &WindowSettings::driveSelectorVisibleChanged, this,
             &PhoneController::setDriveSelectorVisible);
     connect(&context_.applied, &WindowSettings::offeredDriveTypesChanged, this, &PhoneController::setOfferedDriveTypes);
@@ -49,17 +49,16 @@ PhoneController::PhoneController(const WindowContext &context, const ProgramPath
     // The Log panel's Abort stops a long search for files (and whatever else runs).
     connect(context.log->abortButton(), &QPushButton::clicked, phoneScan_.get(), &PhoneScan::Abort);
 
-    addAction(kScanMobile, QStringLiteral("Scan mobile"), &PhoneController::btnScanClick);
-    addAction(kScanForFiles, QStringLiteral("Scan mobile for files"), &PhoneController::btnScanMobileClick);
-    addAction(kReadDatabase, QStringLiteral("Read iTunesDB"), &PhoneController::ReadiTuneDB1Click);
-    addAction(kDeletePhoneDB, QStringLiteral("Delete phone DB"), &PhoneController::DeletephoneDB1Click);
-    addAction(kSpeedScan, QStringLiteral("Scan mobile..."), &PhoneController::btnScanClick);
-    LanguageLoader::ShowMessageText(
-        addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::Usedemocard1Click),
-        QStringLiteral("demo_card_menu"));
+    addAction(kScanMobile, QStringLiteral("Scan mobile"), &PhoneController::scanPhone);
+    addAction(kScanForFiles, QStringLiteral("Scan mobile for files"), &PhoneController::scanPhoneForFiles);
+    addAction(kReadDatabase, QStringLiteral("Read iTunesDB"), &PhoneController::readPhoneDatabase);
+    addAction(kDeletePhoneDB, QStringLiteral("Delete phone DB"), &PhoneController::deletePhoneDatabase);
+    addAction(kSpeedScan, QStringLiteral("Scan mobile..."), &PhoneController::scanPhone);
+    LanguageLoader::ShowMessageText(addAction(kUseDemoCard, Msg(u"demo_card_menu"), &PhoneController::useDemoCard),
+                                    QStringLiteral("demo_card_menu"));
 
-    connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::btnScanClick);
-    connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::btnResetProgClick);
+    connect(actions_->scanButton(), &QPushButton::clicked, this, &PhoneController::scanPhone);
+    connect(actions_->resetButton(), &QPushButton::clicked, this, &PhoneController::resetProgram);
     connect(actions_->readDatabaseBox(), &QCheckBox::toggled, this, [this](bool on) { context_.settings.readDB = on; });
     connect(actions_->readFilesBox(), &QCheckBox::toggled, this, [this](bool on) { context_.settings.readFiles = on; });
     PhoneDriveWidget *selector = actions_->driveSelector();
@@ -155,42 +154,42 @@ RunGate::Ticket PhoneController::enterForScan(const QString &name)
     return context_.enter(RunGate::Kind::Exclusive, name);
 }
 
-void PhoneController::btnScanClick()
+void PhoneController::scanPhone()
 {
     if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile")))
         phoneScan_->ScanMobile(phoneDrive_, scanOptions(), std::move(ticket));
 }
 
-void PhoneController::ReadiTuneDB1Click()
+void PhoneController::readPhoneDatabase()
 {
     if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Read iTunesDB")))
         phoneScan_->ReadDatabase(phoneDrive_, std::move(ticket));
 }
 
-void PhoneController::btnScanMobileClick()
+void PhoneController::scanPhoneForFiles()
 {
     if (RunGate::Ticket ticket = enterForScan(QStringLiteral("Scan mobile for files")))
         phoneScan_->ScanForFiles(phoneDrive_, IntakeSettingsOf(context_.settings), std::move(ticket));
 }
 
-void PhoneController::btnResetProgClick()
+void PhoneController::resetProgram()
 {
     // Emptying the program under a running command would pull its tables away.
     runExclusive(QStringLiteral("Reset program"), [this] { phoneScan_->ResetProgram(); });
 }
 
-void PhoneController::DeletephoneDB1Click()
+void PhoneController::deletePhoneDatabase()
 {
     runExclusive(QStringLiteral("Delete phone DB"), [this] { phoneScan_->DeletePhoneDatabase(phoneDrive_); });
 }
 
-void PhoneController::Usedemocard1Click()
+void PhoneController::useDemoCard()
 {
     if (RunGate::Ticket ticket = enterForScan(Msg(u"demo_card_menu")))
-        useDemoCard(std::move(ticket));
+        openDemoCard(std::move(ticket));
 }
 
-bool PhoneController::useDemoCard(RunGate::Ticket ticket)
+bool PhoneController::openDemoCard(RunGate::Ticket ticket)
 {
     Ui &ui = context_.ui;
     const QString card = DemoCard::CardFolder(demoFolder_);
@@ -221,7 +220,7 @@ bool PhoneController::useDemoCard(RunGate::Ticket ticket)
     return phoneScan_->ScanMobile(letter, scanOptions(), std::move(ticket));
 }
 
-void PhoneController::TransFlashTimerTimer()
+void PhoneController::checkForCard()
 {
     // A card found while another command runs waits for the next tick after it.
     if (detection_ && !context_.gate.held())

@@ -50,16 +50,18 @@ public:
     void setDriveSelectorVisible(bool visible);
     void setOfferedDriveTypes(const QList<DriveType> &types);
 
-    // Command handlers.
-    void btnScanClick();
-    void ReadiTuneDB1Click();
-    void btnScanMobileClick();
-    void btnResetProgClick();
-    void DeletephoneDB1Click();
-    void TransFlashTimerTimer();
+    // The phone's commands: "Scan mobile" reads the card's database and then looks for its
+    // music files; "Scan mobile for files" only looks for the files.
+    void scanPhone();
+    void readPhoneDatabase();
+    void scanPhoneForFiles();
+    void resetProgram();
+    void deletePhoneDatabase();
+    // A tick of the card-detection timer.
+    void checkForCard();
     // "Use demo card": makes the demo card afresh, names it as a drive for this run only (never
     // in the settings file's [DRIVES]), selects it and scans it. One command for the gate.
-    void Usedemocard1Click();
+    void useDemoCard();
 
 private:
     // The window's steps of "Reset program" around PhoneScan::ResetStore: the run flags, the
@@ -76,7 +78,7 @@ private:
     PhoneScan::Options scanOptions() const;
     // The run gate's ticket for a reading command, which keeps it until the command ends.
     RunGate::Ticket enterForScan(const QString &name);
-    bool useDemoCard(RunGate::Ticket ticket);
+    bool openDemoCard(RunGate::Ticket ticket);
     void showDriveSelector();
     // Lists the drives of the table in the selector; until a phone drive is chosen, the first.
     void listDrives();

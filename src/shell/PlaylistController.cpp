@@ -22,27 +22,26 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
     playlistList_->setMinimumHeight(160);
     copyTo_->setObjectName(QLatin1String(kCopyToPlaylistMenu));
 
-    addAction(kNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick);
-    addAction(kRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::Renameplaylist1Click);
-    addAction(kDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click);
-    addAction(kClearPlaylists, QStringLiteral("Clear playlists"), &PlaylistController::Clearplaylists2Click);
-    addAction(kCheckDeadFiles, QStringLiteral("Check for dead files"), &PlaylistController::Checkforbadfiles1Click);
+    addAction(kNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::newPlaylist);
+    addAction(kRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::renamePlaylist);
+    addAction(kDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::deletePlaylist);
+    addAction(kClearPlaylists, QStringLiteral("Clear playlists"), &PlaylistController::clearPlaylists);
+    addAction(kCheckDeadFiles, QStringLiteral("Check for dead files"), &PlaylistController::checkForDeadFiles);
 
     auto *popup = new QMenu(playlistList_);
     popup->setObjectName(QLatin1String(kPlaylistListMenu));
+    popup->addAction(addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::newPlaylist));
     popup->addAction(
-        addAction(kPopupNewPlaylist, QStringLiteral("New playlist..."), &PlaylistController::mbNewPlstClick));
-    popup->addAction(addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."),
-                               &PlaylistController::Renameplaylist1Click));
+        addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::renamePlaylist));
     popup->addAction(
-        addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::Deleteplaylist1Click));
+        addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::deletePlaylist));
     playlistList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(playlistList_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &point) { popup->exec(playlistList_->viewport()->mapToGlobal(point)); });
 
-    connect(playlistList_, &QListWidget::itemClicked, this, &PlaylistController::ListBoxPlayListsClick);
-    connect(playlistList_, &QListWidget::itemDoubleClicked, this, &PlaylistController::Renameplaylist1Click);
-    connect(playlistList_, &PlaylistListWidget::droppedOnEntry, this, &PlaylistController::ListBoxPlayListsDragDrop);
+    connect(playlistList_, &QListWidget::itemClicked, this, &PlaylistController::showChosenPlaylist);
+    connect(playlistList_, &QListWidget::itemDoubleClicked, this, &PlaylistController::renamePlaylist);
+    connect(playlistList_, &PlaylistListWidget::droppedOnEntry, this, &PlaylistController::copySelectedToPlaylist);
     // Built afresh on each opening from the playlists as they are now.
     connect(copyTo_, &QMenu::aboutToShow, this, &PlaylistController::fillCopyToPlaylistMenu);
     connect(&context_.views, &ViewRefresh::refreshed, this, &PlaylistController::showPlaylistNames);
@@ -64,11 +63,11 @@ void PlaylistController::fillCopyToPlaylistMenu()
     for (qsizetype i = 0; i < names.size(); ++i) {
         // Item i stands for entry i + 1: the entry itself, not the first one with its name.
         const int entry = int(i) + 1;
-        copyTo_->addAction(names.at(i), this, [this, entry] { CopyToPlayListPopup1Click(entry); });
+        copyTo_->addAction(names.at(i), this, [this, entry] { copySelectedToPlaylist(entry); });
     }
 }
 
-void PlaylistController::mbNewPlstClick()
+void PlaylistController::newPlaylist()
 {
     runExclusive(QStringLiteral("New playlist..."), [this] {
         if (NewPlaylist(context_.store, context_.ui))
@@ -76,7 +75,7 @@ void PlaylistController::mbNewPlstClick()
     });
 }
 
-void PlaylistController::Renameplaylist1Click()
+void PlaylistController::renamePlaylist()
 {
     runExclusive(QStringLiteral("Rename playlist..."), [this] {
         if (RenamePlaylist(context_.store, context_.ui))
@@ -84,7 +83,7 @@ void PlaylistController::Renameplaylist1Click()
     });
 }
 
-void PlaylistController::Deleteplaylist1Click()
+void PlaylistController::deletePlaylist()
 {
     runExclusive(QStringLiteral("Delete playlist"), [this] {
         DeletePlaylist(context_.store, context_.ui);
@@ -92,7 +91,7 @@ void PlaylistController::Deleteplaylist1Click()
     });
 }
 
-void PlaylistController::Clearplaylists2Click()
+void PlaylistController::clearPlaylists()
 {
     runExclusive(QStringLiteral("Clear playlists"), [this] {
         ClearPlaylists(context_.store, context_.ui);
@@ -100,7 +99,7 @@ void PlaylistController::Clearplaylists2Click()
     });
 }
 
-void PlaylistController::Checkforbadfiles1Click()
+void PlaylistController::checkForDeadFiles()
 {
     runExclusive(QStringLiteral("Check for dead files"), [this] {
         CheckForDeadFiles(context_.store, context_.ui);
@@ -108,21 +107,16 @@ void PlaylistController::Checkforbadfiles1Click()
     });
 }
 
-void PlaylistController::CopyToPlayListPopup1Click(int entry)
+void PlaylistController::copySelectedToPlaylist(int entry)
 {
     runExclusive(QStringLiteral("Copy to playlist"),
                  [this, entry] { CopyToPlaylist(context_.store, entry, context_.trackList->selectedLines()); });
 }
 
-void PlaylistController::ListBoxPlayListsClick()
+void PlaylistController::showChosenPlaylist()
 {
     // Choosing which playlist the track list shows changes nothing in the store's tracks.
     const int entry = playlistList_->currentRow();
     if (entry >= 0)
         SelectPlaylist(context_.store, context_.ui, entry);
-}
-
-void PlaylistController::ListBoxPlayListsDragDrop(int entry)
-{
-    CopyToPlayListPopup1Click(entry);
 }

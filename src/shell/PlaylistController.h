@@ -18,16 +18,16 @@ public:
     // The "Copy to playlist" submenu, rebuilt from the playlists each time it is about to show.
     QMenu *copyToPlaylistMenu() const { return copyTo_; }
 
-    // Command handlers.
-    void mbNewPlstClick();
-    void Renameplaylist1Click();
-    void Deleteplaylist1Click();
-    void Clearplaylists2Click();
-    void Checkforbadfiles1Click();
+    // The playlists' commands.
+    void newPlaylist();
+    void renamePlaylist();
+    void deletePlaylist();
+    void clearPlaylists();
+    void checkForDeadFiles();
     // Copies the selected lines of the track list into playlist entry `entry`.
-    void CopyToPlayListPopup1Click(int entry);
-    void ListBoxPlayListsClick();
-    void ListBoxPlayListsDragDrop(int entry);
+    void copySelectedToPlaylist(int entry);
+    // Shows the playlist chosen in the playlist list in the track list.
+    void showChosenPlaylist();
 
 private:
     void showPlaylistNames();

@@ -10,12 +10,12 @@ QueueController::QueueController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
     , run_(context.store, context.ui, context.updateRun)
 {
-    addAction(kOpenQueue, QStringLiteral("Open and process queue..."), &QueueController::Openqueue1Click);
+    addAction(kOpenQueue, QStringLiteral("Open and process queue..."), &QueueController::openQueue);
     addAction(kCreateQueue, QStringLiteral("Create queue from current playlist..."),
-              &QueueController::Createqueuefromcurrentplaylist1Click);
+              &QueueController::createQueueFromPlaylist);
 }
 
-void QueueController::Openqueue1Click()
+void QueueController::openQueue()
 {
     const QString caption = action(kOpenQueue)->text();
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Exclusive, caption);
@@ -24,7 +24,7 @@ void QueueController::Openqueue1Click()
     run_.Start(UploadSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket), caption);
 }
 
-void QueueController::Createqueuefromcurrentplaylist1Click()
+void QueueController::createQueueFromPlaylist()
 {
     QueueCommands::CreateQueue(context_.store, context_.ui, context_.phoneDrive, action(kCreateQueue)->text());
 }

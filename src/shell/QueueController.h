@@ -19,9 +19,9 @@ public:
     // otherwise).
     void setDriveSpaceSource(DriveSpaceSource source) { run_.setDriveSpaceSource(std::move(source)); }
 
-    // Command handlers.
-    void Openqueue1Click();
-    void Createqueuefromcurrentplaylist1Click();
+    // The commands of this feature.
+    void openQueue();
+    void createQueueFromPlaylist();
 
 private:
     QueueRun run_;

@@ -1,6 +1,7 @@
 #include "shell/SortController.h"
 
 #include "shell/ObjectNames.h"
+#include "shell/SortItems.h"
 #include "trackstore/TrackStore.h"
 
 using namespace ObjectNames;
@@ -9,22 +10,20 @@ SortController::SortController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
     , sortAll_(new QAction(QStringLiteral("Sort all playlists"), this))
 {
-    addAction(kSortByArtist, QStringLiteral("Sort by Artist"), &SortController::SortbyArtist1Click);
-    addAction(kSortByTitle, QStringLiteral("Sort by Title"), &SortController::SortbyTitle1Click);
-    addAction(kSortByAlbum, QStringLiteral("Sort by Album"), &SortController::SortbyAlbum1Click);
-    addAction(kSortByBitrate, QStringLiteral("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
-    addAction(kSortBySize, QStringLiteral("Sort by Size"), &SortController::SortbySize1Click);
-    addAction(kSortByLength, QStringLiteral("Sort by Length"), &SortController::Sortbylength1Click);
+    // The menu's items, then the pop-up's, in the order of kSortItems; language files list
+    // them in this order.
+    const char *const menuNames[] = {kSortByArtist,  kSortByTitle, kSortByAlbum,
+                                     kSortByBitrate, kSortBySize,  kSortByLength};
+    for (std::size_t i = 0; i < kSortItems.size(); ++i)
+        addSortAction(menuNames[i], kSortItems[i]);
     // A check item: choosing it flips it (Qt does that for a checkable action).
     sortAll_->setObjectName(QLatin1String(kSortAll));
     sortAll_->setCheckable(true);
 
-    addAction(kPopupSortByArtist, QStringLiteral("Sort by Artist"), &SortController::SortbyArtist1Click);
-    addAction(kPopupSortByTitle, QStringLiteral("Sort by Title"), &SortController::SortbyTitle1Click);
-    addAction(kPopupSortByAlbum, QStringLiteral("Sort by Album"), &SortController::SortbyAlbum1Click);
-    addAction(kPopupSortByBitrate, QStringLiteral("Sort by Bitrate"), &SortController::SortbyBitrate1Click);
-    addAction(kPopupSortBySize, QStringLiteral("Sort by Size"), &SortController::SortbySize1Click);
-    addAction(kPopupSortByLength, QStringLiteral("Sort by Length"), &SortController::Sortbylength1Click);
+    const char *const popupNames[] = {kPopupSortByArtist,  kPopupSortByTitle, kPopupSortByAlbum,
+                                      kPopupSortByBitrate, kPopupSortBySize,  kPopupSortByLength};
+    for (std::size_t i = 0; i < kSortItems.size(); ++i)
+        addSortAction(popupNames[i], kSortItems[i]);
 }
 
 QList<QAction *> SortController::menuActions() const
@@ -49,45 +48,20 @@ bool SortController::sortAllPlaylists() const
     return sortAll_->isChecked();
 }
 
-void SortController::sort(SortOrder order, const QString &caption)
+void SortController::sort(SortOrder order)
 {
-    runExclusive(caption, [this, order] {
+    runExclusive(SortCaption(order), [this, order] {
         SortTracklist(context_.store, order, sortAllPlaylists());
         context_.RefreshViews();
     });
 }
 
-void SortController::SortbyArtist1Click()
+QAction *SortController::addSortAction(const char *objectName, const SortItem &item)
 {
-    sort(SortOrder::Artist, QStringLiteral("Sort by Artist"));
+    return addAction(objectName, QString::fromLatin1(item.caption), [this, order = item.order] { sort(order); });
 }
 
-void SortController::SortbyTitle1Click()
-{
-    sort(SortOrder::Title, QStringLiteral("Sort by Title"));
-}
-
-void SortController::SortbyAlbum1Click()
-{
-    sort(SortOrder::Album, QStringLiteral("Sort by Album"));
-}
-
-void SortController::SortbyBitrate1Click()
-{
-    sort(SortOrder::BitRate, QStringLiteral("Sort by Bitrate"));
-}
-
-void SortController::SortbySize1Click()
-{
-    sort(SortOrder::Size, QStringLiteral("Sort by Size"));
-}
-
-void SortController::Sortbylength1Click()
-{
-    sort(SortOrder::Length, QStringLiteral("Sort by Length"));
-}
-
-void SortController::Sortall1Click()
+void SortController::toggleSortAllPlaylists()
 {
     sortAll_->toggle();
 }

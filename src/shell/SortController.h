@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/FeatureController.h"
-#include "trackstore/Sorting.h"
+#include "shell/SortItems.h"
 
 #include <QList>
 
@@ -23,18 +23,13 @@ public:
     QList<QAction *> popupActions() const;
     bool sortAllPlaylists() const;
 
-    // Command handlers.
-    void SortbyArtist1Click();
-    void SortbyTitle1Click();
-    void SortbyAlbum1Click();
-    void SortbyBitrate1Click();
-    void SortbySize1Click();
-    void Sortbylength1Click();
+    // Sorts the selected playlist, or every playlist while "Sort all playlists" is checked.
+    void sort(SortOrder order);
     // Flips "Sort all playlists".
-    void Sortall1Click();
+    void toggleSortAllPlaylists();
 
 private:
-    void sort(SortOrder order, const QString &caption);
+    QAction *addSortAction(const char *objectName, const SortItem &item);
 
     QAction *sortAll_;
 };

@@ -59,7 +59,7 @@ StatisticsPanel::StatisticsPanel(const TrackStore &store, const Settings &settin
 
     auto *refresh = new QPushButton(QStringLiteral("Refresh"), this);
     refresh->setObjectName(QLatin1String(kRefreshStatButton));
-    connect(refresh, &QPushButton::clicked, this, &StatisticsPanel::btnRefreshStatClick);
+    connect(refresh, &QPushButton::clicked, this, &StatisticsPanel::RefreshStatistics);
     layout->addWidget(refresh);
 }
 
@@ -79,11 +79,6 @@ QLabel *StatisticsPanel::addReadout(const QString &caption, const QString &objec
     row->addWidget(value);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
     return value;
-}
-
-void StatisticsPanel::btnRefreshStatClick()
-{
-    RefreshStatistics();
 }
 
 void StatisticsPanel::RefreshStatistics()

@@ -31,7 +31,6 @@ public:
 
     // Recomputes every read-out.
     void RefreshStatistics();
-    void btnRefreshStatClick();
 
 private:
     QLabel *addReadout(const QString &caption, const QString &objectName, const QString &startText);

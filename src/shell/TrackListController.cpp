@@ -38,24 +38,25 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     popup_->setObjectName(QLatin1String(kTrackListMenu));
 
     QAction *remove =
-        addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::btnRemoveClick);
+        addAction(kRemoveSelected, QStringLiteral("Remove selected"), &TrackListController::removeSelectedRows);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut); // the list handles Delete itself
-    addAction(kSelectAll, QStringLiteral("Select all"), &TrackListController::Selectall1Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    addAction(kInvertSelection, QStringLiteral("Invert selection"), &TrackListController::Inverseselection1Click);
-    addAction(kSelectNone, QStringLiteral("Select none"), &TrackListController::Selectnone1Click);
-    addAction(kPopupRemove, QStringLiteral("Remove file(s)"), &TrackListController::btnRemoveClick);
+    addAction(kSelectAll, QStringLiteral("Select all"), [list] {
+        list->selectAll();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(kInvertSelection, QStringLiteral("Invert selection"), [list] { list->invertSelection(); });
+    addAction(kSelectNone, QStringLiteral("Select none"), &TrackListController::selectNone);
+    addAction(kPopupRemove, QStringLiteral("Remove file(s)"), &TrackListController::removeSelectedRows);
     // The list handles Ctrl+Up and Ctrl+Down itself; the pop-up only shows the keys.
-    addAction(kMoveUp, QStringLiteral("Move &Up"), &TrackListController::MoveUp2Click)
+    addAction(kMoveUp, QStringLiteral("Move &Up"), &TrackListController::moveSelectionUp)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-    addAction(kMoveDown, QStringLiteral("Move &Down"), &TrackListController::MoveDown2Click)
+    addAction(kMoveDown, QStringLiteral("Move &Down"), &TrackListController::moveSelectionDown)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     action(kMoveUp)->setShortcutContext(Qt::WidgetShortcut);
     action(kMoveDown)->setShortcutContext(Qt::WidgetShortcut);
-    addAction(kSpeedRemove, QStringLiteral("Remove"), &TrackListController::btnRemoveClick);
-    addAction(kSpeedMoveDown, QStringLiteral("Move down"), &TrackListController::MoveDown2Click);
-    addAction(kSpeedMoveUp, QStringLiteral("Move up"), &TrackListController::MoveUp2Click);
+    addAction(kSpeedRemove, QStringLiteral("Remove"), &TrackListController::removeSelectedRows);
+    addAction(kSpeedMoveDown, QStringLiteral("Move down"), &TrackListController::moveSelectionDown);
+    addAction(kSpeedMoveUp, QStringLiteral("Move up"), &TrackListController::moveSelectionUp);
 
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -69,15 +70,15 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     connect(hint_, &InfoHintPanel::activated, this, [this](const QPoint &point) {
         context_.sideBar->setPanelOpen(QLatin1String(kEditTagsPanel), false);
         context_.trackList->focusLine(context_.trackList->lineAt(point));
-        JvPlaylistClick();
+        showFocusedTrack();
     });
 
-    connect(list, &TrackListView::removeRequested, this, &TrackListController::btnRemoveClick);
-    connect(list, &TrackListView::moveUpRequested, this, &TrackListController::MoveUp2Click);
-    connect(list, &TrackListView::moveDownRequested, this, &TrackListController::MoveDown2Click);
-    connect(list, &TrackListView::lineDragged, this, &TrackListController::JvPlaylistDragDrop);
-    connect(list, &TrackListView::lineClicked, this, &TrackListController::JvPlaylistClick);
-    connect(list, &TrackListView::lineDoubleClicked, this, &TrackListController::JvPlaylistDblClick);
+    connect(list, &TrackListView::removeRequested, this, &TrackListController::removeSelectedRows);
+    connect(list, &TrackListView::moveUpRequested, this, &TrackListController::moveSelectionUp);
+    connect(list, &TrackListView::moveDownRequested, this, &TrackListController::moveSelectionDown);
+    connect(list, &TrackListView::lineDragged, this, &TrackListController::moveDraggedRow);
+    connect(list, &TrackListView::lineClicked, this, &TrackListController::showFocusedTrack);
+    connect(list, &TrackListView::lineDoubleClicked, this, &TrackListController::openFocusedTrack);
     connect(list, &TrackListView::pointerEntered, hint_, &InfoHintPanel::pointerEntered);
     connect(list, &TrackListView::pointerMoved, hint_, &InfoHintPanel::pointerMoved);
     connect(list, &TrackListView::pointerLeft, hint_, &InfoHintPanel::pointerLeft);
@@ -88,7 +89,7 @@ TrackListController::TrackListController(const WindowContext &context, EditTagsP
     // Opening the player shows the focused line's track in it.
     connect(context_.sideBar, &SidePanelBar::panelOpened, this, [this](CollapsiblePanel *opened) {
         if (opened->objectName() == QLatin1String(kMediaPlayerPanel))
-            JvPlaylistClick();
+            showFocusedTrack();
     });
     connect(&context_.applied, &WindowSettings::trackListWordWrapChanged, this, &TrackListController::setWordWrap);
     connect(&context_.applied, &WindowSettings::infoHintsChanged, this, &TrackListController::setInfoHints);
@@ -130,7 +131,7 @@ QString TrackListController::hintText(int row) const
         .replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-void TrackListController::btnRemoveClick()
+void TrackListController::removeSelectedRows()
 {
     runExclusive(QStringLiteral("Remove"), [this] {
         const TrackListEditing::RemoveResult result = TrackListEditing::RemoveSelected(
@@ -143,7 +144,7 @@ void TrackListController::btnRemoveClick()
     });
 }
 
-void TrackListController::MoveUp2Click()
+void TrackListController::moveSelectionUp()
 {
     runExclusive(QStringLiteral("Move up"), [this] {
         const int line = TrackListEditing::MoveUp(context_.store, context_.trackList->focusedLine());
@@ -154,7 +155,7 @@ void TrackListController::MoveUp2Click()
     });
 }
 
-void TrackListController::MoveDown2Click()
+void TrackListController::moveSelectionDown()
 {
     runExclusive(QStringLiteral("Move down"), [this] {
         const int line = TrackListEditing::MoveDown(context_.store, context_.trackList->focusedLine());
@@ -165,7 +166,7 @@ void TrackListController::MoveDown2Click()
     });
 }
 
-void TrackListController::JvPlaylistDragDrop(int from, int to)
+void TrackListController::moveDraggedRow(int from, int to)
 {
     runExclusive(QStringLiteral("Move up"), [this, from, to] {
         const int line = TrackListEditing::MoveByDrag(context_.store, from, to);
@@ -176,22 +177,12 @@ void TrackListController::JvPlaylistDragDrop(int from, int to)
     });
 }
 
-void TrackListController::Selectall1Click()
-{
-    context_.trackList->selectAll();
-}
-
-void TrackListController::Inverseselection1Click()
-{
-    context_.trackList->invertSelection();
-}
-
-void TrackListController::Selectnone1Click()
+void TrackListController::selectNone()
 {
     context_.RefreshViews();
 }
 
-void TrackListController::JvPlaylistClick()
+void TrackListController::showFocusedTrack()
 {
     const int row = TrackListEditing::RowOfLine(context_.store, context_.trackList->focusedLine());
     if (row < 0)
@@ -201,7 +192,7 @@ void TrackListController::JvPlaylistClick()
         context_.preview->load(context_.store.GetTrackField(row, FieldFileName));
 }
 
-void TrackListController::JvPlaylistDblClick()
+void TrackListController::openFocusedTrack()
 {
     TrackListView *list = context_.trackList;
     if (list->focusedLine() < 0 || !context_.sideBar->isPanelOpen(QLatin1String(kMediaPlayerPanel)))

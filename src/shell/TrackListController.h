@@ -28,17 +28,19 @@ public:
     void setWordWrap(bool wrap);
     void setInfoHints(bool on, int showAfterMs, int hideAfterMs);
 
-    // Command handlers.
-    void btnRemoveClick();
-    void MoveUp2Click();
-    void MoveDown2Click();
-    void Selectall1Click();
-    void Inverseselection1Click();
-    void Selectnone1Click();
+    // The tracklist's commands.
+    void removeSelectedRows();
+    void moveSelectionUp();
+    void moveSelectionDown();
+    // Showing the tracklist afresh drops the selection.
+    void selectNone();
     // Clicks, drags and tag edits of the track list.
-    void JvPlaylistClick();
-    void JvPlaylistDblClick();
-    void JvPlaylistDragDrop(int from, int to);
+    // A click shows the focused track in "Edit tags" and, while it is open, the player.
+    void showFocusedTrack();
+    // A double click opens "Edit tags", or plays the track while the player is open.
+    void openFocusedTrack();
+    // Moves the line dragged from `from` to `to`.
+    void moveDraggedRow(int from, int to);
     void TagTyped(const QString &column, const QString &text);
 
 private:

@@ -17,10 +17,10 @@ using namespace ObjectNames;
 UpdateController::UpdateController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
 {
-    addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::btnUpdateMobileClick);
-    addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::btnUpdateMobileClick)
+    addAction(kUpdateMobile, QStringLiteral("Update mobile"), &UpdateController::updatePhone);
+    addAction(kSpeedUpdateMobile, QStringLiteral("Update mobile..."), &UpdateController::updatePhone)
         ->setToolTip(QStringLiteral("Copy the tracklist to the mobile and write its database"));
-    connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::btnCancelClick);
+    connect(context_.log->abortButton(), &QPushButton::clicked, this, &UpdateController::abortUpdate);
     connect(&context_.events, &WindowEvents::programReset, this, &UpdateController::ResetFlags);
     // The close that waited for this run goes on once the run has ended, whatever its outcome:
     // what went wrong was shown.
@@ -30,14 +30,14 @@ UpdateController::UpdateController(const WindowContext &context, QObject *parent
     });
 }
 
-void UpdateController::btnUpdateMobileClick()
+void UpdateController::updatePhone()
 {
     RunGate::Ticket ticket = context_.enter(RunGate::Kind::Background, QStringLiteral("Update mobile"));
     if (ticket)
         run().Start(UploadSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
 }
 
-void UpdateController::btnCancelClick()
+void UpdateController::abortUpdate()
 {
     run().Abort();
 }
@@ -62,7 +62,7 @@ bool UpdateController::closeRequested()
         break;
     }
     if (!run().running())
-        btnUpdateMobileClick();
+        updatePhone();
     // An update that did not start (no card, not enough room) has said why; the window stays.
     closeAfterRun_ = run().running();
     return false;

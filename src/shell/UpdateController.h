@@ -16,9 +16,9 @@ public:
 
     UpdateRun &run() { return context_.updateRun; }
 
-    // Command handlers.
-    void btnUpdateMobileClick();
-    void btnCancelClick();
+    // The commands of this feature.
+    void updatePhone();
+    void abortUpdate();
     // "Reset program": the run flags back to their start values.
     void ResetFlags();
 

@@ -76,6 +76,56 @@ std::optional<int> VbrBitrate(const QString &name)
     return std::nullopt;
 }
 
+// Whether `argument` is an option followed by its value.
+bool TakesValue(const QString &argument)
+{
+    for (const char *name : {"-cbr", "-quality", "-profile", "-mono", "-artist", "-title", "-album"}) {
+        if (argument == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+// Sets the option `name` (one that TakesValue) to `text`; false, with `error` set, for a value
+// the option does not take.
+bool SetValueOption(const QString &name, const QString &text, Options &options, QString *error)
+{
+    if (name == QLatin1String("-cbr")) {
+        bool ok = false;
+        options.kbps = text.toInt(&ok);
+        if (!ok || options.kbps < 8 || options.kbps > 576) {
+            *error = QStringLiteral("-cbr needs a bit rate from 8 to 576 kbit/s, not \"%1\"").arg(text);
+            return false;
+        }
+    } else if (name == QLatin1String("-quality")) {
+        if (text != QLatin1String("high") && text != QLatin1String("fast")) {
+            *error = QStringLiteral("-quality is high or fast, not \"%1\"").arg(text);
+            return false;
+        }
+        options.fast = text == QLatin1String("fast");
+    } else if (name == QLatin1String("-profile")) {
+        if (text.compare(QLatin1String("LC"), Qt::CaseInsensitive) != 0 &&
+            text.compare(QLatin1String("HE"), Qt::CaseInsensitive) != 0) {
+            *error = QStringLiteral("-profile is LC or HE, not \"%1\"").arg(text);
+            return false;
+        }
+        options.he = text.compare(QLatin1String("HE"), Qt::CaseInsensitive) == 0;
+    } else if (name == QLatin1String("-mono")) {
+        if (text != QLatin1String("mix")) {
+            *error = QStringLiteral("-mono takes mix, not \"%1\"").arg(text);
+            return false;
+        }
+        options.mono = true;
+    } else if (name == QLatin1String("-artist")) {
+        options.artist = text;
+    } else if (name == QLatin1String("-title")) {
+        options.title = text;
+    } else {
+        options.album = text;
+    }
+    return true;
+}
+
 // Reads the arguments; on a mistake returns nothing and sets `error`.
 std::optional<Options> Parse(const QStringList &arguments, QString *error)
 {
@@ -83,23 +133,13 @@ std::optional<Options> Parse(const QStringList &arguments, QString *error)
     QStringList files;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        auto value = [&]() -> std::optional<QString> {
+        if (TakesValue(argument)) {
             if (i + 1 >= arguments.size()) {
                 *error = QStringLiteral("%1 needs a value").arg(argument);
                 return std::nullopt;
             }
-            return arguments.at(++i);
-        };
-        if (argument == QLatin1String("-cbr")) {
-            const auto text = value();
-            if (!text)
+            if (!SetValueOption(argument, arguments.at(++i), options, error))
                 return std::nullopt;
-            bool ok = false;
-            options.kbps = text->toInt(&ok);
-            if (!ok || options.kbps < 8 || options.kbps > 576) {
-                *error = QStringLiteral("-cbr needs a bit rate from 8 to 576 kbit/s, not \"%1\"").arg(*text);
-                return std::nullopt;
-            }
         } else if (argument.startsWith(QLatin1String("-vbr"))) {
             const std::optional<int> kbps = VbrBitrate(argument.mid(4));
             if (!kbps) {
@@ -107,45 +147,6 @@ std::optional<Options> Parse(const QStringList &arguments, QString *error)
                 return std::nullopt;
             }
             options.kbps = *kbps;
-        } else if (argument == QLatin1String("-quality")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            if (*text != QLatin1String("high") && *text != QLatin1String("fast")) {
-                *error = QStringLiteral("-quality is high or fast, not \"%1\"").arg(*text);
-                return std::nullopt;
-            }
-            options.fast = *text == QLatin1String("fast");
-        } else if (argument == QLatin1String("-profile")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            if (text->compare(QLatin1String("LC"), Qt::CaseInsensitive) != 0 &&
-                text->compare(QLatin1String("HE"), Qt::CaseInsensitive) != 0) {
-                *error = QStringLiteral("-profile is LC or HE, not \"%1\"").arg(*text);
-                return std::nullopt;
-            }
-            options.he = text->compare(QLatin1String("HE"), Qt::CaseInsensitive) == 0;
-        } else if (argument == QLatin1String("-mono")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            if (*text != QLatin1String("mix")) {
-                *error = QStringLiteral("-mono takes mix, not \"%1\"").arg(*text);
-                return std::nullopt;
-            }
-            options.mono = true;
-        } else if (argument == QLatin1String("-artist") || argument == QLatin1String("-title") ||
-                   argument == QLatin1String("-album")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            if (argument == QLatin1String("-artist"))
-                options.artist = *text;
-            else if (argument == QLatin1String("-title"))
-                options.title = *text;
-            else
-                options.album = *text;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             options.help = true;
         } else if (argument == QLatin1String("--version")) {

@@ -195,109 +195,165 @@ int FilesToPlace(const TrackStore &store, QChar drive)
     return count;
 }
 
-} // namespace
-
-int RunDbUpdate(const QStringList &arguments)
+// The command line; none when the command ends here, with `*status` set: kDone after --help
+// (the usage printed), kRefused after a mistake.
+std::optional<Options> ReadOptions(const QStringList &arguments, int *status)
 {
     QString error;
-    const std::optional<Options> options = ParseOptions(arguments, &error);
+    std::optional<Options> options = ParseOptions(arguments, &error);
     if (!options) {
         ConsoleUi::PrintError(error + u'\n' + Msg(u"db_update_try_help"));
-        return kRefused;
+        *status = kRefused;
+        return std::nullopt;
     }
     if (options->help) {
         std::fputs(kUpdateUsage, stdout);
-        return kDone;
+        *status = kDone;
+        return std::nullopt;
     }
+    return options;
+}
 
-    // The card folder first: nothing else matters without it.
-    const QString cardFolder = QFileInfo(options->cardFolder).absoluteFilePath();
+// The card folder first: nothing else matters without it. False, after saying why, when it is
+// missing or not a card.
+bool CheckCardFolder(const QString &cardFolder)
+{
     if (!QFileInfo(cardFolder).isDir()) {
         ConsoleUi::PrintError(MsgWith(u"db_update_card_missing", QDir::toNativeSeparators(cardFolder)));
-        return kCardProblem;
+        return false;
     }
     if (!IsCardFolder(cardFolder)) {
         ConsoleUi::PrintError(MsgWith(u"db_update_not_a_card", QDir::toNativeSeparators(cardFolder)));
-        return kCardProblem;
+        return false;
     }
+    return true;
+}
 
-    // The window's program folder and settings file (its application name decides the folder).
+// The window's program folder and settings file (its application name decides the folder), or
+// the settings file of --ini; none, after saying why, when that cannot be read.
+std::optional<ProgramPaths> PathsOf(const Options &options)
+{
     QCoreApplication::setApplicationName(QStringLiteral("Brindle"));
     ProgramPaths paths = ProgramPaths::OfRunningProgram();
-    if (!options->ini.isEmpty()) {
-        const QFileInfo ini(options->ini);
+    if (!options.ini.isEmpty()) {
+        const QFileInfo ini(options.ini);
         if (!ini.isFile() || !ini.isReadable()) {
-            ConsoleUi::PrintError(MsgWith(u"db_update_ini_unreadable", QDir::toNativeSeparators(options->ini)));
-            return kRefused;
+            ConsoleUi::PrintError(MsgWith(u"db_update_ini_unreadable", QDir::toNativeSeparators(options.ini)));
+            return std::nullopt;
         }
         paths.settingsFileChoice = ini.absoluteFilePath();
     }
+    return paths;
+}
 
-    // A window on the same program folder would share the card and the settings; a dry run
-    // changes nothing and needs no lock.
-    InstanceLock lock;
-    if (!options->dryRun) {
-        switch (lock.acquire(paths.programFolder)) {
-        case InstanceLock::Status::Acquired:
-            break;
-        case InstanceLock::Status::HeldByOther:
-            ConsoleUi::PrintError(MsgWith(u"db_update_locked", {QDir::toNativeSeparators(paths.programFolder),
-                                                                QString::number(lock.holderProcess())}));
-            return kRefused;
-        case InstanceLock::Status::Unwritable:
-            ConsoleUi::PrintError(MsgWith(u"program_folder_locked", QDir::toNativeSeparators(paths.programFolder)));
-            return kRefused;
-        }
+// A window on the same program folder would share the card and the settings. False, after
+// saying why, when `lock` cannot be had.
+bool TakeLock(InstanceLock &lock, const QString &programFolder)
+{
+    switch (lock.acquire(programFolder)) {
+    case InstanceLock::Status::Acquired:
+        return true;
+    case InstanceLock::Status::HeldByOther:
+        ConsoleUi::PrintError(MsgWith(
+            u"db_update_locked", {QDir::toNativeSeparators(programFolder), QString::number(lock.holderProcess())}));
+        return false;
+    case InstanceLock::Status::Unwritable:
+        ConsoleUi::PrintError(MsgWith(u"program_folder_locked", QDir::toNativeSeparators(programFolder)));
+        return false;
     }
+    return false;
+}
 
-    // The settings, read and never written: first-run discovery opens no helper either.
+// The settings, read and never written: first-run discovery opens no helper either. The run's
+// drive letter stands for the card folder, over any [DRIVES] entry; nothing is saved. None,
+// after saying why, when the settings cannot be read.
+std::optional<Settings> LoadRunSettings(const ProgramPaths &paths, QChar drive, const QString &cardFolder)
+{
     Settings settings = DefaultSettings(paths);
     const QString settingsError = LoadSettings(settings, paths, [](const QString &) {});
     if (!settingsError.isEmpty()) {
         ConsoleUi::PrintError(settingsError);
-        return kRefused;
+        return std::nullopt;
     }
     DriveSection::LoadFromFile(paths.settingsFile());
-    // This run's letter stands for the card folder, over any [DRIVES] entry; nothing is saved.
-    DriveTable::Instance().setDrive(options->drive, QDir::cleanPath(cardFolder));
+    DriveTable::Instance().setDrive(drive, QDir::cleanPath(cardFolder));
+    return settings;
+}
 
-    // The files to add, checked before the card is read.
+// The absolute paths of the files to add, checked before the card is read; none, after saying
+// why, when one is missing.
+std::optional<QStringList> FilesToAdd(const QStringList &paths)
+{
     QStringList added;
-    for (const QString &path : options->added) {
+    for (const QString &path : paths) {
         const QFileInfo info(path);
         // A name in another encoding reached us as text that names no file; the add names it.
         if (!info.exists() && ForeignNamePath(info.absoluteFilePath()).isEmpty()) {
             ConsoleUi::PrintError(MsgWith(u"db_update_add_missing", QDir::toNativeSeparators(path)));
-            return kRefused;
+            return std::nullopt;
         }
         added << info.absoluteFilePath();
     }
+    return added;
+}
 
-    // "Scan mobile..." with "Read iTunes Database" and "Read files": a read that went wrong
-    // ends the command before anything changes. A database that could not be read whole is
-    // named on standard error, and the command goes on as the window does.
-    TrackStore store;
-    ConsoleUi ui(options->yes);
+// What the steps before reading the card give the rest of the command.
+struct Setup
+{
+    Settings settings;
+    QStringList added;
+};
+
+// The card folder, the settings, the lock (a dry run changes nothing and needs none) and the
+// files to add; none when the command ends here, with `*status` set.
+std::optional<Setup> Prepare(const Options &options, InstanceLock &lock, int *status)
+{
+    const QString cardFolder = QFileInfo(options.cardFolder).absoluteFilePath();
+    if (!CheckCardFolder(cardFolder)) {
+        *status = kCardProblem;
+        return std::nullopt;
+    }
+    *status = kRefused;
+    const std::optional<ProgramPaths> paths = PathsOf(options);
+    if (!paths || (!options.dryRun && !TakeLock(lock, paths->programFolder)))
+        return std::nullopt;
+    std::optional<Settings> settings = LoadRunSettings(*paths, options.drive, cardFolder);
+    if (!settings)
+        return std::nullopt;
+    std::optional<QStringList> added = FilesToAdd(options.added);
+    if (!added)
+        return std::nullopt;
+    return Setup{std::move(*settings), std::move(*added)};
+}
+
+// "Scan mobile..." with "Read iTunes Database" and "Read files": false, after saying so, when
+// the read went wrong, before anything changes. A database that could not be read whole is
+// named on standard error, and the command goes on as the window does.
+bool ScanCard(TrackStore &store, ConsoleUi &ui, QChar drive, const Settings &settings)
+{
     PhoneScan scan(store, ui);
     PhoneScan::Options scanOptions;
     scanOptions.readDB = true;
     scanOptions.readFiles = true;
     scanOptions.intake = IntakeSettingsOf(settings);
-    const bool started = scan.ScanMobile(options->drive, scanOptions);
+    const bool started = scan.ScanMobile(drive, scanOptions);
     scan.waitForFinished();
     if (!started || !scan.completed()) {
         ConsoleUi::PrintError(Msg(u"db_update_card_unread"));
-        return kCardProblem;
+        return false;
     }
+    return true;
+}
 
-    // "Add file(s)..." and "Add directory...", into the chosen playlist as well.
-    if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
-        return kRefused;
-    // Each file the add leaves out gets its line, in the dry run too; a file the card holds
-    // already is not added again and is reported as present.
-    FileIntake intake(store, ui, IntakeSettingsOf(settings, options->drive));
+// "Add file(s)..." and "Add directory...". Each file the add leaves out gets its line, in the
+// dry run too; a file the card holds already is not added again and is returned, to be reported
+// as present.
+QList<FileIntake::OnPhone> AddFiles(TrackStore &store, ConsoleUi &ui, const Settings &settings, QChar drive,
+                                    const QStringList &added)
+{
+    FileIntake intake(store, ui, IntakeSettingsOf(settings, drive));
     QList<FileIntake::OnPhone> onPhone;
-    for (const QString &path : std::as_const(added)) {
+    for (const QString &path : added) {
         if (const QString shown = ForeignNamePath(path); !shown.isEmpty()) {
             const QString why = MsgWith(u"name_in_other_encoding", shown);
             ConsoleUi::PrintError(why);
@@ -315,37 +371,56 @@ int RunDbUpdate(const QStringList &arguments)
             UpdateReport::PrintLeftOut(stdout, file.path, file.why);
         onPhone += result.alreadyOnPhone;
     }
+    return onPhone;
+}
 
-    const UploadSettings upload = UploadSettingsOf(settings, options->drive);
-    // The window's own checks before copying: settings the run cannot use, rows the database
-    // cannot hold.
-    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store, upload));
-    if (!refusal.isEmpty()) {
-        ConsoleUi::PrintError(refusal);
-        return kRefused;
+// --dry-run: prints what the run would do and changes nothing; kNoSpace when the files do not
+// fit and --yes was not given.
+int PrintPlan(const TrackStore &store, const UploadSettings &upload, const QList<FileIntake::OnPhone> &onPhone,
+              bool yes)
+{
+    UpdatePlan plan = UpdatePlan::Of(store, upload);
+    std::vector<UpdatePlan::File> present;
+    for (const FileIntake::OnPhone &file : onPhone)
+        present.push_back({UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes});
+    plan.files.insert(plan.files.begin(), present.begin(), present.end());
+    UpdateReport::PrintPlan(stdout, plan);
+    if (!plan.fits() && !yes) {
+        const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);
+        ConsoleUi::PrintError(Msg(u"Not_Enough_space1") + u'\n' + MsgWith(u"Not_Enough_space2", shortage));
+        return kNoSpace;
     }
+    return kDone;
+}
 
-    if (options->dryRun) {
-        UpdatePlan plan = UpdatePlan::Of(store, upload);
-        std::vector<UpdatePlan::File> present;
-        for (const FileIntake::OnPhone &file : std::as_const(onPhone))
-            present.push_back({UpdatePlan::File::Action::Present, file.source, file.cardPath, file.bytes});
-        plan.files.insert(plan.files.begin(), present.begin(), present.end());
-        UpdateReport::PrintPlan(stdout, plan);
-        if (!plan.fits() && !options->yes) {
-            const QString shortage = QString::number((plan.neededBytes - plan.freeBytes) / 1024);
-            ConsoleUi::PrintError(Msg(u"Not_Enough_space1") + u'\n' + MsgWith(u"Not_Enough_space2", shortage));
-            return kNoSpace;
-        }
-        return kDone;
+// The exit status of an update run that has ended, its last word on standard error.
+int EndStatus(const WorkerOutcome &outcome, int stopSignal, const UpdateReport &report)
+{
+    if (stopSignal) {
+        ConsoleUi::PrintError(outcome.done() ? Msg(u"db_update_stopped_after_write") : Msg(u"update_aborted"));
+        return StopSignals::ExitStatus(stopSignal);
     }
+    if (outcome.aborted()) {
+        ConsoleUi::PrintError(Msg(u"update_aborted"));
+        return kCardProblem;
+    }
+    if (outcome.failed()) {
+        ConsoleUi::PrintError(MsgWith(u"db_update_not_written", outcome.reason()));
+        return kCardProblem;
+    }
+    return report.failed() > 0 ? kSomeFailed : kDone;
+}
 
-    // The update run itself, under the event loop until it has ended.
+// The update run itself, under the event loop until it has ended; each file's line and the
+// summary go to standard output. Returns the exit status.
+int RunUpdate(TrackStore &store, ConsoleUi &ui, const UploadSettings &upload, const QList<FileIntake::OnPhone> &onPhone,
+              QChar drive)
+{
     RunGate gate;
     UpdateRun run(store, ui);
     UpdateReport report(stdout, ::isatty(STDERR_FILENO) ? stderr : nullptr,
-                        FilesToPlace(store, options->drive) + int(onPhone.size()));
-    for (const FileIntake::OnPhone &file : std::as_const(onPhone))
+                        FilesToPlace(store, drive) + int(onPhone.size()));
+    for (const FileIntake::OnPhone &file : onPhone)
         report.fileSettled({FileFate::Action::Present, file.source, file.cardPath, file.bytes, {}});
     StopSignals stop;
     QEventLoop loop;
@@ -371,18 +446,39 @@ int RunDbUpdate(const QStringList &arguments)
     if (!outcome)
         loop.exec();
     report.summary();
+    return EndStatus(*outcome, stop.received(), report);
+}
 
-    if (stop.received()) {
-        ConsoleUi::PrintError(outcome->done() ? Msg(u"db_update_stopped_after_write") : Msg(u"update_aborted"));
-        return StopSignals::ExitStatus(stop.received());
-    }
-    if (outcome->aborted()) {
-        ConsoleUi::PrintError(Msg(u"update_aborted"));
+} // namespace
+
+int RunDbUpdate(const QStringList &arguments)
+{
+    int status = kDone;
+    const std::optional<Options> options = ReadOptions(arguments, &status);
+    if (!options)
+        return status;
+    InstanceLock lock; // held until the command ends
+    const std::optional<Setup> setup = Prepare(*options, lock, &status);
+    if (!setup)
+        return status;
+
+    TrackStore store;
+    ConsoleUi ui(options->yes);
+    if (!ScanCard(store, ui, options->drive, setup->settings))
         return kCardProblem;
+    // Into the chosen playlist as well.
+    if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
+        return kRefused;
+    const QList<FileIntake::OnPhone> onPhone = AddFiles(store, ui, setup->settings, options->drive, setup->added);
+
+    const UploadSettings upload = UploadSettingsOf(setup->settings, options->drive);
+    // The window's own checks before copying: settings the run cannot use, rows the database
+    // cannot hold.
+    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store, upload));
+    if (!refusal.isEmpty()) {
+        ConsoleUi::PrintError(refusal);
+        return kRefused;
     }
-    if (outcome->failed()) {
-        ConsoleUi::PrintError(MsgWith(u"db_update_not_written", outcome->reason()));
-        return kCardProblem;
-    }
-    return report.failed() > 0 ? kSomeFailed : kDone;
+    return options->dryRun ? PrintPlan(store, upload, onPhone, options->yes)
+                           : RunUpdate(store, ui, upload, onPhone, options->drive);
 }

@@ -195,64 +195,60 @@ QString QueueQuestion(const QueueFile &queue, const QString &playlist)
     return sentences.join(u' ');
 }
 
-} // namespace
-
-Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
-                       const QString &dialogCaption)
+// Reads the queue file at `chosen` and asks whether to process it. False, after saying why,
+// when it cannot be read, queues nothing or finds no room for its playlist; false too when the
+// user cancels. Nothing has changed by then.
+bool OpenQueue(const TrackStore &store, Ui &ui, QueueFile &queue, const QString &chosen)
 {
-    Processed processed;
-    const QChar drive = settings.phoneDrive.toUpper();
-    if (drive.isNull() || !DriveIsReachable(drive)) {
-        ui.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
-        return processed;
-    }
-    const QString chosen = ui.pickFiles(dialogCaption, QueueFile::kFilter).value(0);
-    if (chosen.isEmpty())
-        return processed;
-
-    // The queue and its files; nothing changes before they are known to be there.
-    QueueFile queue(chosen);
     QFile probe(HostPath(chosen));
     if (!probe.open(QIODevice::ReadOnly)) {
         ui.warn(MsgWith(u"queue_unreadable", {chosen, probe.errorString()}));
-        return processed;
+        return false;
     }
     probe.close();
     if (!queue.load()) {
         ui.warn(MsgWith(u"queue_unreadable", {chosen, queue.error()}));
-        return processed;
+        return false;
     }
     const QStringList files = queue.files();
     if (files.isEmpty()) {
         ui.warn(MsgWith(u"queue_empty", chosen));
-        return processed;
+        return false;
     }
     const QString playlist = queue.playlist(Msg(u"All music"));
     if (PlaylistEntry(store, playlist) < 0 && store.PlaylistNames().size() >= TrackStore::kSlotCount) {
         ui.warn(MsgWith(u"queue_no_playlist_room", playlist));
-        return processed;
+        return false;
     }
-    if (!ui.confirmList(QueueQuestion(queue, playlist), files))
-        return processed;
+    return ui.confirmList(QueueQuestion(queue, playlist), files);
+}
 
-    // Clean-up: the rows leave now, their phone files once the new database is written.
-    store.DeleteTracks(RowsToRemove(store, ui, queue, files, drive, processed.toDelete), false);
-
-    // The playlist that receives the files.
-    int entry = PlaylistEntry(store, playlist);
+// Selects the playlist named `name`, made when there is none; returns its entry.
+int TakePlaylist(TrackStore &store, const QString &name)
+{
+    int entry = PlaylistEntry(store, name);
     if (entry < 0) {
-        store.PlaylistNames() << playlist;
+        store.PlaylistNames() << name;
         entry = int(store.PlaylistNames().size()) - 1;
         store.PlaylistRows(entry).clear();
     }
     store.SetSelectedPlaylist(entry);
+    return entry;
+}
 
-    // Adding, until the card would be full.
+// Adds the queued files not yet in the tracklist to it and to the playlist `entry`, until the
+// card in `phoneDrive` would be full; the file that does not fit stays queued. Returns the files
+// added.
+std::vector<AddedFile> AddQueuedFiles(TrackStore &store, Ui &ui, QueueFile &queue, const QStringList &files, int entry,
+                                      QChar phoneDrive, const UploadSettings &settings,
+                                      const DriveSpaceSource &freeBytes)
+{
+    std::vector<AddedFile> added;
     QSet<QString> inTracklist;
     for (const QString &fileName : store.TrackListHolder().column(FileName))
         inTracklist.insert(fileName.toCaseFolded());
     // A queued file the phone holds already is not added again (as every add does).
-    PhoneTracks phone(store.TrackListHolder(), drive);
+    PhoneTracks phone(store.TrackListHolder(), phoneDrive);
     const std::optional<int> conversionLimit = ConversionLimit(settings.autoEncode, settings.maxBitrate);
     for (const QString &key : files) {
         if (!queue.isQueued(key) || inTracklist.contains(key.toCaseFolded()))
@@ -282,8 +278,34 @@ Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings
             ui.addLogLine(MsgWith(u"skeeping_file", key));
             break;
         }
-        processed.added.push_back({key, store.TrackListHolder().rowId(store.TrackCount() - 1)});
+        added.push_back({key, store.TrackListHolder().rowId(store.TrackCount() - 1)});
     }
+    return added;
+}
+
+} // namespace
+
+Processed ProcessQueue(TrackStore &store, Ui &ui, const UploadSettings &settings, const DriveSpaceSource &freeBytes,
+                       const QString &dialogCaption)
+{
+    Processed processed;
+    const QChar drive = settings.phoneDrive.toUpper();
+    if (drive.isNull() || !DriveIsReachable(drive)) {
+        ui.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
+        return processed;
+    }
+    const QString chosen = ui.pickFiles(dialogCaption, QueueFile::kFilter).value(0);
+    if (chosen.isEmpty())
+        return processed;
+    QueueFile queue(chosen);
+    if (!OpenQueue(store, ui, queue, chosen))
+        return processed;
+    const QStringList files = queue.files();
+
+    // Clean-up: the rows leave now, their phone files once the new database is written.
+    store.DeleteTracks(RowsToRemove(store, ui, queue, files, drive, processed.toDelete), false);
+    const int entry = TakePlaylist(store, queue.playlist(Msg(u"All music")));
+    processed.added = AddQueuedFiles(store, ui, queue, files, entry, drive, settings, freeBytes);
 
     // All Music follows the added rows, and the views show them.
     if (queue.addToTrackList())

@@ -66,12 +66,43 @@ WorkerOutcome ThreadCopy::execute(const UploadJob &job)
 
 WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full)
 {
-    const DriveSpaceSource freeBytes = space_ ? space_ : DriveSpaceSource(&DriveFreeBytes);
-    auto cardLost = [&job] {
-        return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
-    };
+    const std::vector<bool> present = takeFilesAlreadyThere(job, rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UploadRow &row = rows[i];
+        if (job.onPhone(row) || job.leftToConversion(row) || present[i])
+            continue;
+        if (cancelFlag())
+            return WorkerOutcome::Aborted();
+        const QFileInfo source(HostPath(row.fileName));
+        if (!source.isFile()) {
+            emit logLine(MsgWith(u"source_missing", row.fileName));
+            settled(FileFate::Action::Failed, row, {}, 0, MsgWith(u"source_missing", row.fileName));
+            ++failedFiles_;
+            emit overallStep(0, 100);
+            continue;
+        }
+        switch (roomFor(job, source.size())) {
+        case Room::CardLost:
+            return WorkerOutcome::Failed(MsgWith(u"card_lost_update", QString(job.settings.phoneDrive)));
+        case Room::FileTooLarge:
+            skipTooLarge(row, source.size());
+            continue;
+        case Room::KeptForDatabase:
+            *full = true;
+            keepRoomForDatabase(job, rows, present, i);
+            return WorkerOutcome::Done();
+        case Room::Enough:
+            break;
+        }
+        const WorkerOutcome outcome = copyRow(job, row, source.size());
+        if (!outcome.done())
+            return outcome;
+    }
+    return WorkerOutcome::Done();
+}
 
-    // Counting pass: files already there under their own name are taken as they are.
+std::vector<bool> ThreadCopy::takeFilesAlreadyThere(const UploadJob &job, const std::vector<UploadRow> &rows)
+{
     std::vector<bool> present(rows.size(), false);
     for (size_t i = 0; i < rows.size(); ++i) {
         const UploadRow &row = rows[i];
@@ -99,68 +130,67 @@ WorkerOutcome ThreadCopy::copyRows(const UploadJob &job, const std::vector<Uploa
             emit overallStep(100, 0);
         }
     }
+    return present;
+}
 
-    // Copy pass.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const UploadRow &row = rows[i];
-        if (job.onPhone(row) || job.leftToConversion(row) || present[i])
-            continue;
-        if (cancelFlag())
-            return WorkerOutcome::Aborted();
-        const QString sourceName = FilePaths::FileNamePart(row.fileName);
-        const QFileInfo source(HostPath(row.fileName));
-        if (!source.isFile()) {
-            emit logLine(MsgWith(u"source_missing", row.fileName));
-            settled(FileFate::Action::Failed, row, {}, 0, MsgWith(u"source_missing", row.fileName));
-            ++failedFiles_;
-            emit overallStep(0, 100);
-            continue;
-        }
+ThreadCopy::Room ThreadCopy::roomFor(const UploadJob &job, qint64 bytes) const
+{
+    const QChar drive = job.settings.phoneDrive;
+    const qint64 free = space_ ? space_(drive) : DriveFreeBytes(drive);
+    if (free < 0 && !DriveIsReachable(drive))
+        return Room::CardLost;
+    if (job.settings.checkFreeSpace && free >= 0 && free < bytes)
+        return Room::FileTooLarge;
+    if (free >= 0 && free - bytes < reserved_)
+        return Room::KeptForDatabase;
+    return Room::Enough;
+}
 
-        const qint64 free = freeBytes(job.settings.phoneDrive);
-        if (free < 0 && !DriveIsReachable(job.settings.phoneDrive))
-            return cardLost();
-        if (job.settings.checkFreeSpace && free >= 0 && free < source.size()) {
-            emit logLine(MsgWith(u"skeeping_file", sourceName));
-            settled(FileFate::Action::Skipped, row, {}, source.size(), MsgWith(u"skeeping_file", sourceName));
-            RowEdit edit;
-            edit.kind = RowEdit::Kind::MoveToDeleted;
-            edit.id = row.id;
-            emit rowEdited(edit);
-            emit overallStep(0, 100);
-            continue;
-        }
-        if (free >= 0 && free - source.size() < reserved_) {
-            const QString why = MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024));
-            emit logLine(why);
-            ++failedFiles_;
-            *full = true;
-            // This file and every later one of the pass stay on the computer.
-            for (size_t k = i; k < rows.size(); ++k) {
-                if (!job.onPhone(rows[k]) && !job.leftToConversion(rows[k]) && !present[k])
-                    settled(FileFate::Action::Failed, rows[k], {}, QFileInfo(HostPath(rows[k].fileName)).size(), why);
-            }
-            break;
-        }
+void ThreadCopy::skipTooLarge(const UploadRow &row, qint64 bytes)
+{
+    const QString sourceName = FilePaths::FileNamePart(row.fileName);
+    emit logLine(MsgWith(u"skeeping_file", sourceName));
+    settled(FileFate::Action::Skipped, row, {}, bytes, MsgWith(u"skeeping_file", sourceName));
+    RowEdit edit;
+    edit.kind = RowEdit::Kind::MoveToDeleted;
+    edit.id = row.id;
+    emit rowEdited(edit);
+    emit overallStep(0, 100);
+}
 
-        const Placement placed = place(job, row.fileName, job.wantedName(row), row.assignedName,
-                                       MsgWith(u"Copying file: %s", sourceName), {}, true);
-        if (!placed.outcome.done()) {
-            if (placed.outcome.aborted() || placed.cardLost)
-                return placed.outcome;
-            emit logLine(MsgWith(u"copy_failed", {sourceName, placed.outcome.reason()}));
-            settled(FileFate::Action::Failed, row, {}, source.size(), placed.outcome.reason());
-            ++failedFiles_;
-            emit overallStep(0, 100);
-            continue;
-        }
-        RowEdit edit;
-        edit.id = row.id;
-        edit.fileName = placed.destination;
-        emit rowEdited(edit);
-        settled(FileFate::Action::Copied, row, edit.fileName, source.size());
-        emit overallStep(0, 100);
+void ThreadCopy::keepRoomForDatabase(const UploadJob &job, const std::vector<UploadRow> &rows,
+                                     const std::vector<bool> &present, size_t first)
+{
+    const QString why = MsgWith(u"room_for_database", QString::number((reserved_ + 1023) / 1024));
+    emit logLine(why);
+    ++failedFiles_;
+    // This file and every later one of the pass stay on the computer.
+    for (size_t k = first; k < rows.size(); ++k) {
+        if (!job.onPhone(rows[k]) && !job.leftToConversion(rows[k]) && !present[k])
+            settled(FileFate::Action::Failed, rows[k], {}, QFileInfo(HostPath(rows[k].fileName)).size(), why);
     }
+}
+
+WorkerOutcome ThreadCopy::copyRow(const UploadJob &job, const UploadRow &row, qint64 bytes)
+{
+    const QString sourceName = FilePaths::FileNamePart(row.fileName);
+    const Placement placed = place(job, row.fileName, job.wantedName(row), row.assignedName,
+                                   MsgWith(u"Copying file: %s", sourceName), {}, true);
+    if (!placed.outcome.done()) {
+        if (placed.outcome.aborted() || placed.cardLost)
+            return placed.outcome;
+        emit logLine(MsgWith(u"copy_failed", {sourceName, placed.outcome.reason()}));
+        settled(FileFate::Action::Failed, row, {}, bytes, placed.outcome.reason());
+        ++failedFiles_;
+        emit overallStep(0, 100);
+        return WorkerOutcome::Done();
+    }
+    RowEdit edit;
+    edit.id = row.id;
+    edit.fileName = placed.destination;
+    emit rowEdited(edit);
+    settled(FileFate::Action::Copied, row, edit.fileName, bytes);
+    emit overallStep(0, 100);
     return WorkerOutcome::Done();
 }
 

@@ -25,7 +25,7 @@ WorkerOutcome CopyFileWithProgress(const QString &source, const QString &target,
 // card takes it, with the same size), or empty when it is not there. Takes no name. Any thread.
 QString PresentOnCard(const UploadJob &job, const UploadRow &row);
 
-// The copy worker of the update run (ThreadCopyExecute): every row that is not on the
+// The copy worker of the update run: every row that is not on the
 // phone and not left to conversion is copied into the upload folder under its own name or, with
 // Rename on, the rename template's, made free when another row's file or an earlier file of the
 // run has it. A file already there under its own name with the same size is not copied again.
@@ -50,6 +50,20 @@ private:
     // The counting pass and the copy pass over `rows`; `full` is set when copying stopped to keep
     // the room for the database.
     WorkerOutcome copyRows(const UploadJob &job, const std::vector<UploadRow> &rows, bool *full);
+    // The counting pass: files already there under their own name are taken as they are; true
+    // for each such row.
+    std::vector<bool> takeFilesAlreadyThere(const UploadJob &job, const std::vector<UploadRow> &rows);
+    // What the card's free space allows for a file of `bytes`.
+    enum class Room { Enough, FileTooLarge, KeptForDatabase, CardLost };
+    Room roomFor(const UploadJob &job, qint64 bytes) const;
+    // With CheckFreeSpace on: the row moves to the deleted list.
+    void skipTooLarge(const UploadRow &row, qint64 bytes);
+    // Copying stops: the row at `first` and every later one of the pass stay on the computer.
+    void keepRoomForDatabase(const UploadJob &job, const std::vector<UploadRow> &rows, const std::vector<bool> &present,
+                             size_t first);
+    // Copies one row's file and points the row at it. Not done only when the pass must end
+    // (Abort, the card lost); a file that failed alone is logged and counted.
+    WorkerOutcome copyRow(const UploadJob &job, const UploadRow &row, qint64 bytes);
     void settled(FileFate::Action action, const UploadRow &row, const QString &cardPath, qint64 bytes,
                  const QString &reason = {});
 

@@ -69,52 +69,73 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
 {
     if (!ticket || running())
         return false;
-    const QChar drive = settings.phoneDrive.toUpper();
-    if (drive.isNull() || !DriveIsReachable(drive)) {
-        ui_.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
-        return false;
-    }
-
-    // What would make the run copy files and then convert them wrongly or write no database
-    // refuses it before anything changes.
     UploadSettings checked = settings;
-    checked.phoneDrive = drive;
-    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store_, checked));
-    if (!refusal.isEmpty()) {
-        ui_.warn(refusal);
+    checked.phoneDrive = settings.phoneDrive.toUpper();
+    if (!passesChecks(checked))
         return false;
-    }
-
-    // Space check: what the run writes, and room for the new database beside the old one.
-    const RequiredSpace required =
-        RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate);
-    for (const QString &name : required.countedBySize)
-        ui_.addLogLine(MsgWith(u"space_counted_by_size", name));
-    const qint64 reserved = UpdateDatabase::ReservedBytes(store_, drive, settings.uploadPath);
-    const qint64 free = space_ ? space_(drive) : DriveFreeBytes(drive);
-    if (free >= 0 && required.bytes + reserved > free) {
-        const QString shortage = QString::number((required.bytes + reserved - free) / 1024);
-        const QString question = Msg(u"Not_Enough_space1") + u'\r' + MsgWith(u"Not_Enough_space2", shortage);
-        if (ui_.ask(question, false, Ui::Kind::Warning) != Ui::Answer::Yes)
-            return false;
-    }
-
+    const std::optional<CardSpace> space = confirmCardSpace(checked);
+    if (!space)
+        return false;
     // The decoded files of the conversions that run at once must fit in the work folder.
     const QString workShortage = workSpaceShortage(checked);
     if (!workShortage.isEmpty()) {
         ui_.warn(workShortage);
         return false;
     }
+    beginRun(checked, std::move(ticket), *space);
+    if (makeUploadFolder())
+        startWorkers(space->reserved);
+    return true;
+}
 
+bool UpdateRun::passesChecks(const UploadSettings &settings)
+{
+    const QChar drive = settings.phoneDrive;
+    if (drive.isNull() || !DriveIsReachable(drive)) {
+        ui_.warn(MsgWith(u"card_unreachable_update", drive.isNull() ? QStringLiteral("?") : QString(drive)));
+        return false;
+    }
+    // What would make the run copy files and then convert them wrongly or write no database
+    // refuses it before anything changes.
+    const QString refusal = UpdateCheck::Refusal(UpdateCheck::Faults(store_, settings));
+    if (!refusal.isEmpty()) {
+        ui_.warn(refusal);
+        return false;
+    }
+    return true;
+}
+
+std::optional<UpdateRun::CardSpace> UpdateRun::confirmCardSpace(const UploadSettings &settings)
+{
+    // What the run writes, and room for the new database beside the old one.
+    const QChar drive = settings.phoneDrive;
+    const RequiredSpace required =
+        RequiredBytes(store_.TrackListHolder(), drive, settings.autoEncode, settings.maxBitrate);
+    for (const QString &name : required.countedBySize)
+        ui_.addLogLine(MsgWith(u"space_counted_by_size", name));
+    CardSpace space;
+    space.reserved = UpdateDatabase::ReservedBytes(store_, drive, settings.uploadPath);
+    const qint64 free = space_ ? space_(drive) : DriveFreeBytes(drive);
+    if (free < 0)
+        return space;
+    if (required.bytes + space.reserved > free) {
+        const QString shortage = QString::number((required.bytes + space.reserved - free) / 1024);
+        const QString question = Msg(u"Not_Enough_space1") + u'\r' + MsgWith(u"Not_Enough_space2", shortage);
+        if (ui_.ask(question, false, Ui::Kind::Warning) != Ui::Answer::Yes)
+            return std::nullopt;
+    }
+    space.roomLeft = double(free) - double(required.bytes) - double(space.reserved);
+    return space;
+}
+
+void UpdateRun::beginRun(const UploadSettings &settings, RunGate::Ticket ticket, const CardSpace &space)
+{
     // The settings of this run; options changed from now on apply to the next run.
     settings_ = settings;
-    settings_.phoneDrive = drive;
     ticket_ = std::move(ticket);
     copyFeed_.reset();
     convertFeed_.reset();
-    roomLeft_.reset();
-    if (free >= 0)
-        roomLeft_ = double(free) - double(required.bytes) - double(reserved);
+    roomLeft_ = space.roomLeft;
 
     // The list is locked, the preview lets go of its file, card detection pauses and the log
     // shows the run.
@@ -137,17 +158,24 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     ui_.setProgress(Ui::Bar::Copying, 0, 100);
     ui_.setProgress(Ui::Bar::Encoding, 0, 100);
     ui_.setProgress(Ui::Bar::Overall, 0, overallMaximum_);
+}
 
-    // The upload folder, with every missing parent; what a killed run left there goes.
+bool UpdateRun::makeUploadFolder()
+{
+    // Every missing parent is made; what a killed run left there goes.
     const QString folder = HostPath(settings_.uploadFolder());
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         const QString why = MsgWith(u"upload_folder_not_created", settings_.uploadFolder());
         ui_.addLogLine(MsgWith(u"update_failed", why));
         finishRun(WorkerOutcome::Failed(why));
-        return true;
+        return false;
     }
     FileCopy::RemoveLeftovers(folder);
+    return true;
+}
 
+void UpdateRun::startWorkers(qint64 reservedBytes)
+{
     // The two workers, side by side, on one snapshot of the rows; rows appended later reach
     // them through their feeds.
     UploadJob job = makeJob();
@@ -156,10 +184,9 @@ bool UpdateRun::Start(const UploadSettings &settings, RunGate::Ticket ticket)
     UploadJob convertJob = job;
     convertJob.appended = convertFeed_;
     job.appended = copyFeed_;
-    copy_.setReservedBytes(reserved);
+    copy_.setReservedBytes(reservedBytes);
     convert_.start(std::move(convertJob));
     copy_.start(std::move(job));
-    return true;
 }
 
 QString UpdateRun::workSpaceShortage(const UploadSettings &settings) const

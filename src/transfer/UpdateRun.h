@@ -50,14 +50,15 @@ public:
     // otherwise); negative when it cannot be read.
     void setWorkSpaceSource(std::function<qint64()> source) { workSpace_ = std::move(source); }
 
-    // btnUpdateMobileClick: the checks before copying (UpdateCheck, a refusal shown in a message
-    // box), the space check (with its question), then the run starts and this returns at once.
+    // Starts an update: the checks before copying (UpdateCheck, a refusal shown in a message box),
+    // the space check (with its question), then the run starts and this returns at once.
     // `ticket` is the caller's Background ticket of the run gate; the run keeps it until its end.
     // False when it did not start (an empty ticket, no card, a refusal or "No"); the ticket is
     // then given up.
     bool Start(const UploadSettings &settings, RunGate::Ticket ticket);
-    // btnCancelClick: the tracklist is usable again, the workers stop after their block or
-    // program in progress, no further file is started, and the build is skipped.
+    // Stops the run at the user's request: the tracklist is usable again at once, the workers stop
+    // after their block or program in progress, no further file is started, and the build is
+    // skipped, so that the old database stays as it was.
     void Abort();
     // "Reset program": the run flags back to their start values (never while a run goes on).
     void ResetFlags();
@@ -73,6 +74,25 @@ signals:
     void finished(const WorkerOutcome &outcome);
 
 private:
+    // The room on the card that the space check found.
+    struct CardSpace
+    {
+        qint64 reserved = 0; // kept for the new database beside the old one
+        // What is left for rows the check did not count; none when the free space is unknown.
+        std::optional<double> roomLeft;
+    };
+
+    // Steps of Start, in their order.
+    // False, after showing why, when the card is unreachable or UpdateCheck refuses the run.
+    bool passesChecks(const UploadSettings &settings);
+    // The space check; none when the card lacks room and the user answers "No".
+    std::optional<CardSpace> confirmCardSpace(const UploadSettings &settings);
+    // Takes the settings and the ticket, holds the window for the run and resets its flags and bars.
+    void beginRun(const UploadSettings &settings, RunGate::Ticket ticket, const CardSpace &space);
+    // False when the upload folder could not be made; the run has then ended.
+    bool makeUploadFolder();
+    void startWorkers(qint64 reservedBytes);
+
     UploadJob makeJob();
     // The message when the work folder lacks room for the decoded files of the conversions that
     // run at once; empty when it has room (or none is needed).

@@ -89,7 +89,7 @@ private slots:
     // A scan with the window never opened leaves its lines; opening the window shows them.
     void theScanFeedsTheView()
     {
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
         QVERIFY(!window_->databaseView().view()->isVisible());
@@ -112,7 +112,7 @@ private slots:
             QVERIFY2(memo->fontMetrics().horizontalAdvance(line) <= lineWidth, qPrintable(line));
 
         // A scan while the window is open shows its read at once.
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         const QString twice = "BD decoder " + cardDatabase() + ' ' + cardDatabase();
         QCOMPARE(view->windowTitle(), twice);
@@ -121,7 +121,7 @@ private slots:
         // Closed, the window keeps no lines; a scan then only names its file.
         view->close();
         QVERIFY(!window_->databaseView().description());
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QVERIFY(!window_->databaseView().description());
         QCOMPARE(openView(), view);
@@ -173,7 +173,7 @@ private slots:
 
     void selectedLinesAreCopied()
     {
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         DatabaseView *view = openView();
         QVERIFY(view);

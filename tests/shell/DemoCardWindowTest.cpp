@@ -135,9 +135,9 @@ private slots:
         QVERIFY(
             QFile::copy(data_->filePath("Demo/Music to add/Small Radio - Pocket Song.mp3"), music.filePath("c.mp3")));
         Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(evening);
-        window_->playlists().ListBoxPlayListsClick();
+        window_->playlists().showChosenPlaylist();
         ui_.folders.push_back(music.path());
-        window_->intake().btnAddDIRClick();
+        window_->intake().addFolder();
         window_->intake().waitForFinished();
 
         QCOMPARE(store.TrackCount(), 13);
@@ -165,7 +165,7 @@ private slots:
             files << computer + '/' + name;
         QVERIFY(files.size() >= 3);
         ui_.files.push_back(files);
-        window_->intake().btnAddFileClick();
+        window_->intake().addFiles();
         window_->intake().waitForFinished();
         TrackStore &store = window_->store();
         QCOMPARE(store.TrackCount(), 12 + files.size());

@@ -222,7 +222,7 @@ private slots:
         window_->RefreshViews();
         TrackListView *tracks = Named<TrackListView>(window_.get(), "JvPlaylist");
         tracks->selectAll();
-        window_->trackList().btnRemoveClick(); // no file on the phone: kept without asking
+        window_->trackList().removeSelectedRows(); // no file on the phone: kept without asking
         QCOMPARE(store.TrackCount(), 0);
 
         // The panel is reachable; it closes the others as it opens, but stays open when they do.
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(all->isChecked());
         Named<QAction>(window_.get(), "SortbyTitle3")->trigger(); // the pop-up's item; titles tie
         QCOMPARE(store.PlaylistRows(0), QStringList({"1", "2", "0"}));
-        window_->sorting().Sortall1Click();
+        window_->sorting().toggleSortAllPlaylists();
         QVERIFY(!all->isChecked());
     }
 

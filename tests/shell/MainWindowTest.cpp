@@ -260,7 +260,7 @@ private slots:
     {
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(0);
-        window_->trackList().JvPlaylistClick();
+        window_->trackList().showFocusedTrack();
         Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
         QLineEdit *artist = Named<QLineEdit>(window_.get(), "edArtist");
         artist->setFocus();
@@ -285,22 +285,22 @@ private slots:
     {
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(2);
-        window_->trackList().JvPlaylistClick();
+        window_->trackList().showFocusedTrack();
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->focusLine(0);
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
         ui_.answers.push_back(Ui::Answer::No);
-        window_->trackList().btnRemoveClick(); // "Three" is renumbered from row 2 to row 1
+        window_->trackList().removeSelectedRows(); // "Three" is renumbered from row 2 to row 1
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QStringLiteral("Three"));
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
-        window_->trackList().btnRemoveClick();
+        window_->trackList().removeSelectedRows();
         QCOMPARE(Named<QLineEdit>(window_.get(), "edTitle")->text(), QString());
         QVERIFY(!Named<QLineEdit>(window_.get(), "edTitle")->isEnabled());
     }
 
     void doubleClickWithoutFocusOpensEditTags()
     {
-        window_->trackList().JvPlaylistDblClick();
+        window_->trackList().openFocusedTrack();
         QVERIFY(Panel("jvGroupEditTags")->isExpanded());
     }
 
@@ -322,22 +322,22 @@ private slots:
     void copyToPlaylistThroughTheSubmenu()
     {
         ui_.texts.push_back(QString("Mix"));
-        window_->playlists().mbNewPlstClick();
+        window_->playlists().newPlaylist();
         ui_.texts.push_back(QString("Mix"));
-        window_->playlists().mbNewPlstClick(); // two playlists with one name
+        window_->playlists().newPlaylist(); // two playlists with one name
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 3);
         TrackListView *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
         list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
 
         // The submenu's second item stands for the second "Mix", not the first one of that name.
-        window_->playlists().CopyToPlayListPopup1Click(2);
-        window_->playlists().CopyToPlayListPopup1Click(2); // the same selection again adds nothing
+        window_->playlists().copySelectedToPlaylist(2);
+        window_->playlists().copySelectedToPlaylist(2); // the same selection again adds nothing
         QCOMPARE(window_->store().PlaylistRows(1), QStringList());
         QCOMPARE(window_->store().PlaylistRows(2), QStringList({"1", "3"}));
 
         Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(2);
-        window_->playlists().ListBoxPlayListsClick();
+        window_->playlists().showChosenPlaylist();
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(LineText(*window_, 1), QStringLiteral("2. D - Four (03:05)"));
     }
@@ -345,9 +345,9 @@ private slots:
     void addingFilesWhileAPlaylistIsSelected()
     {
         ui_.texts.push_back(QString("Mix"));
-        window_->playlists().mbNewPlstClick();
+        window_->playlists().newPlaylist();
         Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->setCurrentRow(1);
-        window_->playlists().ListBoxPlayListsClick();
+        window_->playlists().showChosenPlaylist();
         // A dropped MP3 joins the selected playlist and the end of All Music; other files are
         // passed over.
         QTemporaryDir music;

@@ -106,7 +106,7 @@ private slots:
         writeCard();
         openWindow();
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
 
         const QStringList files = column(TrackColumn::FileName);
@@ -142,7 +142,7 @@ private slots:
         FileFixture::WriteAll(card_->filePath("x.mpg"), "video");
         FileFixture::WriteAll(card_->filePath("x.wma"), "wma");
         openWindow();
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(Sorted(column(TrackColumn::FileName)), QStringList({"E:\\x.mp3", "E:\\x.mp4"}));
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList({"0", "0"}));
@@ -153,13 +153,13 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
 
         Named<QCheckBox>(window_.get(), "cbReadDB")->setChecked(false);
         Named<QCheckBox>(window_.get(), "cbReadFiles")->setChecked(false);
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 0);
         QCOMPARE(window_->store().PlaylistNames(), QStringList({"All music"}));
@@ -174,13 +174,13 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
-        window_->phone().btnResetProgClick();
+        window_->phone().resetProgram();
         QCOMPARE(window_->store().TrackCount(), 0);
         QCOMPARE(Named<PlaylistListWidget>(window_.get(), "ListBoxPlayLists")->count(), 1);
 
-        window_->phone().btnScanMobileClick();
+        window_->phone().scanPhoneForFiles();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 6);
         QCOMPARE(column(TrackColumn::PlayCounts), QStringList(6, "0"));
@@ -192,7 +192,7 @@ private slots:
     {
         writeCard();
         openWindow();
-        window_->phone().ReadiTuneDB1Click();
+        window_->phone().readPhoneDatabase();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(window_->store().TrackCount(), 4);
         QVERIFY(Panel("jvGroupPlaylists")->isExpanded());
@@ -208,7 +208,7 @@ private slots:
 
         library_->attach('e');
         Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupEditTags"));
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
@@ -216,16 +216,16 @@ private slots:
         for (const char *name : kPanels)
             QVERIFY2(!Panel(name)->isExpanded(), name);
 
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(completedScans(), 1);
 
         library_->remove();
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(timer->interval(), 500);
         library_->attach('E');
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(completedScans(), 2);
     }
@@ -234,14 +234,14 @@ private slots:
     {
         // No card library beside the program: the built-in probe looks at the [DRIVES] folder.
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=1\n", false);
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(completedScans(), 0);
 
         writeCard();
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         waitForScan();
         QCOMPARE(completedScans(), 1);
         QCOMPARE(window_->store().TrackCount(), 6);
@@ -252,7 +252,7 @@ private slots:
         writeCard();
         openWindow("[SETTINGS]\nAutoDetect=1\nAutoReadDB=0\n");
         library_->attach('Q');
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
         QCOMPARE(window_->phone().phoneDrive(), QChar(u'E'));
         QCOMPARE(Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->selectedLetter(), QChar(u'E'));
         QCOMPARE(completedScans(), 0);
@@ -307,11 +307,11 @@ private slots:
         QString error;
         QVERIFY2(AudioFixture::MakeMp3(music.filePath("tone.wav"), music.filePath("x.mp3"), {"-b", "128"}, &error),
                  qPrintable(error));
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QVERIFY(window_->phone().phoneScan().running());
         // While it runs on its worker the window answers: commands are refused, and it can be
         // moved, resized and painted.
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         window_->intake().DropFiles({music.filePath("x.mp3")});
         window_->resize(window_->size() + QSize(40, 30));
         window_->move(window_->pos() + QPoint(10, 10));
@@ -332,9 +332,9 @@ private slots:
     {
         openWindow("[SETTINGS]\nAutoDetect=0\n");
         library_->attach('E');
-        window_->phone().TransFlashTimerTimer();
-        window_->phone().btnResetProgClick(); // enables the timer; the tick still checks the setting
-        window_->phone().TransFlashTimerTimer();
+        window_->phone().checkForCard();
+        window_->phone().resetProgram(); // enables the timer; the tick still checks the setting
+        window_->phone().checkForCard();
         QVERIFY(library_->calls.isEmpty());
         QVERIFY(!Named<PhoneDriveWidget>(window_.get(), "JvDriveCombo1")->isHidden());
         Named<SidePanelBar>(window_.get(), "sbSidePanels")->open(Panel("jvGroupActions"));

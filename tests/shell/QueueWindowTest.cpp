@@ -143,7 +143,7 @@ private slots:
 
         // Processed onto an empty card: the files land under their own names although Rename
         // is on, and Rename stays on.
-        window_->phone().btnResetProgClick();
+        window_->phone().resetProgram();
         QVERIFY(window_->settings().rename);
         process(queue);
         const QStringList onPhone = {"E:\\mobile\\audio\\one.mp3", "E:\\mobile\\audio\\two.mp3",
@@ -161,7 +161,7 @@ private slots:
         // The phone played one and three; a scan reads its play counts.
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 3, {2, 0, 1}));
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         QCOMPARE(store.TrackListHolder().column(TrackColumn::PlayCounts), QStringList({"2", "0", "1"}));
 
@@ -237,7 +237,7 @@ private slots:
         // The phone played the unrelated 01.mp3: nothing leaves.
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 2, {3, 0}));
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         process(queue);
         QCOMPARE(databaseFiles(), both);
@@ -248,7 +248,7 @@ private slots:
         // later file of that name is not taken for it.
         FileFixture::WriteAll(HostPath(PlayCountsPath(DatabasePath(u'E'))),
                               PhoneDbFixture::PlayCountsFile(16, 2, {3, 2}));
-        window_->phone().btnScanClick();
+        window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         process(queue);
         QCOMPARE(databaseFiles(), QStringList{"E:\\mobile\\audio\\01.mp3"});

@@ -189,7 +189,7 @@ private slots:
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
         QCOMPARE(window_->store().PlaylistNames(), QStringList{"All music"});
 
-        window_->phone().btnResetProgClick();
+        window_->phone().resetProgram();
         QCOMPARE(window_->store().PlaylistNames(), QStringList{Msg(u"All music")});
         QVERIFY(Msg(u"All music") != QLatin1String("All music"));
 

@@ -324,7 +324,7 @@ private slots:
         addTrack("b.mp3", "second");
         window_->RefreshViews();
         QSignalSpy finished(&window_->update().run(), &UpdateRun::finished);
-        window_->update().btnUpdateMobileClick();
+        window_->update().updatePhone();
         QVERIFY(finished.wait(30000));
         QCOMPARE(listed(), QStringList({"E:\\mobile\\audio\\a.mp3", "E:\\mobile\\audio\\b.mp3"}));
 
@@ -337,7 +337,7 @@ private slots:
         auto *list = Named<TrackListView>(window_.get(), "JvPlaylist");
         list->focusLine(0);
         ui_.answers.push_back(Ui::Answer::Yes);
-        window_->trackList().btnRemoveClick();
+        window_->trackList().removeSelectedRows();
         QVERIFY(!QFile::exists(card_.filePath("mobile/audio/a.mp3")));
         QVERIFY2(ui_.log.contains("1 file was deleted from the phone. The phone's database still lists its track "
                                   "until the next \"Update mobile...\"."),
@@ -345,7 +345,7 @@ private slots:
         ui_.questions.clear();
 
         if (before == "scan")
-            window_->phone().btnScanClick();
+            window_->phone().scanPhone();
         QTRY_VERIFY(!window_->phone().phoneScan().running());
         ui_.answers.push_back(Ui::Answer(answer));
         window_->close();

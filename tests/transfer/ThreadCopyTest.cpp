@@ -1,4 +1,4 @@
-// The copy worker of the update run (ThreadCopyExecute) on a folder that stands for the card.
+// The copy worker of the update run on a folder that stands for the card.
 
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
