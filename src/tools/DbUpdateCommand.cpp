@@ -347,9 +347,9 @@ bool ScanCard(TrackStore &store, ConsoleUi &ui, QChar drive, const Settings &set
 
 // "Add file(s)..." and "Add directory...". Each file the add leaves out gets its line, in the
 // dry run too; a file the card holds already is not added again and is returned, to be reported
-// as present.
+// as present. A playlist file's entries go into the selected playlist too with `toSelected`.
 QList<FileIntake::OnPhone> AddFiles(TrackStore &store, ConsoleUi &ui, const Settings &settings, QChar drive,
-                                    const QStringList &added)
+                                    const QStringList &added, bool toSelected)
 {
     FileIntake intake(store, ui, IntakeSettingsOf(settings, drive));
     QList<FileIntake::OnPhone> onPhone;
@@ -361,8 +361,7 @@ QList<FileIntake::OnPhone> AddFiles(TrackStore &store, ConsoleUi &ui, const Sett
             continue;
         }
         if (PlaylistFile::IsPlaylistPath(path) && QFileInfo(path).isFile()) {
-            AddPlaylistFile(store, ui, IntakeSettingsOf(settings, options->drive), path, options->playlist.has_value(),
-                            onPhone);
+            AddPlaylistFile(store, ui, IntakeSettingsOf(settings, drive), path, toSelected, onPhone);
             continue;
         }
         const FileIntake::Result result =
@@ -469,7 +468,8 @@ int RunDbUpdate(const QStringList &arguments)
     // Into the chosen playlist as well.
     if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
         return kRefused;
-    const QList<FileIntake::OnPhone> onPhone = AddFiles(store, ui, setup->settings, options->drive, setup->added);
+    const QList<FileIntake::OnPhone> onPhone =
+        AddFiles(store, ui, setup->settings, options->drive, setup->added, options->playlist.has_value());
 
     const UploadSettings upload = UploadSettingsOf(setup->settings, options->drive);
     // The window's own checks before copying: settings the run cannot use, rows the database
