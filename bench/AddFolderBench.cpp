@@ -1,9 +1,10 @@
 // Adding a folder of 2 000 and of 20 000 MP3 files to the tracklist, against `du` over the same
 // folder (which only reads each file's metadata) as the floor for touching that many files; and a
-// folder of 2 000 FLAC files, which should cost no more per file than the MP3 files.
+// folder of 2 000 FLAC files beside the MP3 one of the same count (flac:1), whose add should cost
+// no more per file.
 //
-// Each folder is made once in the temporary folder (copies of one small lame-made file with
-// different tags written by TagLib) and kept for later runs.
+// Each folder is made once in the temporary folder (copies of one small lame- or ffmpeg-made file
+// with different tags written by TagLib) and kept for later runs.
 
 #include "LoopGapMeter.h"
 #include "QuietUi.h"
@@ -23,9 +24,11 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <taglib/flacfile.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/xiphcomment.h>
 
 #include <cmath>
 #include <filesystem>
@@ -82,12 +85,14 @@ bool EnsureFolder(int fileCount)
     return marker.open(QIODevice::WriteOnly);
 }
 
+// The folder of `fileCount` FLAC files, kept in the temporary folder.
 QString FlacFolderToAdd(int fileCount)
 {
     return QDir::temp().filePath(QStringLiteral("brindle-bench-flac-%1").arg(fileCount));
 }
 
-// Copies of one tagged FLAC file of 2 s made by ffmpeg, spread over 20 sub-folders.
+// Makes the folder unless a complete one is there: copies of one 2 s FLAC file made by ffmpeg, one
+// in ten without tags, the rest with their own Vorbis comments; spread over 20 sub-folders.
 bool EnsureFlacFolder(int fileCount)
 {
     const QString folder = FlacFolderToAdd(fileCount);
@@ -97,39 +102,45 @@ bool EnsureFlacFolder(int fileCount)
     dir.removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString base = dir.filePath(QStringLiteral("base.flac.src"));
-    const ConsoleProcess::Result made =
-        ConsoleProcess::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
-                                                       QStringLiteral("error"),
-                                                       QStringLiteral("-y"),
-                                                       QStringLiteral("-f"),
-                                                       QStringLiteral("lavfi"),
-                                                       QStringLiteral("-i"),
-                                                       QStringLiteral("sine=frequency=440:duration=2"),
-                                                       QStringLiteral("-ac"),
-                                                       QStringLiteral("2"),
-                                                       QStringLiteral("-c:a"),
-                                                       QStringLiteral("flac"),
-                                                       QStringLiteral("-metadata"),
-                                                       QStringLiteral("artist=Исполнитель"),
-                                                       QStringLiteral("-metadata"),
-                                                       QStringLiteral("title=Song"),
-                                                       QStringLiteral("-metadata"),
-                                                       QStringLiteral("album=Album"),
-                                                       QStringLiteral("-f"),
-                                                       QStringLiteral("flac"),
-                                                       base});
-    if (!made.ok())
+    const QString base = dir.filePath(QStringLiteral("base.flac"));
+    ConsoleProcess::Options options;
+    options.timeLimit = std::chrono::minutes(1);
+    if (!ConsoleProcess::Run(QStringLiteral("ffmpeg"),
+                             {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                              QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-ac"),
+                              QStringLiteral("2"), base},
+                             options)
+             .ok())
         return false;
     for (int i = 0; i < fileCount; ++i) {
         const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
         QDir().mkpath(sub);
-        if (!QFile::copy(base, sub + QStringLiteral("/Artist %1 - Song %2.flac").arg(i % 37).arg(i)))
+        const QString path = sub + QStringLiteral("/Artist %1 - Song %2.flac").arg(i % 37).arg(i);
+        if (!QFile::copy(base, path))
             return false;
+        if (i % 10 == 0)
+            continue;
+        TagLib::FLAC::File file(QFile::encodeName(path).constData());
+        TagLib::Ogg::XiphComment *tag = file.xiphComment(true);
+        tag->setArtist(TagLib::String(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString()));
+        tag->setTitle(TagLib::String(QStringLiteral("Song number %1").arg(i).toStdWString()));
+        tag->setAlbum("Album");
+        file.save();
     }
     QFile::remove(base);
     QFile marker(dir.filePath(QStringLiteral("complete")));
     return marker.open(QIODevice::WriteOnly);
+}
+
+// The folder of range(0) files that a benchmark adds, made when needed: FLAC files when range(1)
+// is 1, MP3 files otherwise; empty when it cannot be made.
+QString MusicFolderOf(const benchmark::State &state)
+{
+    const int fileCount = int(state.range(0));
+    if (state.range(1) != 0)
+        return EnsureFlacFolder(fileCount) ? FlacFolderToAdd(fileCount) : QString();
+    return EnsureFolder(fileCount) ? FolderToAdd(fileCount) : QString();
 }
 
 QString HeaderlessFolder(int fileCount, bool vbr)
@@ -197,8 +208,9 @@ void BM_AddHeaderlessFolder(benchmark::State &state)
 void BM_AddFolderToTracklist(benchmark::State &state)
 {
     const int fileCount = int(state.range(0));
-    if (!EnsureFolder(fileCount)) {
-        state.SkipWithError("cannot make the folder of MP3 files");
+    const QString folder = MusicFolderOf(state);
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot make the folder of music files");
         return;
     }
     QuietUi ui;
@@ -206,31 +218,7 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         TrackStore store;
         FileIntake intake(store, ui, IntakeSettings());
         QStringList paths;
-        CollectMusicFiles(FolderToAdd(fileCount), paths);
-        const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
-        if (result.added != fileCount) {
-            state.SkipWithError("not every file was added");
-            return;
-        }
-        benchmark::DoNotOptimize(store.TrackCount());
-    }
-    state.counters["files/s"] =
-        benchmark::Counter(double(fileCount) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_AddFlacFolderToTracklist(benchmark::State &state)
-{
-    const int fileCount = int(state.range(0));
-    if (!EnsureFlacFolder(fileCount)) {
-        state.SkipWithError("cannot make the folder of FLAC files (is ffmpeg on the PATH?)");
-        return;
-    }
-    QuietUi ui;
-    for (auto _ : state) {
-        TrackStore store;
-        FileIntake intake(store, ui, IntakeSettings());
-        QStringList paths;
-        CollectMusicFiles(FlacFolderToAdd(fileCount), paths, nullptr, true);
+        CollectMusicFiles(folder, paths);
         const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
         if (result.added != fileCount) {
             state.SkipWithError("not every file was added");
@@ -248,8 +236,9 @@ void BM_AddFlacFolderToTracklist(benchmark::State &state)
 void BM_AddFolderOnWorker(benchmark::State &state)
 {
     const int fileCount = int(state.range(0));
-    if (!EnsureFolder(fileCount)) {
-        state.SkipWithError("cannot make the folder of MP3 files");
+    const QString folder = MusicFolderOf(state);
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot make the folder of music files");
         return;
     }
     // The folder dialog answers with the bench folder.
@@ -258,7 +247,7 @@ void BM_AddFolderOnWorker(benchmark::State &state)
         QString folder;
         QString pickFolder(const QString &) override { return folder; }
     } ui;
-    ui.folder = FolderToAdd(fileCount);
+    ui.folder = folder;
     LoopGapMeter gaps;
     for (auto _ : state) {
         TrackStore store;
@@ -301,19 +290,25 @@ void BM_DuOverFolder(benchmark::State &state)
 }
 
 BENCHMARK(BM_AddFolderToTracklist)
-    ->ArgName("files")
-    ->Arg(2000)
-    ->Arg(20000)
+    ->ArgNames({"files", "flac"})
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_AddFlacFolderToTracklist)->ArgName("files")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AddHeaderlessFolder)
     ->ArgNames({"files", "vbr"})
     ->Args({2000, 0})
     ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_AddFolderOnWorker)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddFolderOnWorker)
+    ->ArgNames({"files", "flac"})
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DuOverFolder)->ArgName("files")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

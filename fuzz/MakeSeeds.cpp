@@ -4,6 +4,7 @@
 //   brindle-fuzz-seeds fuzz/corpus
 
 #include "converter/QueueFile.h"
+#include "intake/PlaylistFile.h"
 #include "phonedb/PlayCounts.h"
 #include "phonedb/iTunesDB.h"
 #include "platform/IniFile.h"
@@ -165,6 +166,20 @@ void LanguageSeeds()
     Put(QStringLiteral("language_file"), QStringLiteral("windows-1251"), cp1251);
 }
 
+void PlaylistSeeds()
+{
+    Put(QStringLiteral("playlist_file"), QStringLiteral("m3u8"),
+        PlaylistFile::M3u8(QStringLiteral("Дорога"),
+                           {{QStringLiteral("../Music/Band - Song.mp3"), 185, QStringLiteral("Band - Song")},
+                            {QStringLiteral("E:\\mobile\\audio\\Кино.mp3"), 241, QStringLiteral("Кино - Звезда")},
+                            {QStringLiteral("/home/ann/Music/a.m4a"), -1, QString()}}));
+    Put(QStringLiteral("playlist_file"), QStringLiteral("pls"),
+        "[playlist]\r\nFile2=..\\Music\\b.mp3\r\nTitle2=Two\r\nLength2=61\r\nFile1=file:///home/ann/a.mp3\r\n"
+        "File3=http://radio.example/live\r\nNumberOfEntries=3\r\nVersion=2\r\n");
+    Put(QStringLiteral("playlist_file"), QStringLiteral("latin1-crlf"),
+        "#EXTM3U\r\n#EXTINF:-1 tvg-name=\"a, b\",Caf\xE9\r\ncaf\xE9.mp3\r\n\r\nC:\\Music\\x.mp3\r\n");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -184,5 +199,6 @@ int main(int argc, char *argv[])
     MediaLibrarySeeds(scratchFolder);
     ConsoleSeeds();
     LanguageSeeds();
+    PlaylistSeeds();
     return failed ? 1 : 0;
 }

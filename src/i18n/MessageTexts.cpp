@@ -369,6 +369,28 @@ QList<QPair<QString, QString>> BuildEnglishTexts()
         pair("no_playlist_room", "There is no room for another playlist: the phone keeps All Music and 100 "
                                  "playlists. Delete a playlist first."),
         pair("playlist_name_blank", "A playlist needs a name that is not only spaces. Type a name, or press Cancel."),
+        // Playlist files: reading, adding and saving them.
+        pair("playlist_file_filter", "Playlists"),
+        pair("playlist_unreadable", "The playlist %s cannot be read: %s. Nothing was added from it."),
+        pair("playlist_too_large", "%s is too large to be a playlist (more than 64 MB). Nothing was added from it."),
+        pair("playlist_not_text", "%s is not a playlist: it holds binary data. Nothing was added from it."),
+        pair("playlist_no_entries", "The playlist %s holds no entries. Nothing was added from it."),
+        pair("playlist_entries_left_out",
+             "%s entry of the playlist %s was not added:|%s entries of the playlist %s were not added:"),
+        pair("playlist_entry_url", "%s: a web address, not a file"),
+        pair("playlist_entry_missing", "%s: the file is not there"),
+        pair("playlist_more_entries", "... and %s more.|... and %s more."),
+        pair("playlist_no_room", "There is no room for the playlist \"%s\": the phone keeps All Music and 100 "
+                                 "playlists. Its tracks were added to All Music only."),
+        pair("playlist_imported", "%s: %s track in the playlist \"%s\".|%s: %s tracks in the playlist \"%s\"."),
+        pair("save_playlist_as", "Save playlist as..."),
+        pair("playlist_m3u8_filter", "Playlist in UTF-8"),
+        pair("playlist_not_saved", "The playlist \"%s\" was not saved: %s"),
+        pair("playlist_tracks_not_saved",
+             "%s track was left out of %s, because its drive is not mapped to a folder:|%s tracks were left out of %s, "
+             "because their drive is not mapped to a folder:"),
+        pair("playlist_saved",
+             "The playlist \"%s\" was saved as %s with %s track.|The playlist \"%s\" was saved as %s with %s tracks."),
         pair("too_many_playlists", "There is %s playlist; the phone takes at most %s|There are %s playlists; the "
                                    "phone takes at most %s"),
         pair("value_not_a_number", "Row %s, column %s: \"%s\" is not a number"),

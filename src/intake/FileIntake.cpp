@@ -273,7 +273,7 @@ void FileIntake::Applier::apply(const FileRead &read)
         TrackTable &table = target_ == Target::Tracklist ? store.TrackListHolder() : store.MediaDB();
         AppendTrackRow(store, table, read.path, *read.row);
         ++result_.added;
-        if (target_ == Target::Tracklist)
+        if (target_ == Target::Tracklist && intake_.settings().toSelectedPlaylist)
             AppendToSelectedPlaylist(store);
     } else if (!read.why.isEmpty()) {
         if (!read.decoderProblem.isEmpty())
@@ -302,7 +302,8 @@ bool FileIntake::Applier::applyOnPhone(const FileRead &read)
     if (row < 0)
         return false;
     const int selected = store.SelectedPlaylist();
-    if (target_ == Target::Tracklist && selected > 0 && selected < TrackStore::kSlotCount)
+    if (target_ == Target::Tracklist && intake_.settings().toSelectedPlaylist && selected > 0 &&
+        selected < TrackStore::kSlotCount)
         AddToPlaylist(store, QString::number(row), selected);
     intake_.ui().addLogLine(MsgWith(u"already_on_phone", {read.path, match.fileName}));
     result_.alreadyOnPhone.append({read.path, match.fileName, match.size});

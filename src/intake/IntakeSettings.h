@@ -12,6 +12,9 @@
 // which a file already on the phone is recognised (PhoneTracks).
 struct IntakeSettings
 {
+    // Whether new tracklist rows (and phone rows a file turned out to be) also go into the
+    // selected playlist; off for the entries of a playlist file, which go into its own playlist.
+    bool toSelectedPlaylist = true;
     QString aacd;
     std::chrono::milliseconds aacdTimeLimit{30000};
     // PhoneDrive; null when no phone drive is chosen (then no file is taken for a phone track).

@@ -1,6 +1,7 @@
 #include "shell/IntakeController.h"
 
 #include "intake/AddRun.h"
+#include "intake/PlaylistAddRun.h"
 #include "settings/SettingsForRuns.h"
 #include "shell/LogPanel.h"
 #include "shell/ObjectNames.h"
@@ -13,8 +14,10 @@ using namespace ObjectNames;
 IntakeController::IntakeController(const WindowContext &context, QObject *parent)
     : FeatureController(context, parent)
     , adds_(new AddRun(context.store, context.ui, this))
+    , playlistAdds_(new PlaylistAddRun(*adds_, context.store, context.ui, this))
 {
     connect(context.log->abortButton(), &QPushButton::clicked, adds_, &AddRun::Abort);
+    connect(context.log->abortButton(), &QPushButton::clicked, playlistAdds_, &PlaylistAddRun::Abort);
     addAction(kAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::addFiles);
     addAction(kAddDirectory, QStringLiteral("Add directory..."), &IntakeController::addFolder);
     addAction(kPopupAddFiles, QStringLiteral("Add file(s)..."), &IntakeController::addFiles);
@@ -28,12 +31,15 @@ IntakeController::IntakeController(const WindowContext &context, QObject *parent
 
 bool IntakeController::running() const
 {
-    return adds_->running();
+    return adds_->running() || playlistAdds_->running();
 }
 
 void IntakeController::waitForFinished()
 {
-    adds_->waitForFinished();
+    // Each add of a playlist file starts when the one before it has ended.
+    do
+        adds_->waitForFinished();
+    while (adds_->running());
 }
 
 // Adding only appends rows, so it may run beside an update run, but never beside a scan or
@@ -41,8 +47,7 @@ void IntakeController::waitForFinished()
 void IntakeController::addFiles()
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
-        adds_->AddFiles(AddRun::Target::Tracklist, IntakeSettingsOf(context_.settings, context_.phoneDrive),
-                        std::move(ticket));
+        playlistAdds_->AddFiles(IntakeSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
 }
 
 void IntakeController::addFolder()
@@ -55,6 +60,6 @@ void IntakeController::addFolder()
 void IntakeController::DropFiles(const QStringList &paths)
 {
     if (RunGate::Ticket ticket = context_.enter(RunGate::Kind::Append, QStringLiteral("Add file(s)...")))
-        adds_->AddPaths(AddRun::Target::Tracklist, paths, false,
-                        IntakeSettingsOf(context_.settings, context_.phoneDrive), std::move(ticket));
+        playlistAdds_->AddPaths(paths, false, IntakeSettingsOf(context_.settings, context_.phoneDrive),
+                                std::move(ticket));
 }

@@ -5,9 +5,11 @@
 #include <QStringList>
 
 class AddRun;
+class PlaylistAddRun;
 
 // Music from the PC into the tracklist: "Add file(s)...", "Add directory..." and files dropped
-// onto the window. The commands live in intake/FileIntake and run on a worker (intake/AddRun).
+// onto the window. The commands live in intake/FileIntake and run on a worker (intake/AddRun);
+// playlist files among the picked or dropped files are added through intake/PlaylistAddRun.
 class IntakeController : public FeatureController
 {
     Q_OBJECT
@@ -26,4 +28,5 @@ public:
 
 private:
     AddRun *adds_;
+    PlaylistAddRun *playlistAdds_;
 };

@@ -227,7 +227,8 @@ void MainWindow::buildMenus()
                            trackListController_->action(kInvertSelection), trackListController_->action(kSelectNone)});
     addMenu(tracklist, kPlaylistMenu, QStringLiteral("Playlist"))
         ->addActions({playlists_->action(kNewPlaylist), playlists_->action(kRenamePlaylist),
-                      playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists)});
+                      playlists_->action(kDeletePlaylist), playlists_->action(kClearPlaylists),
+                      playlists_->action(kSavePlaylistAs)});
     addMenu(tracklist, kTracklistSortMenu, QStringLiteral("Sort"))->addActions(sort_->menuActions());
 
     QMenu *library = addTopMenu(kMediaDatabaseMenu, QStringLiteral("Media Database"));

@@ -152,6 +152,8 @@ inline constexpr char kNewPlaylist[] = "mbNewPlst";
 inline constexpr char kRenamePlaylist[] = "Renameplaylist1";
 inline constexpr char kDeletePlaylist[] = "Deleteplaylist1";
 inline constexpr char kClearPlaylists[] = "Clearplaylists2";
+// "Save playlist as...", in the Playlist submenu and the playlist list's pop-up alike.
+inline constexpr char kSavePlaylistAs[] = "SavePlaylistAs1";
 inline constexpr char kAbout[] = "JvSpeedItem1";
 // Pop-up of the track list.
 inline constexpr char kPopupAddFiles[] = "Addfiles3";

@@ -1,5 +1,7 @@
 #include "shell/PlaylistController.h"
 
+#include "i18n/MessageTexts.h"
+#include "intake/PlaylistExport.h"
 #include "shell/ObjectNames.h"
 #include "shell/PlaylistListWidget.h"
 #include "shell/TrackListView.h"
@@ -35,6 +37,7 @@ PlaylistController::PlaylistController(const WindowContext &context, QObject *pa
         addAction(kPopupRenamePlaylist, QStringLiteral("Rename playlist..."), &PlaylistController::renamePlaylist));
     popup->addAction(
         addAction(kPopupDeletePlaylist, QStringLiteral("Delete playlist"), &PlaylistController::deletePlaylist));
+    popup->addAction(addAction(kSavePlaylistAs, Msg(u"save_playlist_as"), &PlaylistController::savePlaylistAs));
     playlistList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(playlistList_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &point) { popup->exec(playlistList_->viewport()->mapToGlobal(point)); });
@@ -97,6 +100,12 @@ void PlaylistController::clearPlaylists()
         ClearPlaylists(context_.store, context_.ui);
         context_.RefreshViews();
     });
+}
+
+// Saving only reads the tracklist, so it needs no place in the run gate.
+void PlaylistController::savePlaylistAs()
+{
+    PlaylistExport::SavePlaylistAs(context_.store, context_.ui);
 }
 
 void PlaylistController::checkForDeadFiles()

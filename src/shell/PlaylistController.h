@@ -23,6 +23,7 @@ public:
     void renamePlaylist();
     void deletePlaylist();
     void clearPlaylists();
+    void savePlaylistAs();
     void checkForDeadFiles();
     // Copies the selected lines of the track list into playlist entry `entry`.
     void copySelectedToPlaylist(int entry);

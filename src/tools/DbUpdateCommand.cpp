@@ -5,6 +5,8 @@
 #include "i18n/MessageTexts.h"
 #include "intake/FileIntake.h"
 #include "intake/MusicFiles.h"
+#include "intake/PlaylistFile.h"
+#include "intake/PlaylistImport.h"
 #include "phonedb/ThreadBuildDB.h"
 #include "platform/DriveTable.h"
 #include "platform/FilePaths.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -39,7 +42,8 @@ const char kUpdateUsage[] =
     "  does (database, play counts, music files the database does not list), adds each PATH (a music\n"
     "  file, or a folder with its subfolders) to All Music and, with --playlist, to the playlist NAME\n"
     "  (made when missing), then copies and converts the files onto the card and writes its new\n"
-    "  database (the old one kept as iTunesDB.bak).\n"
+    "  database (the old one kept as iTunesDB.bak). A PATH that is a playlist file (.m3u, .m3u8,\n"
+    "  .pls) adds its entries, in its order, to All Music and to a playlist named after it.\n"
     "\n"
     "  CARD_FOLDER  the card's root folder: its mount point, or a folder holding iTunes or mobile.\n"
     "  --drive      the drive letter (D to Z, default E) that stands for CARD_FOLDER in this run.\n"
@@ -162,6 +166,24 @@ bool SelectPlaylist(TrackStore &store, ConsoleUi &ui, const QString &name)
         return false;
     store.SetSelectedPlaylist(int(store.PlaylistNames().size() - 1));
     return true;
+}
+
+// Adds the entries of a playlist file into All Music and the playlist named after it (and into
+// the playlist of --playlist with `alsoToSelected`). Each entry left out gets its line, the list
+// itself when it cannot be read.
+void AddPlaylistFile(TrackStore &store, ConsoleUi &ui, const IntakeSettings &settings, const QString &path,
+                     bool alsoToSelected, QList<FileIntake::OnPhone> &onPhone)
+{
+    const PlaylistImport::Result result = PlaylistImport::Import(store, ui, settings, path, alsoToSelected);
+    if (!result.error.isEmpty())
+        UpdateReport::PrintLeftOut(stdout, path, result.error);
+    QSet<QString> named;
+    for (const FileIntake::LeftOut &file : result.intake.leftOut + result.notAdded) {
+        if (!named.contains(file.path))
+            UpdateReport::PrintLeftOut(stdout, file.path, file.why);
+        named.insert(file.path);
+    }
+    onPhone += result.intake.alreadyOnPhone;
 }
 
 // The files the run places: every tracklist row not on the card.
@@ -325,9 +347,9 @@ bool ScanCard(TrackStore &store, ConsoleUi &ui, QChar drive, const Settings &set
 
 // "Add file(s)..." and "Add directory...". Each file the add leaves out gets its line, in the
 // dry run too; a file the card holds already is not added again and is returned, to be reported
-// as present.
+// as present. A playlist file's entries go into the selected playlist too with `toSelected`.
 QList<FileIntake::OnPhone> AddFiles(TrackStore &store, ConsoleUi &ui, const Settings &settings, QChar drive,
-                                    const QStringList &added)
+                                    const QStringList &added, bool toSelected)
 {
     FileIntake intake(store, ui, IntakeSettingsOf(settings, drive));
     QList<FileIntake::OnPhone> onPhone;
@@ -336,6 +358,10 @@ QList<FileIntake::OnPhone> AddFiles(TrackStore &store, ConsoleUi &ui, const Sett
             const QString why = MsgWith(u"name_in_other_encoding", shown);
             ConsoleUi::PrintError(why);
             UpdateReport::PrintLeftOut(stdout, shown, why);
+            continue;
+        }
+        if (PlaylistFile::IsPlaylistPath(path) && QFileInfo(path).isFile()) {
+            AddPlaylistFile(store, ui, IntakeSettingsOf(settings, drive), path, toSelected, onPhone);
             continue;
         }
         const FileIntake::Result result =
@@ -442,7 +468,8 @@ int RunDbUpdate(const QStringList &arguments)
     // Into the chosen playlist as well.
     if (options->playlist && !SelectPlaylist(store, ui, *options->playlist))
         return kRefused;
-    const QList<FileIntake::OnPhone> onPhone = AddFiles(store, ui, setup->settings, options->drive, setup->added);
+    const QList<FileIntake::OnPhone> onPhone =
+        AddFiles(store, ui, setup->settings, options->drive, setup->added, options->playlist.has_value());
 
     const UploadSettings upload = UploadSettingsOf(setup->settings, options->drive);
     // The window's own checks before copying: settings the run cannot use, rows the database
