@@ -52,12 +52,13 @@ struct FlacSet
             const QString flac = folder + QStringLiteral("/song %1.flac").arg(i);
             const QString tone = QStringLiteral("sine=frequency=%1:duration=%2").arg(220 + 55 * i).arg(kSeconds);
             if (RunTool(QStringLiteral("ffmpeg"),
-                        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), tone,
-                         QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                         QStringLiteral("-metadata"), QStringLiteral("artist=Artist %1").arg(i),
-                         QStringLiteral("-metadata"), QStringLiteral("title=Song %1").arg(i),
-                         QStringLiteral("-metadata"), QStringLiteral("album=Album"), flac},
+                        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                         QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         tone, QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
+                         QStringLiteral("44100"), QStringLiteral("-metadata"),
+                         QStringLiteral("artist=Artist %1").arg(i), QStringLiteral("-metadata"),
+                         QStringLiteral("title=Song %1").arg(i), QStringLiteral("-metadata"),
+                         QStringLiteral("album=Album"), flac},
                         kToolLimit))
                 files << flac;
         }
@@ -113,9 +114,9 @@ QStringList YardstickLines(const FlacSet &set)
     for (int i = 0; i < set.files.size(); ++i) {
         const QString wav = set.work.filePath(QStringLiteral("yardstick-%1.wav").arg(i));
         const QString mp3 = set.work.filePath(QStringLiteral("yardstick-%1.mp3").arg(i));
-        EncoderCommand lame = LameCommand(
-            QStringLiteral("lame"),
-            FillLameEncode(settings, {QStringLiteral("Artist"), QStringLiteral("Title"), QString()}, wav));
+        EncoderCommand lame =
+            LameCommand(QStringLiteral("lame"),
+                        FillLameEncode(settings, {QStringLiteral("Artist"), QStringLiteral("Title"), QString()}, wav));
         lame.arguments.last() = mp3;
         QString line = QStringLiteral("rm -f %1 %2; ffmpeg -nostdin -v error -y -i %3 -vn -ac 2 -ar 44100 -c:a "
                                       "pcm_s16le -f wav %1 && lame")
