@@ -218,7 +218,7 @@ void BM_AddFolderToTracklist(benchmark::State &state)
         TrackStore store;
         FileIntake intake(store, ui, IntakeSettings());
         QStringList paths;
-        CollectMusicFiles(folder, paths);
+        CollectMusicFiles(folder, paths, nullptr, true);
         const FileIntake::Result result = intake.AddFilesToTracklist(paths, true);
         if (result.added != fileCount) {
             state.SkipWithError("not every file was added");
