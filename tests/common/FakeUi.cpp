@@ -40,8 +40,9 @@ std::optional<QString> FakeUi::askText(const QString &caption, const QString &pr
     return Take(texts, std::optional<QString>());
 }
 
-QStringList FakeUi::pickFiles(const QString &, const QString &)
+QStringList FakeUi::pickFiles(const QString &, const QString &filter)
 {
+    pickFilters << filter;
     return Take(files, QStringList());
 }
 

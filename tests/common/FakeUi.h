@@ -41,6 +41,8 @@ public:
     };
     QList<Progress> progress;
     QStringList runProgressTexts;
+    // The filters the file dialog was opened with, in order.
+    QStringList pickFilters;
     // The window around a run, in the order asked for.
     QList<bool> trackListLocks;
     QList<bool> detectionTimer;

@@ -24,18 +24,6 @@
 
 namespace {
 
-// Records the filter the file dialog was opened with.
-class RecordingUi : public FakeUi
-{
-public:
-    QStringList filters;
-    QStringList pickFiles(const QString &caption, const QString &filter) override
-    {
-        filters << filter;
-        return FakeUi::pickFiles(caption, filter);
-    }
-};
-
 // A decoder that reads any file as one second long, tagged, except files named "bad...".
 const QByteArray kDecoderScript = "case \"$2\" in\n"
                                   "  */bad*|*\\\\bad*) echo \"cannot read $2\" >&2; exit 1 ;;\n"
@@ -98,14 +86,14 @@ private slots:
         DriveTable::Instance().setDrive('D', disk.path());
         Place(disk.filePath("A.mp3"));
         TrackStore store;
-        RecordingUi ui;
+        FakeUi ui;
         store.AppendTrack(store.TrackListHolder(), {{TrackColumn::FileName, "d:\\a.MP3"}});
         FileIntake intake(store, ui, settings_);
 
         ui.files.push_back({"D:\\A.mp3", "D:\\B.wav", "D:\\noextension"});
         QCOMPARE(intake.AddFilesCommand().added, 0);
         QCOMPARE(store.TrackCount(), 1);
-        QCOMPARE(ui.filters, QStringList{FileIntake::kFileFilter});
+        QCOMPARE(ui.pickFilters, QStringList{FileIntake::kFileFilter});
         QCOMPARE(ui.refreshCount, 1);
 
         QCOMPARE(intake.DropFiles({"D:\\A.mp3", "D:\\A.mp3"}).added, 2);

@@ -26,29 +26,13 @@
 
 #include <memory>
 
-namespace {
-
-// Records the filters the file dialog was opened with.
-class RecordingUi : public FakeUi
-{
-public:
-    QStringList filters;
-    QStringList pickFiles(const QString &caption, const QString &filter) override
-    {
-        filters << filter;
-        return FakeUi::pickFiles(caption, filter);
-    }
-};
-
-} // namespace
-
 class PlaylistFileWindowTest : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir programFolder_;
     QTemporaryDir pc_;
-    RecordingUi ui_;
+    FakeUi ui_;
     std::unique_ptr<MainWindow> window_;
 
     QStringList trackFiles() const
@@ -70,7 +54,7 @@ private slots:
 
     void init()
     {
-        ui_ = RecordingUi();
+        ui_ = FakeUi();
         window_ =
             std::make_unique<MainWindow>(ProgramPaths::ForFolders(programFolder_.path(), programFolder_.path()), &ui_);
         window_->phone().setVolumeSource([] { return QList<Volume>(); });
@@ -116,8 +100,8 @@ private slots:
         ui_.files.push_back({pc_.filePath("Mix.m3u8")});
         Named<QAction>(window_.get(), "Addfiles2")->trigger();
         window_->intake().waitForFinished();
-        QCOMPARE(ui_.filters.size(), 1);
-        QVERIFY2(ui_.filters.first().contains(PlaylistFile::FileFilter()), qPrintable(ui_.filters.first()));
+        QCOMPARE(ui_.pickFilters.size(), 1);
+        QVERIFY2(ui_.pickFilters.first().contains(PlaylistFile::FileFilter()), qPrintable(ui_.pickFilters.first()));
         QVERIFY(PlaylistFile::FileFilter().endsWith("(*.m3u *.m3u8 *.pls)"));
         QCOMPARE(trackFiles(), QStringList({"c.mp3", "b.mp3"}));
         QCOMPARE(window_->store().PlaylistRows(2), QStringList({"0", "1"}));

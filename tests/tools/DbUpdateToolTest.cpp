@@ -6,6 +6,7 @@
 #include "common/FakeUi.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "common/ToolFixture.h"
 #include "demo/DemoCard.h"
 #include "i18n/MessageTexts.h"
 #include "intake/FileIntake.h"
@@ -38,45 +39,16 @@
 
 namespace {
 
+using ToolFixture::CopyTree;
+using ToolFixture::Run;
+using ToolFixture::RunBrindleDb;
+
 using FileFixture::ReadAll;
 using FileFixture::WriteAll;
 
 QString Tool()
 {
     return AudioFixture::Tool("brindle-db");
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList out; // lines
-    QString err;
-};
-
-Run RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(Tool(), arguments);
-    process.waitForFinished(300000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-bool CopyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    if (!QDir().mkpath(to))
-        return false;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
 }
 
 // Every file and folder below `folder` with its bytes' hash and modification time.
@@ -227,7 +199,7 @@ private slots:
         const QString settings = ini({}, true);
         const QByteArray settingsBytes = ReadAll(settings);
         const Run run =
-            RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--playlist", "New"});
+            RunBrindleDb({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--playlist", "New"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(ReadAll(settings), settingsBytes);
 
@@ -248,7 +220,7 @@ private slots:
         }
 
         // The database lists every track of the card, each with its file on the card.
-        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        const Run read = RunBrindleDb({"read", DatabaseOf(card), "--drive", "E"});
         QCOMPARE(read.exitCode, 0);
         const QStringList tracks = read.out.filter(QRegularExpression("^\\d+\t"));
         QCOMPARE(tracks.size(), demo_.listedTracks + demo_.unlistedFiles.size() + added.size());
@@ -270,7 +242,7 @@ private slots:
         // A dry run changes nothing, so a window holding the lock does not stop it.
         auto window = std::make_unique<InstanceLock>();
         QCOMPARE(window->acquire(AudioFixture::BinDir() + "/"), InstanceLock::Status::Acquired);
-        const Run plan = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--dry-run"});
+        const Run plan = RunBrindleDb({"update", card, "--ini", settings, "--add", demo_.computerFolder, "--dry-run"});
         QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
         QCOMPARE(TreeState(card), before);
         window.reset();
@@ -282,7 +254,7 @@ private slots:
         QVERIFY(plan.out.last().startsWith("summary\t"));
         QVERIFY(plan.out.last().contains("\tneeded="));
 
-        const Run run = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder});
+        const Run run = RunBrindleDb({"update", card, "--ini", settings, "--add", demo_.computerFolder});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(CardPaths(run.out, {"copied", "converted"}), planned);
     }
@@ -307,31 +279,31 @@ private slots:
         const QStringList arguments = {"update",     card, "--ini", settings, "--add", demo_.computerFolder,
                                        "--playlist", "New"};
         const QStringList added = musicToAdd();
-        const Run first = RunTool(arguments);
+        const Run first = RunBrindleDb(arguments);
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         const QMap<QString, QString> placed = CardPaths(first.out, {"copied", "converted"});
         QCOMPARE(placed.size(), added.size());
         QVERIFY(!CardPaths(first.out, {"converted"}).isEmpty());
         QVERIFY(!CardPaths(first.out, {"copied"}).isEmpty());
-        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        const Run read = RunBrindleDb({"read", DatabaseOf(card), "--drive", "E"});
         const QStringList playlist = read.out.filter(QRegularExpression("^playlist\tNew\t"));
         QCOMPARE(playlist.size(), 1);
         QCOMPARE(playlist.first().section('\t', 2).split(',').size(), added.size());
         const QStringList cardAfterFirst = TreeState(card + "/mobile");
 
-        const Run plan = RunTool(arguments + QStringList{"--dry-run"});
+        const Run plan = RunBrindleDb(arguments + QStringList{"--dry-run"});
         QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
         QCOMPARE(CardPaths(plan.out, {"copy", "convert"}), (QMap<QString, QString>()));
         QCOMPARE(CardPaths(plan.out, {"present"}), placed);
 
-        const Run second = RunTool(arguments);
+        const Run second = RunBrindleDb(arguments);
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         QCOMPARE(CardPaths(second.out, {"copied", "converted"}), (QMap<QString, QString>()));
         QCOMPARE(CardPaths(second.out, {"present"}), placed);
         QVERIFY(second.out.last().startsWith(QString("summary\tplaced=%1\tconverted=0\t").arg(added.size())));
         // Not a file more on the card, and the database and its playlist as after the first run.
         QCOMPARE(TreeState(card + "/mobile"), cardAfterFirst);
-        const Run reread = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        const Run reread = RunBrindleDb({"read", DatabaseOf(card), "--drive", "E"});
         QCOMPARE(reread.out.filter(QRegularExpression("^\\d+\t")), read.out.filter(QRegularExpression("^\\d+\t")));
         QCOMPARE(reread.out.filter(QRegularExpression("^playlist\tNew\t")), playlist);
     }
@@ -361,7 +333,7 @@ private slots:
                                  "--add",  music.path(), "--dry-run"};
         if (yes)
             arguments << "--yes";
-        const Run plan = RunTool(arguments);
+        const Run plan = RunBrindleDb(arguments);
         QVERIFY2(plan.exitCode == status, qPrintable(plan.err));
         QCOMPARE(TreeState(fat.path()), before);
         const QString big = music.filePath("too big.mp3");
@@ -486,7 +458,7 @@ private slots:
         }
         const QByteArray database = QFile::exists(DatabaseOf(card)) ? ReadAll(DatabaseOf(card)) : QByteArray();
 
-        const Run run = RunTool(QStringList{"update", card, "--ini", settings} + extra);
+        const Run run = RunBrindleDb(QStringList{"update", card, "--ini", settings} + extra);
         if (setup == "read-only")
             QFile::setPermissions(card, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exitCode, status);
@@ -519,7 +491,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(escaped));
         const QStringList before = TreeState(card);
 
-        const Run run = RunTool({"update", card, "--ini", settings, "--add", demo_.computerFolder});
+        const Run run = RunBrindleDb({"update", card, "--ini", settings, "--add", demo_.computerFolder});
 
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(MsgWith(u"update_bad_upload_path", {uploadPath, problem})), qPrintable(run.err));
@@ -567,7 +539,7 @@ private slots:
             WriteAll(DatabaseOf(card) + ".damaged", "older copy");
         const QString added = musicToAdd().first();
 
-        const Run run = RunTool({"update", card, "--ini", ini(), "--add", added, "--playlist", "P"});
+        const Run run = RunBrindleDb({"update", card, "--ini", ini(), "--add", added, "--playlist", "P"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QStringList errorLines = run.err.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(errorLines.size(), 1);
@@ -580,7 +552,7 @@ private slots:
         if (copyBefore)
             QCOMPARE(ReadAll(DatabaseOf(card) + ".damaged"), QByteArray("older copy"));
 
-        const Run read = RunTool({"read", DatabaseOf(card), "--drive", "E"});
+        const Run read = RunBrindleDb({"read", DatabaseOf(card), "--drive", "E"});
         QCOMPARE(read.exitCode, 0);
         const qsizetype tracks = read.out.filter(QRegularExpression("^\\d+\t")).size();
         QVERIFY(tracks > 1);
@@ -658,7 +630,7 @@ private slots:
         const QString commandCard = newCard();
         const QString settings = ini();
 
-        const Run run = RunTool({"update", commandCard, "--ini", settings, "--add", demo_.computerFolder});
+        const Run run = RunBrindleDb({"update", commandCard, "--ini", settings, "--add", demo_.computerFolder});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
         DriveTable::Instance().setDrive('E', windowCard);

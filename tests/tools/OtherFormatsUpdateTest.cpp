@@ -7,51 +7,22 @@
 #include "common/AudioFixture.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "common/ToolFixture.h"
 #include "demo/DemoCard.h"
 #include "platform/FileCopy.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-Run RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(AudioFixture::Tool("brindle-db"), arguments);
-    process.waitForFinished(600000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-bool CopyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    if (!QDir().mkpath(to))
-        return false;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
+using ToolFixture::CopyTree;
+using ToolFixture::Run;
+using ToolFixture::RunBrindleDb;
 
 // Every file below `folder` with the hash of its bytes.
 QStringList Hashes(const QString &folder)
@@ -149,7 +120,7 @@ private slots:
         const QString settings = ini("AutoEncode=0\nConvertToFormat=0\n");
         const QStringList arguments = {"update", card, "--ini", settings, "--add", library};
 
-        const Run plan = RunTool(arguments + QStringList{"--dry-run"});
+        const Run plan = RunBrindleDb(arguments + QStringList{"--dry-run"});
         QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
         const QMap<QString, QStringList> planned = Lines(plan.out, {"convert"});
         QCOMPARE(planned.size(), kSources.size());
@@ -157,14 +128,14 @@ private slots:
         QCOMPARE(planned.value(library + "/f.m4a").value(1), QString("the phone does not play Apple Lossless Audio"));
         QCOMPARE(planned.value(library + "/f.m4a").value(0), QString("E:\\mobile\\audio\\坂本龍一 - 戦場.mp3"));
 
-        const Run run = RunTool(arguments);
+        const Run run = RunBrindleDb(arguments);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out.join('\n')));
         const QMap<QString, QStringList> converted = Lines(run.out, {"converted"});
         QCOMPARE(converted.size(), kSources.size());
         QCOMPARE(Hashes(library), sourcesBefore);
 
         // The database lists each as an MP3 file on the card, with the source's tags and play time.
-        const Run read = RunTool({"read", card + "/iTunes/iTunes_Control/iTunes/iTunesDB", "--drive", "E"});
+        const Run read = RunBrindleDb({"read", card + "/iTunes/iTunes_Control/iTunes/iTunesDB", "--drive", "E"});
         QCOMPARE(read.exitCode, 0);
         for (const Source &source : kSources) {
             const QString cardPath = converted.value(library + "/" + source.name).value(0);
@@ -183,7 +154,7 @@ private slots:
         }
 
         // A second update of the same folder converts and copies nothing.
-        const Run again = RunTool(arguments);
+        const Run again = RunBrindleDb(arguments);
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));
         QCOMPARE(Lines(again.out, {"converted", "copied"}).size(), 0);
         QCOMPARE(Lines(again.out, {"present"}).size(), kSources.size());
@@ -209,7 +180,7 @@ private slots:
         const QStringList sourcesBefore = Hashes(library);
 
         const QString card = newCard();
-        const Run run = RunTool({"update", card, "--ini", ini("AutoEncode=0\n"), "--add", library});
+        const Run run = RunBrindleDb({"update", card, "--ini", ini("AutoEncode=0\n"), "--add", library});
         QCOMPARE(Lines(run.out, {"converted"}).keys(), QStringList{library + "/wav named.m4a"});
         QCOMPARE(Lines(run.out, {"skipped"}).keys(), QStringList{library + "/text.flac"});
         // The cut-short file decodes to a third of its play time (or not at all): it fails and

@@ -5,35 +5,19 @@
 #include "common/AudioFixture.h"
 #include "common/FileFixture.h"
 #include "common/TestRegistry.h"
+#include "common/ToolFixture.h"
 #include "demo/DemoCard.h"
 #include "intake/MusicFiles.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList out; // lines
-    QString err;
-};
-
-Run RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(AudioFixture::Tool("brindle-db"), arguments);
-    process.waitForFinished(300000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using ToolFixture::CopyTree;
+using ToolFixture::Run;
+using ToolFixture::RunBrindleDb;
 
 // The second field of the lines of `action`, in order, and their last field by it.
 QMap<QString, QString> Lines(const QStringList &lines, const QString &action, QStringList *order = nullptr)
@@ -48,20 +32,6 @@ QMap<QString, QString> Lines(const QStringList &lines, const QString &action, QS
         }
     }
     return fields;
-}
-
-bool CopyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    if (!QDir().mkpath(to))
-        return false;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -101,7 +71,7 @@ private slots:
         const QString listPath = dir_.filePath("lists/weekend.m3u8");
         FileFixture::WriteAll(listPath, list);
 
-        const Run plan = RunTool({"update", card, "--ini", ini, "--add", listPath, "--dry-run"});
+        const Run plan = RunBrindleDb({"update", card, "--ini", ini, "--add", listPath, "--dry-run"});
         QVERIFY2(plan.exitCode == 0, qPrintable(plan.err));
         QStringList planned;
         Lines(plan.out, "copy", &planned);
@@ -110,14 +80,14 @@ private slots:
         const QMap<QString, QString> skipped = Lines(plan.out, "skipped");
         QCOMPARE(skipped.keys(), QStringList({dir_.filePath("lists/gone.mp3"), "http://radio.example/live"}));
 
-        const Run run = RunTool({"update", card, "--ini", ini, "--add", listPath, "--playlist", "P"});
+        const Run run = RunBrindleDb({"update", card, "--ini", ini, "--add", listPath, "--playlist", "P"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QMap<QString, QString> placed = Lines(run.out, "copied");
         placed.insert(Lines(run.out, "converted"));
         QCOMPARE(placed.size(), 3);
 
         // The database: the list's playlist in the list's order, and --playlist's with the same tracks.
-        const Run read = RunTool({"read", card + "/iTunes/iTunes_Control/iTunes/iTunesDB", "--drive", "E"});
+        const Run read = RunBrindleDb({"read", card + "/iTunes/iTunes_Control/iTunes/iTunesDB", "--drive", "E"});
         QCOMPARE(read.exitCode, 0);
         QMap<QString, QString> fileOfUid;
         QMap<QString, QStringList> playlists;
