@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {
@@ -42,47 +43,57 @@ QString FolderToAdd(int fileCount)
     return QDir::temp().filePath(QStringLiteral("brindle-bench-mp3-%1").arg(fileCount));
 }
 
-// Makes the folder unless a complete one is there: one file in ten untagged, one in ten with
-// ID3v1 only, the rest with ID3v2 tags; spread over 20 sub-folders.
-bool EnsureFolder(int fileCount)
+// Makes `folder` unless a complete one is there: `fileCount` copies, spread over 20 sub-folders
+// and named "Artist <n> - Song <i>" with `extension`, of the file `makeBase` writes; every copy
+// but one in ten then gets tags from `tag`. The "complete" marker keeps the folder for later runs.
+bool EnsureCopies(const QString &folder, int fileCount, const QString &extension,
+                  const std::function<bool(const QString &)> &makeBase,
+                  const std::function<void(const QString &, int)> &tag)
 {
-    const QString folder = FolderToAdd(fileCount);
     QDir dir(folder);
     if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
         return true;
     dir.removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString base = dir.filePath(QStringLiteral("base.mp3.src"));
-    if (!WriteToneMp3(base, 2, 440, false, {QStringLiteral("-b"), QStringLiteral("128")}))
+    const QString base = dir.filePath(QStringLiteral("base.src"));
+    if (!makeBase(base))
         return false;
     for (int i = 0; i < fileCount; ++i) {
         const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
         QDir().mkpath(sub);
-        const QString path = sub + QStringLiteral("/Artist %1 - Song %2.mp3").arg(i % 37).arg(i);
+        const QString path = sub + QStringLiteral("/Artist %1 - Song %2.").arg(i % 37).arg(i) + extension;
         if (!QFile::copy(base, path))
             return false;
-        if (i % 10 == 0)
-            continue;
+        if (i % 10 != 0)
+            tag(path, i);
+    }
+    QFile::remove(base);
+    QFile marker(dir.filePath(QStringLiteral("complete")));
+    return marker.open(QIODevice::WriteOnly);
+}
+
+// The MP3 folder: one file in ten untagged, one in ten with ID3v1 only, the rest with ID3v2 tags.
+bool EnsureFolder(int fileCount)
+{
+    const auto makeBase = [](const QString &base) {
+        return WriteToneMp3(base, 2, 440, false, {QStringLiteral("-b"), QStringLiteral("128")});
+    };
+    const auto tag = [](const QString &path, int i) {
         TagLib::MPEG::File file(QFile::encodeName(path).constData());
-        const TagLib::String artist(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString());
-        const TagLib::String title(QStringLiteral("Song number %1").arg(i).toStdWString());
         if (i % 10 == 1) {
             file.ID3v1Tag(true)->setArtist("Old Artist");
             file.ID3v1Tag(true)->setTitle(TagLib::String::number(i));
             file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone, TagLib::ID3v2::v4,
                       TagLib::File::DoNotDuplicate);
-        } else {
-            file.ID3v2Tag(true)->setArtist(artist);
-            file.ID3v2Tag(true)->setTitle(title);
-            file.ID3v2Tag(true)->setAlbum("Album");
-            file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4,
-                      TagLib::File::DoNotDuplicate);
+            return;
         }
-    }
-    QFile::remove(base);
-    QFile marker(dir.filePath(QStringLiteral("complete")));
-    return marker.open(QIODevice::WriteOnly);
+        file.ID3v2Tag(true)->setArtist(TagLib::String(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString()));
+        file.ID3v2Tag(true)->setTitle(TagLib::String(QStringLiteral("Song number %1").arg(i).toStdWString()));
+        file.ID3v2Tag(true)->setAlbum("Album");
+        file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate);
+    };
+    return EnsureCopies(FolderToAdd(fileCount), fileCount, QStringLiteral("mp3"), makeBase, tag);
 }
 
 // The folder of `fileCount` FLAC files, kept in the temporary folder.
@@ -91,46 +102,30 @@ QString FlacFolderToAdd(int fileCount)
     return QDir::temp().filePath(QStringLiteral("brindle-bench-flac-%1").arg(fileCount));
 }
 
-// Makes the folder unless a complete one is there: copies of one 2 s FLAC file made by ffmpeg, one
-// in ten without tags, the rest with their own Vorbis comments; spread over 20 sub-folders.
+// The FLAC folder: copies of one 2 s file made by ffmpeg, with their own Vorbis comments.
 bool EnsureFlacFolder(int fileCount)
 {
-    const QString folder = FlacFolderToAdd(fileCount);
-    QDir dir(folder);
-    if (QFile::exists(dir.filePath(QStringLiteral("complete"))))
-        return true;
-    dir.removeRecursively();
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString base = dir.filePath(QStringLiteral("base.flac"));
-    ConsoleProcess::Options options;
-    options.timeLimit = std::chrono::minutes(1);
-    if (!ConsoleProcess::Run(QStringLiteral("ffmpeg"),
-                             {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                              QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                              QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-ac"),
-                              QStringLiteral("2"), base},
-                             options)
-             .ok())
-        return false;
-    for (int i = 0; i < fileCount; ++i) {
-        const QString sub = dir.filePath(QStringLiteral("disc%1").arg(i % 20));
-        QDir().mkpath(sub);
-        const QString path = sub + QStringLiteral("/Artist %1 - Song %2.flac").arg(i % 37).arg(i);
-        if (!QFile::copy(base, path))
-            return false;
-        if (i % 10 == 0)
-            continue;
+    const auto makeBase = [](const QString &base) {
+        ConsoleProcess::Options options;
+        options.timeLimit = std::chrono::minutes(1);
+        return ConsoleProcess::Run(QStringLiteral("ffmpeg"),
+                                   {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                    QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                    QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=2"),
+                                    QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-f"),
+                                    QStringLiteral("flac"), base},
+                                   options)
+            .ok();
+    };
+    const auto tag = [](const QString &path, int i) {
         TagLib::FLAC::File file(QFile::encodeName(path).constData());
-        TagLib::Ogg::XiphComment *tag = file.xiphComment(true);
-        tag->setArtist(TagLib::String(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString()));
-        tag->setTitle(TagLib::String(QStringLiteral("Song number %1").arg(i).toStdWString()));
-        tag->setAlbum("Album");
+        TagLib::Ogg::XiphComment *comment = file.xiphComment(true);
+        comment->setArtist(TagLib::String(QStringLiteral("Исполнитель %1").arg(i % 37).toStdWString()));
+        comment->setTitle(TagLib::String(QStringLiteral("Song number %1").arg(i).toStdWString()));
+        comment->setAlbum("Album");
         file.save();
-    }
-    QFile::remove(base);
-    QFile marker(dir.filePath(QStringLiteral("complete")));
-    return marker.open(QIODevice::WriteOnly);
+    };
+    return EnsureCopies(FlacFolderToAdd(fileCount), fileCount, QStringLiteral("flac"), makeBase, tag);
 }
 
 // The folder of range(0) files that a benchmark adds, made when needed: FLAC files when range(1)

@@ -1,19 +1,25 @@
-// brindle-db update putting 8 FLAC files of 30 s onto an empty card, each converted to MP3 at the
-// default 128 kbit/s on the way, beside its yardstick: the same two command lines per file
-// (ffmpeg decoding to a WAV file, then lame with the run's own options) run by sh, as many files
-// at once as ParallelConversions allows (xargs -P). range(0) is ParallelConversions: 1 one file at
-// a time, 0 the default (one per core). Both run in each iteration, one after the other, so that
-// both meet the same load on a shared machine; the time is brindle-db's, the counters give both
-// and their ratio. The files are on the disk of the build folder (or BRINDLE_BENCH_DIR).
+// 8 FLAC files of 30 s converted to MP3 at the default 128 kbit/s on the way to an empty card,
+// beside their yardstick: the same two command lines per file (ffmpeg decoding to a WAV file,
+// then lame with the run's own options) run by sh, as many files at once as ParallelConversions
+// allows (xargs -P). Measured twice: brindle-db update from its start to its exit (scan, intake,
+// conversions, database), and the update's conversion worker alone. range(0) is
+// ParallelConversions: 1 one file at a time, 0 the default (one per core). Ours and the yardstick
+// run in each iteration, one after the other, so that both meet the same load on a shared
+// machine; the time is ours, the counters give both and their ratio. The files are on the disk of
+// the build folder (or BRINDLE_BENCH_DIR).
 
 #include "BenchSupport.h"
+#include "LameUploadJob.h"
 
 #include "converter/ConverterCommands.h"
 #include "converter/EncoderTemplates.h"
+#include "platform/DriveTable.h"
+#include "transfer/ThreadConvertA.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,7 +75,8 @@ struct FlacSet
         const QString path = work.filePath(QStringLiteral("brindle-%1.ini").arg(parallel));
         QFile ini(path);
         if (ini.open(QIODevice::WriteOnly))
-            ini.write(QStringLiteral("[SETTINGS]\nFirstRun=0\nParallelConversions=%1\n").arg(parallel).toUtf8());
+            ini.write(
+                QStringLiteral("[SETTINGS]\nFirstRun=0\n[ENCODING]\nParallelConversions=%1\n").arg(parallel).toUtf8());
         return path;
     }
 
@@ -149,7 +156,29 @@ double YardstickRun(const FlacSet &set, int parallel)
     return ok ? seconds : -1;
 }
 
-void BM_UpdateConverts8Flac(benchmark::State &state)
+// The update's conversion worker alone on the 8 files, into the root of a card folder (drive E,
+// the work folder drive C); its seconds, or a negative number when a file failed.
+double WorkerRun(FlacSet &set, int parallel)
+{
+    DriveTable::Instance().setDrive(u'C', set.work.path(), DriveType::Fixed);
+    DriveTable::Instance().setDrive(u'E', set.newCard());
+    QElapsedTimer clock;
+    clock.start();
+    ThreadConvertA worker;
+    QEventLoop loop;
+    int failed = 0;
+    QObject::connect(&worker, &UploadWorker::finished, &loop, [&](const WorkerOutcome &, int failedFiles) {
+        failed = failedFiles;
+        loop.quit();
+    });
+    worker.start(LameUploadJob(set.files, parallel, QStringLiteral("0:30"), QStringLiteral("900")));
+    loop.exec();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return failed == 0 ? seconds : -1;
+}
+
+// Runs `ours` and the yardstick in each iteration and reports both.
+void CompareWithYardstick(benchmark::State &state, double (*ours)(FlacSet &, int), const char *failure)
 {
     FlacSet &set = Sources();
     if (set.files.size() != kFiles) {
@@ -157,29 +186,46 @@ void BM_UpdateConverts8Flac(benchmark::State &state)
         return;
     }
     const int parallel = int(state.range(0));
-    double ours = 0;
-    double yardstick = 0;
+    double oursTotal = 0;
+    double yardstickTotal = 0;
     for (auto _ : state) {
-        const double command = CommandRun(set, parallel);
+        const double mine = ours(set, parallel);
         const double shell = YardstickRun(set, parallel);
-        if (command < 0 || shell < 0) {
-            state.SkipWithError(command < 0 ? "brindle-db update failed" : "the yardstick failed");
+        if (mine < 0 || shell < 0) {
+            state.SkipWithError(mine < 0 ? failure : "the yardstick failed");
             break;
         }
-        ours += command;
-        yardstick += shell;
-        state.SetIterationTime(command);
+        oursTotal += mine;
+        yardstickTotal += shell;
+        state.SetIterationTime(mine);
     }
     const double n = double(state.iterations());
-    state.counters["brindle_s"] = ours / n;
-    state.counters["yardstick_s"] = yardstick / n;
-    state.counters["brindle_over_yardstick"] = yardstick > 0 ? ours / yardstick : 0;
+    state.counters["ours_s"] = oursTotal / n;
+    state.counters["yardstick_s"] = yardstickTotal / n;
+    state.counters["ours_over_yardstick"] = yardstickTotal > 0 ? oursTotal / yardstickTotal : 0;
     state.counters["cores"] = QThread::idealThreadCount();
+}
+
+void BM_UpdateConverts8Flac(benchmark::State &state)
+{
+    CompareWithYardstick(state, CommandRun, "brindle-db update failed");
+}
+
+void BM_WorkerConverts8Flac(benchmark::State &state)
+{
+    CompareWithYardstick(state, WorkerRun, "a file failed to convert");
 }
 
 } // namespace
 
 BENCHMARK(BM_UpdateConverts8Flac)
+    ->ArgName("parallel")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorkerConverts8Flac)
     ->ArgName("parallel")
     ->Arg(1)
     ->Arg(0)
