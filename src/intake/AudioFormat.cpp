@@ -85,6 +85,33 @@ SniffedFormat Mp4Format(const QByteArray &name)
     return found;
 }
 
+// Whether the file's audio starts with an MPEG audio frame header, at its first byte or right
+// after an ID3v2 tag. No other container read here starts so (ADTS AAC has the reserved layer 0),
+// so such a file is MP3 without asking the other formats' checks, whose many small seeks would
+// otherwise double the cost of adding a folder of MP3 files.
+bool StartsWithMpegFrame(TagLib::FileStream &stream)
+{
+    stream.seek(0);
+    TagLib::ByteVector head = stream.readBlock(10);
+    if (head.size() == 10 && head.startsWith("ID3")) {
+        const long tagSize =
+            long(head[6] & 0x7f) << 21 | long(head[7] & 0x7f) << 14 | long(head[8] & 0x7f) << 7 | long(head[9] & 0x7f);
+        const bool footer = (uchar(head[5]) & 0x10) != 0;
+        stream.seek(10 + tagSize + (footer ? 10 : 0));
+        head = stream.readBlock(4);
+    }
+    stream.seek(0);
+    if (head.size() < 4)
+        return false;
+    const auto byte = [&head](int i) { return uchar(head[i]); };
+    const bool sync = byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0;
+    const bool version = (byte(1) & 0x18) != 0x08;    // 01 is reserved
+    const bool layer = (byte(1) & 0x06) != 0;         // 00 is reserved (ADTS AAC uses it)
+    const bool bitRate = (byte(2) & 0xF0) != 0xF0;    // 1111 is invalid
+    const bool sampleRate = (byte(2) & 0x0C) != 0x0C; // 11 is reserved
+    return sync && version && layer && bitRate && sampleRate;
+}
+
 struct Known
 {
     qint64 size = -1;
@@ -103,6 +130,8 @@ SniffedFormat SniffAudioFormat(const QString &path)
     TagLib::FileStream stream(name.constData(), true);
     if (!stream.isOpen())
         return {};
+    if (StartsWithMpegFrame(stream))
+        return {AudioFormat::Mp3, false};
     // The containers with a clear mark come first; an MPEG frame sync can be found by chance in
     // other data, so MP3 is the last guess.
     if (TagLib::ASF::File::isSupported(&stream))

@@ -82,6 +82,13 @@ private slots:
         QVERIFY(AudioFixture::WriteWav(wav, 2));
         mp3_ = library_ + "/h.mp3";
         QVERIFY(AudioFixture::MakeMp3(wav, mp3_, {"-b", "128", "--ta", "Mp3 Band", "--tt", "Mp3 Song", "--tl", "LP"}));
+
+        // Beside the library: an MP3 file without tags, whose first byte is a frame's, and a FLAC
+        // file behind an ID3v2 tag, whose tag must not make it pass for MP3.
+        QVERIFY(QDir().mkpath(dir_.filePath("Extra")));
+        QVERIFY(AudioFixture::MakeMp3(wav, dir_.filePath("Extra/plain.mp3"), {"-b", "128"}));
+        const QByteArray id3 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0');
+        FileFixture::WriteAll(dir_.filePath("Extra/tagged.flac"), id3 + FileFixture::ReadAll(library_ + "/a.flac"));
     }
 
     // Every format is collected from a folder and read with its tags, play time and the file's
@@ -128,21 +135,23 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("format");
         QTest::addColumn<bool>("phonePlays");
-        QTest::newRow("MP3") << "h.mp3" << int(AudioFormat::Mp3) << true;
-        QTest::newRow("FLAC") << "a.flac" << int(AudioFormat::Flac) << false;
-        QTest::newRow("Ogg Vorbis") << "b.ogg" << int(AudioFormat::OggVorbis) << false;
-        QTest::newRow("Opus") << "c.opus" << int(AudioFormat::Opus) << false;
-        QTest::newRow("WAV") << "d.wav" << int(AudioFormat::Wav) << false;
-        QTest::newRow("AIFF") << "e.aiff" << int(AudioFormat::Aiff) << false;
-        QTest::newRow("Apple Lossless") << "f.m4a" << int(AudioFormat::Alac) << false;
-        QTest::newRow("WMA") << "g.wma" << int(AudioFormat::Wma) << false;
+        QTest::newRow("MP3") << "Library/h.mp3" << int(AudioFormat::Mp3) << true;
+        QTest::newRow("MP3 without tags") << "Extra/plain.mp3" << int(AudioFormat::Mp3) << true;
+        QTest::newRow("FLAC") << "Library/a.flac" << int(AudioFormat::Flac) << false;
+        QTest::newRow("FLAC behind an ID3v2 tag") << "Extra/tagged.flac" << int(AudioFormat::Flac) << false;
+        QTest::newRow("Ogg Vorbis") << "Library/b.ogg" << int(AudioFormat::OggVorbis) << false;
+        QTest::newRow("Opus") << "Library/c.opus" << int(AudioFormat::Opus) << false;
+        QTest::newRow("WAV") << "Library/d.wav" << int(AudioFormat::Wav) << false;
+        QTest::newRow("AIFF") << "Library/e.aiff" << int(AudioFormat::Aiff) << false;
+        QTest::newRow("Apple Lossless") << "Library/f.m4a" << int(AudioFormat::Alac) << false;
+        QTest::newRow("WMA") << "Library/g.wma" << int(AudioFormat::Wma) << false;
     }
     void formatsAreToldByContent()
     {
         QFETCH(QString, file);
         QFETCH(int, format);
         QFETCH(bool, phonePlays);
-        const QString path = library_ + "/" + file;
+        const QString path = dir_.filePath(file);
         const SniffedFormat found = SniffAudioFormat(path);
         QCOMPARE(int(found.format), format);
         QVERIFY(!found.protectedStream);
